@@ -1,0 +1,124 @@
+#include "platform/engine/Engine.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+Engine* currentEngine = nullptr;
+// The window's events come first in a frame; the stage is drawn after every other hook.
+constexpr int PUMP_ORDER = -1000;
+constexpr int RENDER_ORDER = 1'000'000;
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    RuntimeOptions ro;
+    ro.manualClock = options_.manualClock;
+    runtime_ = std::make_unique<Runtime>(ro);
+
+    if (options_.graphics) {
+        GraphicsOptions go;
+        go.headless = options_.headless;
+        go.windowWidth = options_.windowWidth;
+        go.windowHeight = options_.windowHeight;
+        std::string error;
+        renderer_ = Renderer::create(go, &error);
+        if (!renderer_) throw std::runtime_error("no graphics: " + error);
+    }
+
+    DisplayOptions dopt;
+    dopt.renderer = renderer_.get();
+    dopt.screenWidth = renderer_ ? renderer_->windowWidth() : options_.windowWidth;
+    dopt.screenHeight = renderer_ ? renderer_->windowHeight() : options_.windowHeight;
+    dopt.baseDirectory = options_.resourceDir.string();
+    display_ = std::make_unique<Display>(dopt);
+    if (renderer_) renderer_->setDesignSize(static_cast<float>(display_->contentWidth()),
+                                            static_cast<float>(display_->contentHeight()));
+    scenes_ = std::make_unique<SceneManager>(*display_, *runtime_);
+    files_ = std::make_unique<Files>(options_.resourceDir, options_.dataRoot);
+
+    DeviceSettings ds = options_.device;
+    if (ds.dataRoot.empty()) ds.dataRoot = options_.dataRoot;
+    device_ = std::make_unique<Device>(ds);
+
+    AudioOptions ao;
+    ao.driver = options_.audioDriver;
+    ao.keepRecord = options_.keepAudioRecord;
+    audio_ = std::make_unique<Audio>(*runtime_, ao);
+
+    if (renderer_) {
+        pumpHook_ = runtime_->addFrameHook(PUMP_ORDER, [this](double) { pumpEvents(); });
+        renderHook_ = runtime_->addFrameHook(RENDER_ORDER, [this](double) { renderFrame(); });
+    }
+    previous_ = currentEngine;
+    currentEngine = this;
+}
+
+Engine::~Engine() {
+    if (pumpHook_) runtime_->removeFrameHook(pumpHook_);
+    if (renderHook_) runtime_->removeFrameHook(renderHook_);
+    // Scenes and display objects go before the renderer whose textures they hold.
+    audio_.reset();
+    scenes_.reset();
+    display_.reset();
+    device_.reset();
+    files_.reset();
+    renderer_.reset();
+    runtime_.reset();
+    if (currentEngine == this) currentEngine = previous_;
+}
+
+Engine& Engine::current() {
+    if (!currentEngine) throw std::logic_error("no engine");
+    return *currentEngine;
+}
+
+bool Engine::exists() { return currentEngine != nullptr; }
+
+void Engine::run(double limitMs) { runtime_->run(limitMs); }
+
+void Engine::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            runtime_->quit();
+            continue;
+        }
+        if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                runtime_->events().dispatchEvent({event::SYSTEM, {{"type", "applicationSuspend"}}});
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+                runtime_->events().dispatchEvent({event::SYSTEM, {{"type", "applicationResume"}}});
+            continue;
+        }
+        display_->input().handleSdlEvent(e);
+    }
+}
+
+void Engine::renderFrame() {
+    if (!renderer_) return;
+    renderer_->setTime(static_cast<float>(runtime_->nowMs() / 1000.0));
+    display_->renderFrame();
+}
+
+bool Engine::saveScreenshot(const std::string& path, std::string* error) {
+    if (!renderer_) {
+        if (error) *error = "no renderer";
+        return false;
+    }
+    renderer_->setTime(static_cast<float>(runtime_->nowMs() / 1000.0));
+    renderer_->beginFrame();
+    display_->draw(*renderer_);
+    const int w = renderer_->windowWidth(), h = renderer_->windowHeight();
+    std::vector<std::uint8_t> pixels = renderer_->readPixels(0, 0, w, h);
+    renderer_->endFrame();
+    if (!savePng(path, w, h, pixels)) {
+        if (error) *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform
