@@ -1,10 +1,11 @@
-# orv_layer(NAME DIR DEPS ...): a static library of every .cpp below DIR.
+# orv_layer(NAME DIR DEPS ...): a shared library of every .cpp below DIR. Shared, so that classes
+# that register themselves by name from a static initialiser are always loaded, and links stay quick.
 # An empty folder gives an INTERFACE library so that layers can be built up one by one.
 function(orv_layer name dir)
   cmake_parse_arguments(L "" "" "DEPS;DEFS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(srcs)
-    add_library(${name} STATIC ${srcs})
+    add_library(${name} SHARED ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${L_DEPS})
     target_compile_definitions(${name} PUBLIC ${L_DEFS})

@@ -4,6 +4,7 @@
 // removed before its turn is not called. A listener returning true stops the dispatch.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,11 @@ public:
     bool hasListeners(const std::string& name) const;
 
 private:
-    struct Entry { ListenerId id; std::string name; Listener fn; bool removed = false; };
+    friend class Runtime;
+    void clear();  // drops every listener (runtime shutdown)
+    // Shared so that a listener running while another is added stays where it is.
+    struct Entry { ListenerId id; std::string name; std::shared_ptr<Listener> fn; bool removed = false; };
+    void compact();
     std::vector<Entry> entries_;
     ListenerId nextId_ = 1;
     int depth_ = 0;

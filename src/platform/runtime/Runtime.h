@@ -23,7 +23,7 @@ struct RuntimeOptions {
 class Runtime {
 public:
     explicit Runtime(RuntimeOptions options = {});
-    ~Runtime();
+    ~Runtime();  // drops pending timers, transitions, hooks and listeners without calling them
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
@@ -43,27 +43,55 @@ public:
 
     // Called once per frame, in ascending order of `order`, after timers and transitions stepped.
     // Layers register: pollers (network), input delivery, "enterFrame" listeners, rendering.
+    // "enterFrame" is dispatched just before the hooks of this order and above.
+    static constexpr int ENTER_FRAME_ORDER = 0;
     using HookId = std::uint64_t;
     HookId addFrameHook(int order, std::function<void(double frameTimeMs)> hook);
     void removeFrameHook(HookId id);
 
     // Manual clock: move time forward, firing timers and transitions at their exact times and
-    // running one frame at each frame boundary crossed.
+    // running one frame at each frame boundary crossed (boundaries are whole multiples of the frame
+    // interval from 0); transitions also step at the end. advanceFrames(n) moves to the n-th next
+    // boundary. Both throw std::logic_error with a real clock.
     void advance(double ms);
     void advanceFrames(int n);
-    // One pass of the loop at the current time (timers due, transitions, frame hooks).
+    // One pass of the loop at the current time (timers due, transitions, frame hooks); time does
+    // not move.
     void step();
 
     // Real clock: run frames at the frame rate until quit() or the time limit (ms, <0 none).
+    // quit() is sticky: a later run() returns at once.
     void run(double limitMs = -1);
     void quit();
     bool quitting() const;
 
     // Runs fn inside the guard: an exception is reported as an "unhandledError" event
     // (message and stack trace) and swallowed, so the loop goes on. Returns false when fn threw.
+    // When no listener handles the report (returns true) it is printed to stderr, as is an
+    // exception thrown by an "unhandledError" listener itself.
     bool guard(const std::function<void()>& fn, const char* where = "callback");
+    // The same guard for any callable, without wrapping it in a std::function.
+    template <class F>
+    bool guarded(F&& fn, const char* where = "callback") {
+        try {
+            fn();
+            return true;
+        } catch (...) {
+            reportCurrentException(where);
+            return false;
+        }
+    }
+    // Reports the exception being handled; call only from inside a catch block.
+    void reportCurrentException(const char* where);
+
+    // The current call stack, one demangled frame a line, leaving out the innermost `skip` frames.
+    static std::string stackTrace(int skip = 0);
 
 private:
+    void framePass(double now);
+    void sendEnterFrame(double now);
+    void clearAll();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,6 +1,9 @@
 #pragma once
 // Tweens of named numeric properties of a target. Targets are held weakly: when a target is gone
-// or reports itself removed, its transitions end silently (no onComplete, no onCancel).
+// or reports itself removed, its transitions end silently (no onComplete, no onCancel). Cancelling
+// calls onCancel. `to` reads its start values when it starts (after the delay); `from` sets the given
+// start values at once. The last step sets the exact end values. An unknown easing name throws
+// std::invalid_argument; properties the target does not know are left alone.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +63,7 @@ public:
     virtual void resume(TransitionHandle h) = 0;
     virtual void resumeTag(const std::string& tag) = 0;
     virtual void resumeTarget(const Tweenable* target) = 0;
+    // Not yet completed or cancelled (a paused transition is still running).
     virtual bool isRunning(TransitionHandle h) const = 0;
     virtual std::size_t activeCount() const = 0;
 
