@@ -19,7 +19,7 @@ struct Color {
 };
 
 struct Vertex {
-    float x = 0, y = 0;   // design-area points (or target pixels while a render target is pushed)
+    float x = 0, y = 0;   // design-area points (while a target is pushed: the points given to pushTarget)
     float u = 0, v = 0;   // texture coordinates, 0..1
     Color color;          // tint and alpha, multiplied with the texel
 };
@@ -46,18 +46,32 @@ public:
 };
 using RenderTargetPtr = std::shared_ptr<RenderTarget>;
 
-// A filter is a fragment shader by name with float parameters. Built-in names: "blur.gaussian"
-// (horizontalBlurSize, verticalBlurSize, horizontalSigma, verticalSigma), "filter.bloom"
-// (levels, contrast, brightness... as the caller sets), "filter.colorMatrix" (coefficients as
-// m0..m15, bias b0..b3), "filter.desaturate" (intensity), "filter.monotone" (r, g, b, a).
+// A filter is a fragment shader by name with float parameters; missing parameters take their
+// defaults, unknown ones are ignored. Built-in names:
+//  "blur.gaussian": "horizontal.blurSize", "horizontal.sigma", "vertical.blurSize", "vertical.sigma"
+//     (also spelt horizontalBlurSize, horizontalSigma, verticalBlurSize, verticalSigma); defaults
+//     8, 128, 8, 128. The blur size is the kernel's width in texels of the drawn texture, the sigma
+//     in texels too. Two separable passes.
+//  "filter.bloom": "levels.white" (0.843), "levels.black" (0.565), "levels.gamma" (1), "add.alpha" (1),
+//     "blur.horizontal.blurSize", "blur.horizontal.sigma", "blur.vertical.blurSize",
+//     "blur.vertical.sigma" (8, 128, 8, 128): the texture's colours through the levels
+//     ((c - black) / (white - black), clamped, to the power gamma), blurred, times add.alpha,
+//     added to the texture.
+//  "filter.colorMatrix": m0..m19, a 4x5 row-major matrix on straight RGBA with the bias in the fifth
+//     column (m4, m9, m14, m19, in 0..1 units); default identity.
+//  "filter.desaturate": "intensity" 0..1 (default 1): mix towards the luminance.
+//  "filter.monotone": "r", "g", "b", "a" (default 1, 1, 1, 1): mix with strength a towards the
+//     luminance times (r, g, b).
 // Programs may register their own with registerFilter().
 struct Filter {
     std::string name;
     std::map<std::string, float> params;
 };
 
-// A mask: alpha of the mask texture multiplies the drawn pixels. `toMaskUv` maps design-area
-// points to mask texture coordinates (an affine 2x3 matrix, row-major).
+// A mask: the red channel of the mask texture (white-on-black bitmaps) multiplies the drawn pixels;
+// outside the mask texture nothing is drawn. `toMaskUv` maps design-area points (the vertices' own
+// coordinates) to mask texture coordinates (an affine 2x3 matrix, row-major: u = m0 x + m1 y + m2,
+// v = m3 x + m4 y + m5).
 struct Mask {
     TexturePtr texture;
     std::array<float, 6> toMaskUv{1, 0, 0, 0, 1, 0};
@@ -73,7 +87,7 @@ struct GraphicsOptions {
 };
 
 struct RenderStats {
-    int drawCalls = 0;
+    int drawCalls = 0;  // every glDrawElements, the passes of two-pass filters included
     int quads = 0;
 };
 
@@ -91,14 +105,21 @@ public:
     virtual float contentScale() const = 0;  // window pixels per design point
 
     virtual void beginFrame(const Color& clear = {0, 0, 0, 1}) = 0;
-    virtual void endFrame() = 0;  // flush and present (no swap wait in headless)
+    virtual void endFrame() = 0;  // flush and present (no swap in headless: readPixels still sees the frame)
     virtual const RenderStats& lastFrameStats() const = 0;
 
-    // Textures. Loading caches by path; missing files return null.
+    // Running time in seconds, handed to filters as `time` (the engine sets it once per frame).
+    virtual void setTime(float seconds) = 0;
+
+    // Textures. Loading caches by path; missing files return null. Textures are premultiplied and
+    // freed when their last reference goes; textureMemory() counts the bytes of live textures
+    // (render targets included).
     virtual TexturePtr loadTexture(const std::string& path) = 0;
     virtual TexturePtr createTexture(int width, int height, const std::uint8_t* rgba) = 0;
     // Text rasterised once (SDL2_ttf), premultiplied white-on-transparent to be tinted by vertex colour.
-    // wrapWidth <= 0: one line. align: "left", "center", "right".
+    // wrapWidth <= 0: no wrapping (lines break at '\n' only). align: "left", "center", "right".
+    // Null for an empty text. Its size equals measureText() of platform/render/Fonts.h. A font
+    // that cannot be opened throws std::runtime_error.
     virtual TexturePtr renderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                   int wrapWidth, const std::string& align) = 0;
     virtual std::size_t textureMemory() const = 0;
@@ -108,9 +129,10 @@ public:
                           const Filter* filter = nullptr, const Mask* mask = nullptr) = 0;
     virtual void drawTriangles(const TexturePtr& tex, const std::vector<Vertex>& vertices, BlendMode blend = BlendMode::Normal,
                                const Filter* filter = nullptr, const Mask* mask = nullptr) = 0;
-    // Untextured (solid colour) shapes pass a null texture.
+    // Untextured (solid colour) shapes pass a null texture. An unknown filter name throws
+    // std::invalid_argument, a shader that does not compile std::runtime_error with the log.
 
-    virtual void pushClip(const ClipRect& r) = 0;  // intersected with the current clip
+    virtual void pushClip(const ClipRect& r) = 0;  // intersected with the current clip (each target has its own)
     virtual void popClip() = 0;
 
     virtual RenderTargetPtr createTarget(int widthPx, int heightPx) = 0;
@@ -119,15 +141,19 @@ public:
                             bool clear = true, const Color& clearColor = {0, 0, 0, 0}) = 0;
     virtual void popTarget() = 0;
 
-    // Pixels of the current frame buffer (window) in RGBA, top row first; x, y, w, h in window pixels.
+    // Pixels of the window's frame buffer in RGBA, top row first; x, y, w, h in window pixels
+    // (clamped to the window). In window mode read before endFrame (the swap loses the picture).
     virtual std::vector<std::uint8_t> readPixels(int x, int y, int w, int h) = 0;
     virtual std::vector<std::uint8_t> readTarget(const RenderTargetPtr& t) = 0;
 
     // Shader filters: built-ins above, and programs' own from a GLSL ES body that defines
-    // `vec4 filterMain(sampler2D tex, vec2 uv, float time)`; params become uniforms of the same name.
+    // `vec4 filterMain(sampler2D tex, vec2 uv, float time)`; params become float uniforms of the same
+    // name (GLSL identifiers, default 0). Textures are premultiplied and so is the returned colour.
+    // Registering a name again replaces its body.
     static void registerFilter(const std::string& name, const std::string& fragmentBody, std::vector<std::string> params);
 };
 
+// Writes RGBA bytes (top row first) as they are. False when the file cannot be written.
 bool savePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace platform

@@ -1,0 +1,726 @@
+// The GLES2 implementation of Renderer.
+#include "platform/render/Filters.h"
+#include "platform/render/Fonts.h"
+#include "platform/render/Images.h"
+#include "platform/render/Renderer.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace platform {
+namespace {
+
+struct GlShared {
+    bool alive = true;  // false once the context is gone: GL objects are then not deleted
+    std::size_t textureBytes = 0;
+};
+
+class GlTexture final : public Texture {
+public:
+    GlTexture(std::shared_ptr<GlShared> shared, GLuint id, int w, int h)
+        : shared_(std::move(shared)), id_(id), w_(w), h_(h), bytes_(static_cast<std::size_t>(w) * h * 4) {
+        shared_->textureBytes += bytes_;
+    }
+    ~GlTexture() override {
+        shared_->textureBytes -= bytes_;
+        if (shared_->alive) glDeleteTextures(1, &id_);
+    }
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    std::uint32_t glId() const override { return id_; }
+    std::size_t bytes() const override { return bytes_; }
+
+private:
+    std::shared_ptr<GlShared> shared_;
+    GLuint id_;
+    int w_, h_;
+    std::size_t bytes_;
+};
+
+class GlTarget final : public RenderTarget {
+public:
+    GlTarget(std::shared_ptr<GlShared> shared, GLuint fbo, TexturePtr tex)
+        : shared_(std::move(shared)), fbo_(fbo), tex_(std::move(tex)) {}
+    ~GlTarget() override {
+        if (shared_->alive) glDeleteFramebuffers(1, &fbo_);
+    }
+    TexturePtr texture() const override { return tex_; }
+    int width() const override { return tex_->width(); }
+    int height() const override { return tex_->height(); }
+    GLuint fbo() const { return fbo_; }
+
+private:
+    std::shared_ptr<GlShared> shared_;
+    GLuint fbo_;
+    TexturePtr tex_;
+};
+
+struct GpuVertex {
+    float x, y, u, v;
+    std::uint8_t r, g, b, a;
+};
+static_assert(sizeof(GpuVertex) == 20);
+
+struct Program {
+    GLuint id = 0;
+    GLint uProj = -1, uMask0 = -1, uMask1 = -1, uTime = -1, uTexel = -1, uDir = -1, uPassSize = -1, uPassSigma = -1;
+    std::vector<GLint> params;
+    unsigned generation = 0;
+};
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;  // pixels, y from the top of the content
+};
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// A drawing surface: the window or a pushed target, with its point-to-pixel mapping
+// (px = x * sx + ox, py = y * sy + oy, py from the top) and its own clip stack.
+struct Level {
+    RenderTargetPtr target;
+    GLuint fbo = 0;
+    int pw = 0, ph = 0;
+    float sx = 1, sy = 1, ox = 0, oy = 0;
+    bool window = true;
+    PixelRect base;
+    std::vector<PixelRect> clips;
+
+    PixelRect scissor() const { return clips.empty() ? base : clips.back(); }
+    std::array<float, 4> proj() const {
+        float ax = 2 * sx / pw, bx = 2 * ox / pw - 1;
+        if (window) return {ax, -2 * sy / ph, bx, 1 - 2 * oy / ph};
+        return {ax, 2 * sy / ph, bx, 2 * oy / ph - 1};
+    }
+};
+
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+GLuint compileShader(GLenum type, const std::string& src, const std::string& what) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        glDeleteShader(s);
+        throw std::runtime_error("shader " + what + " does not compile: " + log.c_str());
+    }
+    return s;
+}
+
+class GlRenderer final : public Renderer {
+public:
+    GlRenderer(SDL_Window* window, SDL_GLContext ctx, bool headless) : window_(window), ctx_(ctx), headless_(headless) {
+        GLint fb = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
+        windowFbo_ = static_cast<GLuint>(fb);
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+        SDL_GL_GetDrawableSize(window_, &ww_, &wh_);
+        designW_ = static_cast<float>(ww_);
+        designH_ = static_cast<float>(wh_);
+
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ibo_);
+        glGenBuffers(1, &quadVbo_);
+        glGenBuffers(1, &quadIbo_);
+        const GpuVertex unit[4] = {{0, 0, 0, 0, 255, 255, 255, 255},
+                                   {1, 0, 1, 0, 255, 255, 255, 255},
+                                   {1, 1, 1, 1, 255, 255, 255, 255},
+                                   {0, 1, 0, 1, 255, 255, 255, 255}};
+        const std::uint16_t unitIdx[6] = {0, 1, 2, 0, 2, 3};
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof unitIdx, unitIdx, GL_STATIC_DRAW);
+        for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        white_ = upload(1, 1, white);
+        plain_ = findFilter("");
+        levels_.push_back({});
+        updateWindowLevel();
+        vertices_.reserve(4 * 4096);
+        indices_.reserve(6 * 4096);
+    }
+
+    ~GlRenderer() override {
+        batch_ = {};
+        scratch_.clear();
+        levels_.clear();
+        white_.reset();
+        for (auto& [k, p] : programs_) glDeleteProgram(p.id);
+        for (GLuint id : retired_) glDeleteProgram(id);
+        GLuint bufs[4] = {vbo_, ibo_, quadVbo_, quadIbo_};
+        glDeleteBuffers(4, bufs);
+        shared_->alive = false;
+        SDL_GL_DeleteContext(ctx_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void setDesignSize(float width, float height) override {
+        if (!(width > 0 && height > 0)) throw std::invalid_argument("design size must be positive");
+        flush();
+        designW_ = width;
+        designH_ = height;
+        updateWindowLevel();
+    }
+    int windowWidth() const override { return ww_; }
+    int windowHeight() const override { return wh_; }
+    float contentScale() const override { return scale_; }
+    void setTime(float seconds) override { time_ = seconds; }
+
+    void beginFrame(const Color& clear) override {
+        frame_ = {};
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        if (w != ww_ || h != wh_) {
+            ww_ = w;
+            wh_ = h;
+        }
+        levels_.resize(1);
+        levels_[0].clips.clear();
+        updateWindowLevel();
+        bindLevel(levels_[0]);
+        const PixelRect& d = levels_[0].base;
+        glDisable(GL_SCISSOR_TEST);
+        if (d.x > 0 || d.y > 0 || d.w < ww_ || d.h < wh_) {  // letterbox bars
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(d.x, wh_ - d.y - d.h, d.w, d.h);
+        }
+        glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    void endFrame() override {
+        flush();
+        bool unbalanced = levels_.size() != 1 || !levels_[0].clips.empty();
+        if (unbalanced) {
+            levels_.resize(1);
+            levels_[0].clips.clear();
+            bindLevel(levels_[0]);
+        }
+        last_ = frame_;
+        frame_ = {};
+        if (headless_) glFlush();
+        else SDL_GL_SwapWindow(window_);
+        if (unbalanced) throw std::logic_error("endFrame with a render target or clip still pushed");
+    }
+
+    const RenderStats& lastFrameStats() const override { return last_; }
+
+    TexturePtr loadTexture(const std::string& path) override {
+        if (auto it = cache_.find(path); it != cache_.end())
+            if (auto t = it->second.lock()) return t;
+        auto img = loadImage(path, true);
+        if (!img) return nullptr;
+        auto tex = upload(img->width, img->height, img->rgba.data());
+        if (cache_.size() > 64)
+            std::erase_if(cache_, [](const auto& kv) { return kv.second.expired(); });
+        cache_[path] = tex;
+        return tex;
+    }
+
+    TexturePtr createTexture(int width, int height, const std::uint8_t* rgba) override {
+        if (!rgba) return upload(width, height, nullptr);
+        std::vector<std::uint8_t> pm(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+        premultiplyAlpha(pm);
+        return upload(width, height, pm.data());
+    }
+
+    TexturePtr renderText(const std::string& utf8, const std::string& fontFile, int pixelSize, int wrapWidth,
+                          const std::string& align) override {
+        TextBitmap bm = rasterizeText(utf8, fontFile, pixelSize, wrapWidth, textAlignFromName(align));
+        if (bm.width == 0 || bm.height == 0) return nullptr;
+        return upload(bm.width, bm.height, bm.rgba.data());
+    }
+
+    std::size_t textureMemory() const override { return shared_->textureBytes; }
+
+    void drawQuad(const TexturePtr& tex, const std::array<Vertex, 4>& quad, BlendMode blend, const Filter* filter,
+                  const Mask* mask) override {
+        prepare(tex, blend, filter, mask, 4);
+        auto base = static_cast<std::uint16_t>(vertices_.size());
+        for (const auto& v : quad) push(v);
+        const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                      base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
+        indices_.insert(indices_.end(), idx, idx + 6);
+        ++batch_.quads;
+    }
+
+    void drawTriangles(const TexturePtr& tex, const std::vector<Vertex>& vertices, BlendMode blend,
+                       const Filter* filter, const Mask* mask) override {
+        if (vertices.size() % 3 != 0)
+            throw std::invalid_argument("drawTriangles needs a multiple of 3 vertices, got " +
+                                        std::to_string(vertices.size()));
+        for (std::size_t i = 0; i < vertices.size(); i += 3) {
+            prepare(tex, blend, filter, mask, 3);
+            for (int k = 0; k < 3; ++k) {
+                indices_.push_back(static_cast<std::uint16_t>(vertices_.size()));
+                push(vertices[i + k]);
+            }
+        }
+    }
+
+    void pushClip(const ClipRect& r) override {
+        flush();
+        Level& l = levels_.back();
+        float x0 = r.x * l.sx + l.ox, x1 = (r.x + r.w) * l.sx + l.ox;
+        float y0 = r.y * l.sy + l.oy, y1 = (r.y + r.h) * l.sy + l.oy;
+        PixelRect px{static_cast<int>(std::lround(std::min(x0, x1))), static_cast<int>(std::lround(std::min(y0, y1))), 0,
+                     0};
+        px.w = std::max(0, static_cast<int>(std::lround(std::max(x0, x1))) - px.x);
+        px.h = std::max(0, static_cast<int>(std::lround(std::max(y0, y1))) - px.y);
+        l.clips.push_back(intersect(l.scissor(), px));
+    }
+
+    void popClip() override {
+        Level& l = levels_.back();
+        if (l.clips.empty()) throw std::logic_error("popClip without pushClip");
+        flush();
+        l.clips.pop_back();
+    }
+
+    RenderTargetPtr createTarget(int widthPx, int heightPx) override {
+        auto tex = upload(widthPx, heightPx, nullptr);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->glId(), 0);
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, levels_.back().fbo);
+        auto target = std::make_shared<GlTarget>(shared_, fbo, std::move(tex));
+        if (status != GL_FRAMEBUFFER_COMPLETE)
+            throw std::runtime_error("render target " + std::to_string(widthPx) + "x" + std::to_string(heightPx) +
+                                     " is incomplete (status " + std::to_string(status) + ")");
+        return target;
+    }
+
+    void pushTarget(const RenderTargetPtr& t, float originX, float originY, float widthPoints, float heightPoints,
+                    bool clear, const Color& clearColor) override {
+        auto* gt = dynamic_cast<GlTarget*>(t.get());
+        if (!gt) throw std::invalid_argument("pushTarget needs a target of this renderer");
+        if (!(widthPoints > 0 && heightPoints > 0)) throw std::invalid_argument("pushTarget needs a positive size");
+        flush();
+        Level l;
+        l.target = t;
+        l.fbo = gt->fbo();
+        l.pw = gt->width();
+        l.ph = gt->height();
+        l.window = false;
+        l.sx = l.pw / widthPoints;
+        l.sy = l.ph / heightPoints;
+        l.ox = -originX * l.sx;
+        l.oy = -originY * l.sy;
+        l.base = {0, 0, l.pw, l.ph};
+        levels_.push_back(std::move(l));
+        bindLevel(levels_.back());
+        if (clear) {
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(clearColor.r * clearColor.a, clearColor.g * clearColor.a, clearColor.b * clearColor.a,
+                         clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+
+    void popTarget() override {
+        if (levels_.size() < 2) throw std::logic_error("popTarget without pushTarget");
+        flush();
+        levels_.pop_back();
+        bindLevel(levels_.back());
+    }
+
+    std::vector<std::uint8_t> readPixels(int x, int y, int w, int h) override {
+        if (w <= 0 || h <= 0) return {};
+        flush();
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4, 0);
+        PixelRect r = intersect({x, y, w, h}, {0, 0, ww_, wh_});
+        if (r.w > 0 && r.h > 0) {
+            std::vector<std::uint8_t> buf(static_cast<std::size_t>(r.w) * r.h * 4);
+            glBindFramebuffer(GL_FRAMEBUFFER, windowFbo_);
+            glReadPixels(r.x, wh_ - r.y - r.h, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+            glBindFramebuffer(GL_FRAMEBUFFER, levels_.back().fbo);
+            for (int row = 0; row < r.h; ++row) {
+                // GL rows go bottom-up.
+                const std::uint8_t* src = buf.data() + static_cast<std::size_t>(r.h - 1 - row) * r.w * 4;
+                std::uint8_t* dst = out.data() + (static_cast<std::size_t>(r.y - y + row) * w + (r.x - x)) * 4;
+                std::memcpy(dst, src, static_cast<std::size_t>(r.w) * 4);
+            }
+        }
+        return out;
+    }
+
+    std::vector<std::uint8_t> readTarget(const RenderTargetPtr& t) override {
+        auto* gt = dynamic_cast<GlTarget*>(t.get());
+        if (!gt) throw std::invalid_argument("readTarget needs a target of this renderer");
+        flush();
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(gt->width()) * gt->height() * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, gt->fbo());
+        // Target rows start at the top of the content (see Level::proj).
+        glReadPixels(0, 0, gt->width(), gt->height(), GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, levels_.back().fbo);
+        return out;
+    }
+
+private:
+    struct Batch {
+        TexturePtr tex;  // null: the white texture
+        GLuint texId = 0;
+        BlendMode blend = BlendMode::Normal;
+        std::shared_ptr<const FilterDef> def;  // null: plain
+        std::optional<Filter> filter;
+        std::vector<float> params;
+        Program* program = nullptr;
+        Program* prepass = nullptr;
+        TexturePtr maskTex;
+        GLuint maskId = 0;
+        std::array<float, 6> maskM{};
+        int quads = 0;
+    };
+
+    TexturePtr upload(int w, int h, const std::uint8_t* premultipliedRgba) {
+        if (w <= 0 || h <= 0 || w > maxTextureSize_ || h > maxTextureSize_)
+            throw std::invalid_argument("texture size " + std::to_string(w) + "x" + std::to_string(h) +
+                                        " outside 1.." + std::to_string(maxTextureSize_));
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        std::vector<std::uint8_t> zeros;
+        if (!premultipliedRgba) {
+            zeros.assign(static_cast<std::size_t>(w) * h * 4, 0);
+            premultipliedRgba = zeros.data();
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultipliedRgba);
+        return std::make_shared<GlTexture>(shared_, id, w, h);
+    }
+
+    void updateWindowLevel() {
+        Level& l = levels_[0];
+        l.window = true;
+        l.fbo = windowFbo_;
+        l.pw = ww_;
+        l.ph = wh_;
+        scale_ = std::min(ww_ / designW_, wh_ / designH_);
+        l.sx = l.sy = scale_;
+        // Whole-pixel offsets keep texels on pixels.
+        l.ox = std::round((ww_ - designW_ * scale_) / 2);
+        l.oy = std::round((wh_ - designH_ * scale_) / 2);
+        l.base = {static_cast<int>(l.ox), static_cast<int>(l.oy), static_cast<int>(std::lround(designW_ * scale_)),
+                  static_cast<int>(std::lround(designH_ * scale_))};
+    }
+
+    void bindLevel(const Level& l) {
+        glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
+        glViewport(0, 0, l.pw, l.ph);
+    }
+
+    Program* program(const std::shared_ptr<const FilterDef>& def, ShaderPass pass, bool masked) {
+        std::string key = def->name + (pass == ShaderPass::Prepass ? "#pre" : "#fin") + (masked ? "#m" : "");
+        auto it = programs_.find(key);
+        if (it != programs_.end()) {
+            if (it->second.generation == def->generation) return &it->second;
+            // Replaced programs live on until the context goes: llvmpipe drew with a stale shader
+            // when a new program followed a deleted one.
+            retired_.push_back(it->second.id);
+            programs_.erase(it);
+        }
+        std::string what = "'" + (def->name.empty() ? std::string("plain") : def->name) + "'";
+        GLuint vs = compileShader(GL_VERTEX_SHADER, vertexShaderSource(masked && pass == ShaderPass::Final), what);
+        GLuint fs = 0;
+        try {
+            fs = compileShader(GL_FRAGMENT_SHADER, fragmentShaderSource(*def, pass, masked), what);
+        } catch (...) {
+            glDeleteShader(vs);
+            throw;
+        }
+        GLuint id = glCreateProgram();
+        glAttachShader(id, vs);
+        glAttachShader(id, fs);
+        glBindAttribLocation(id, 0, "a_pos");
+        glBindAttribLocation(id, 1, "a_uv");
+        glBindAttribLocation(id, 2, "a_color");
+        glLinkProgram(id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint ok = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            GLint len = 0;
+            glGetProgramiv(id, GL_INFO_LOG_LENGTH, &len);
+            std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
+            glGetProgramInfoLog(id, len, nullptr, log.data());
+            glDeleteProgram(id);
+            throw std::runtime_error("shader " + what + " does not link: " + log.c_str());
+        }
+        Program p;
+        p.id = id;
+        p.generation = def->generation;
+        p.uProj = glGetUniformLocation(id, "u_proj");
+        p.uMask0 = glGetUniformLocation(id, "u_mask0");
+        p.uMask1 = glGetUniformLocation(id, "u_mask1");
+        p.uTime = glGetUniformLocation(id, "u_time");
+        p.uTexel = glGetUniformLocation(id, "u_texel");
+        p.uDir = glGetUniformLocation(id, "u_dir");
+        p.uPassSize = glGetUniformLocation(id, "u_passSize");
+        p.uPassSigma = glGetUniformLocation(id, "u_passSigma");
+        for (const auto& prm : def->params) p.params.push_back(glGetUniformLocation(id, prm.uniform.c_str()));
+        glUseProgram(id);
+        glUniform1i(glGetUniformLocation(id, "u_tex"), 0);
+        glUniform1i(glGetUniformLocation(id, "u_mask"), 1);
+        glUniform1i(glGetUniformLocation(id, "u_src"), 2);
+        return &programs_.emplace(key, std::move(p)).first->second;
+    }
+
+    static bool sameFilter(const std::optional<Filter>& a, const Filter* b) {
+        if (!b) return !a;
+        return a && a->name == b->name && a->params == b->params;
+    }
+
+    // Makes the batch ready for `count` more vertices with this state, flushing when it differs.
+    void prepare(const TexturePtr& tex, BlendMode blend, const Filter* filter, const Mask* mask, std::size_t count) {
+        GLuint texId = tex ? tex->glId() : white_->glId();
+        GLuint maskId = mask && mask->texture ? mask->texture->glId() : 0;
+        if (!indices_.empty()) {
+            bool same = batch_.texId == texId && batch_.blend == blend && batch_.maskId == maskId &&
+                        (maskId == 0 || batch_.maskM == mask->toMaskUv) && sameFilter(batch_.filter, filter) &&
+                        vertices_.size() + count <= 65535;
+            if (same) return;
+            flush();
+        }
+        // Resolve (and compile) before touching the batch, so that a failure leaves it clean.
+        std::shared_ptr<const FilterDef> def = plain_;
+        if (filter && !filter->name.empty()) {
+            def = findFilter(filter->name);
+            if (!def) throw std::invalid_argument("unknown filter: " + filter->name);
+        }
+        bool masked = maskId != 0;
+        Program* prog = program(def, ShaderPass::Final, masked);
+        Program* pre = def->kind == FilterKind::Single ? nullptr : program(def, ShaderPass::Prepass, false);
+        batch_.tex = tex ? tex : white_;
+        batch_.texId = texId;
+        batch_.blend = blend;
+        batch_.def = def;
+        batch_.filter = filter ? std::optional<Filter>(*filter) : std::nullopt;
+        batch_.params = resolveParams(*def, filter);
+        batch_.program = prog;
+        batch_.prepass = pre;
+        batch_.maskTex = masked ? mask->texture : nullptr;
+        batch_.maskId = maskId;
+        batch_.maskM = masked ? mask->toMaskUv : std::array<float, 6>{};
+        batch_.quads = 0;
+    }
+
+    void push(const Vertex& v) {
+        float a = std::clamp(v.color.a, 0.0f, 1.0f);
+        vertices_.push_back({v.x, v.y, v.u, v.v, toByte(v.color.r * a), toByte(v.color.g * a), toByte(v.color.b * a),
+                             toByte(a)});
+    }
+
+    static void setBlend(BlendMode m) {
+        glEnable(GL_BLEND);
+        switch (m) {
+            case BlendMode::Normal: glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+            case BlendMode::Add: glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+            case BlendMode::Multiply:
+                glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendMode::Screen: glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+        }
+    }
+
+    static void setAttribs() {
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(0));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(16));
+    }
+
+    void setParams(const Program& p) {
+        for (std::size_t i = 0; i < p.params.size(); ++i)
+            if (p.params[i] >= 0) glUniform1f(p.params[i], batch_.params[i]);
+        if (p.uTime >= 0) glUniform1f(p.uTime, time_);
+        if (p.uTexel >= 0) glUniform2f(p.uTexel, 1.0f / batch_.tex->width(), 1.0f / batch_.tex->height());
+    }
+
+    RenderTargetPtr scratchFor(int w, int h) {
+        auto key = (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h);
+        if (auto it = scratch_.find(key); it != scratch_.end()) return it->second;
+        if (scratch_.size() >= 4) scratch_.clear();
+        auto t = createTarget(w, h);
+        scratch_[key] = t;
+        return t;
+    }
+
+    // The first pass of a two-pass filter: the whole source texture, horizontally, into a scratch target.
+    GLuint runPrepass() {
+        const int w = batch_.tex->width(), h = batch_.tex->height();
+        auto scratch = scratchFor(w, h);
+        auto idx = blurParamIndex(*batch_.def);
+        const Program& p = *batch_.prepass;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GlTarget*>(scratch.get())->fbo());
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(p.id);
+        glUniform4f(p.uProj, 2, 2, -1, -1);
+        setParams(p);
+        glUniform2f(p.uDir, 1.0f / w, 0);
+        glUniform1f(p.uPassSize, batch_.params[idx.hSize]);
+        glUniform1f(p.uPassSigma, batch_.params[idx.hSigma]);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, batch_.texId);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+        setAttribs();
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+        ++frame_.drawCalls;
+        bindLevel(levels_.back());
+        scratchInUse_ = scratch;
+        return scratch->texture()->glId();
+    }
+
+    void flush() {
+        if (indices_.empty()) return;
+        GLuint source = batch_.texId;
+        if (batch_.prepass) source = runPrepass();
+        const Level& l = levels_.back();
+        const Program& p = *batch_.program;
+        glUseProgram(p.id);
+        auto pr = l.proj();
+        glUniform4f(p.uProj, pr[0], pr[1], pr[2], pr[3]);
+        setParams(p);
+        if (batch_.prepass) {
+            auto idx = blurParamIndex(*batch_.def);
+            glUniform2f(p.uDir, 0, 1.0f / batch_.tex->height());
+            glUniform1f(p.uPassSize, batch_.params[idx.vSize]);
+            glUniform1f(p.uPassSigma, batch_.params[idx.vSigma]);
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, batch_.texId);
+        }
+        if (batch_.maskId) {
+            const auto& m = batch_.maskM;
+            glUniform3f(p.uMask0, m[0], m[1], m[2]);
+            glUniform3f(p.uMask1, m[3], m[4], m[5]);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, batch_.maskId);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, source);
+        setBlend(batch_.blend);
+        PixelRect s = l.scissor();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(s.x, l.window ? l.ph - s.y - s.h : s.y, s.w, s.h);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)), vertices_.data(),
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint16_t)),
+                     indices_.data(), GL_STREAM_DRAW);
+        setAttribs();
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+        ++frame_.drawCalls;
+        frame_.quads += batch_.quads;
+        vertices_.clear();
+        indices_.clear();
+        batch_ = {};
+        scratchInUse_.reset();
+    }
+
+    SDL_Window* window_;
+    SDL_GLContext ctx_;
+    bool headless_;
+    std::shared_ptr<GlShared> shared_ = std::make_shared<GlShared>();
+    GLuint windowFbo_ = 0;
+    GLint maxTextureSize_ = 2048;
+    int ww_ = 0, wh_ = 0;
+    float designW_ = 1, designH_ = 1, scale_ = 1;
+    float time_ = 0;
+    GLuint vbo_ = 0, ibo_ = 0, quadVbo_ = 0, quadIbo_ = 0;
+    TexturePtr white_;
+    std::shared_ptr<const FilterDef> plain_;
+    std::vector<Level> levels_;
+    std::unordered_map<std::string, Program> programs_;
+    std::vector<GLuint> retired_;
+    std::unordered_map<std::string, std::weak_ptr<Texture>> cache_;
+    std::unordered_map<std::uint64_t, RenderTargetPtr> scratch_;
+    RenderTargetPtr scratchInUse_;
+    Batch batch_;
+    std::vector<GpuVertex> vertices_;
+    std::vector<std::uint16_t> indices_;
+    RenderStats frame_, last_;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::create(const GraphicsOptions& options, std::string* error) {
+    auto fail = [&](const std::string& what) -> std::unique_ptr<Renderer> {
+        if (error) *error = what;
+        return nullptr;
+    };
+    if (options.windowWidth <= 0 || options.windowHeight <= 0) return fail("window size must be positive");
+    if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video init failed: ") + SDL_GetError());
+    auto failQuit = [&](const std::string& what) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(what + ": " + SDL_GetError());
+    };
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | (options.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI));
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.windowWidth, options.windowHeight, flags);
+    if (!window) return failQuit(std::string("cannot create the window (video driver ") +
+                                 (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none") + ")");
+    SDL_GLContext ctx = SDL_GL_CreateContext(window);
+    if (!ctx) {
+        SDL_DestroyWindow(window);
+        return failQuit("cannot create an OpenGL ES 2.0 context");
+    }
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::strncmp(version, "OpenGL ES", 9) != 0) {
+        SDL_GL_DeleteContext(ctx);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(std::string("the context is not OpenGL ES: ") + (version ? version : "no version"));
+    }
+    SDL_GL_SetSwapInterval(options.headless ? 0 : 1);
+    return std::make_unique<GlRenderer>(window, ctx, options.headless);
+}
+
+}  // namespace platform

@@ -1,0 +1,287 @@
+#include "platform/system/Audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace platform {
+
+namespace {
+
+Audio* liveAudio = nullptr;  // the mixer is process-wide: one service at a time
+constexpr int AUDIO_HOOK_ORDER = -50;
+
+int mixVolume(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+// The volume of one channel as a tweenable property "volume".
+class Audio::ChannelVolume final : public Tweenable {
+public:
+    explicit ChannelVolume(int mixChannel, bool open) : mixChannel_(mixChannel), open_(open) {}
+    bool tweenGet(std::string_view property, double& out) const override {
+        if (property != "volume") return false;
+        out = value_;
+        return true;
+    }
+    bool tweenSet(std::string_view property, double value) override {
+        if (property != "volume") return false;
+        set(value);
+        return true;
+    }
+    bool tweenAlive() const override { return alive_; }
+    void set(double v) {
+        value_ = std::clamp(v, 0.0, 1.0);
+        if (open_ && alive_) Mix_Volume(mixChannel_, mixVolume(value_));
+    }
+    double value() const { return value_; }
+    void kill() { alive_ = false; }
+    std::uint64_t generation = 0;  // bumped by every play, so a fade's end knows its play
+
+private:
+    int mixChannel_;
+    bool open_;
+    double value_ = 1;
+    bool alive_ = true;
+};
+
+Sound::~Sound() {
+    if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+double Sound::durationMs() const {
+    if (!chunk_ || frequency_ <= 0 || bytesPerFrame_ <= 0) return 0;
+    return 1000.0 * static_cast<double>(chunk_->alen) / bytesPerFrame_ / frequency_;
+}
+
+Audio::Audio(Runtime& runtime, AudioOptions options) : runtime_(runtime), options_(std::move(options)) {
+    if (liveAudio) throw std::logic_error("Audio: only one audio service can exist at a time");
+    if (options_.channels <= 0) throw std::invalid_argument("Audio: channel count must be positive");
+    if (!options_.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, options_.driver.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        openError_ = SDL_GetError();
+    } else {
+        subsystemStarted_ = true;
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        if (Mix_OpenAudio(options_.frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            openError_ = Mix_GetError();
+        } else {
+            open_ = true;
+            Mix_AllocateChannels(options_.channels);
+        }
+    }
+    channels_.resize(static_cast<std::size_t>(options_.channels));
+    for (int i = 0; i < options_.channels; ++i) {
+        channels_[static_cast<std::size_t>(i)].volume = std::make_shared<ChannelVolume>(i, open_);
+        channels_[static_cast<std::size_t>(i)].volume->set(1);
+    }
+    liveAudio = this;
+    if (open_) Mix_ChannelFinished(&Audio::onChannelFinished);
+    hook_ = runtime_.addFrameHook(AUDIO_HOOK_ORDER, [this](double) { deliverFinished(); });
+}
+
+Audio::~Audio() {
+    runtime_.removeFrameHook(hook_);
+    for (auto& ch : channels_) {
+        runtime_.transitions().cancelTarget(ch.volume.get());
+        ch.volume->kill();
+    }
+    if (open_) {
+        Mix_ChannelFinished(nullptr);
+        Mix_HaltChannel(-1);
+        // Handles may outlive the mixer: free their chunks while it is still open.
+        for (auto& w : sounds_) {
+            if (auto s = w.lock()) {
+                Mix_FreeChunk(s->chunk_);
+                s->chunk_ = nullptr;
+            }
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    liveAudio = nullptr;
+}
+
+void Audio::onChannelFinished(int mixChannel) {
+    // Runs on the mixer's thread (or inside a halt): only note it.
+    Audio* a = liveAudio;
+    if (!a) return;
+    std::lock_guard lock(a->finishedMutex_);
+    a->finished_.push_back(mixChannel);
+}
+
+void Audio::deliverFinished() {
+    std::vector<int> done;
+    {
+        std::lock_guard lock(finishedMutex_);
+        done.swap(finished_);
+    }
+    for (int mixChannel : done) {
+        if (mixChannel < 0 || mixChannel >= options_.channels) continue;
+        auto& plays = channels_[static_cast<std::size_t>(mixChannel)].plays;
+        if (plays.empty()) continue;
+        Playing p = std::move(plays.front());
+        plays.pop_front();
+        if (p.onComplete) {
+            AudioCompletion c{mixChannel + 1, !p.stopped};
+            runtime_.guard([&] { p.onComplete(c); }, "audio completion");
+        }
+    }
+}
+
+SoundPtr Audio::load(const std::filesystem::path& file, SoundKind kind) {
+    if (!open_) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) return nullptr;
+    SoundPtr s(new Sound(chunk, file.string(), kind));
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels)) {
+        s->frequency_ = freq;
+        s->bytesPerFrame_ = channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    }
+    std::erase_if(sounds_, [](const std::weak_ptr<Sound>& w) { return w.expired(); });
+    sounds_.push_back(s);
+    return s;
+}
+
+// Streams are decoded whole as well: the mixer's own music stream is single, and layered music
+// needs several streams on channels at once.
+SoundPtr Audio::loadSound(const std::filesystem::path& file) { return load(file, SoundKind::Sound); }
+SoundPtr Audio::loadStream(const std::filesystem::path& file) { return load(file, SoundKind::Stream); }
+
+Audio::Channel& Audio::at(int channel) {
+    if (channel < 1 || channel > options_.channels)
+        throw std::out_of_range("Audio: no channel " + std::to_string(channel) + " (1.." + std::to_string(options_.channels) + ")");
+    return channels_[static_cast<std::size_t>(channel - 1)];
+}
+
+const Audio::Channel& Audio::at(int channel) const { return const_cast<Audio*>(this)->at(channel); }
+
+void Audio::log(AudioRecordEntry e) {
+    if (options_.keepRecord) record_.push_back(std::move(e));
+}
+
+void Audio::cancelFade(int channel) { runtime_.transitions().cancelTarget(at(channel).volume.get()); }
+
+void Audio::markStopped(int channel) {
+    auto& ch = at(channel);
+    if (!open_ || !Mix_Playing(channel - 1)) return;
+    // The play that the mixer is about to end is the newest one.
+    if (!ch.plays.empty()) ch.plays.back().stopped = true;
+}
+
+int Audio::play(int channel, const SoundPtr& sound, PlayOptions options) {
+    auto& ch = at(channel);
+    if (!sound || !sound->chunk_ || !open_) return 0;
+    cancelFade(channel);
+    markStopped(channel);
+    Mix_HaltChannel(channel - 1);
+    double level = ch.volume->value();
+    ++ch.volume->generation;
+    if (options.fadeInMs > 0) ch.volume->set(0);
+    else ch.volume->set(level);
+    int ticks = options.durationMs < 0 ? -1 : static_cast<int>(std::lround(options.durationMs));
+    if (Mix_PlayChannelTimed(channel - 1, sound->chunk_, options.loops, ticks) < 0) {
+        ch.volume->set(level);
+        return 0;
+    }
+    ch.plays.push_back(Playing{sound, std::move(options.onComplete), false});
+    log({"play", channel, sound->file(), options.loops, level, options.fadeInMs});
+    if (options.fadeInMs > 0) {
+        TransitionParams p;
+        p.properties = {{"volume", level}};
+        p.time = options.fadeInMs;
+        runtime_.transitions().to(ch.volume, std::move(p));
+    }
+    return channel;
+}
+
+void Audio::stop(int channel) {
+    auto& ch = at(channel);
+    log({"stop", channel, {}, 0, ch.volume->value(), 0});
+    cancelFade(channel);
+    if (!open_) return;
+    markStopped(channel);
+    Mix_HaltChannel(channel - 1);
+}
+
+void Audio::pause(int channel) {
+    auto& ch = at(channel);
+    log({"pause", channel, {}, 0, ch.volume->value(), 0});
+    runtime_.transitions().pauseTarget(ch.volume.get());
+    if (open_) Mix_Pause(channel - 1);
+}
+
+void Audio::resume(int channel) {
+    auto& ch = at(channel);
+    log({"resume", channel, {}, 0, ch.volume->value(), 0});
+    runtime_.transitions().resumeTarget(ch.volume.get());
+    if (open_) Mix_Resume(channel - 1);
+}
+
+bool Audio::isPlaying(int channel) const {
+    at(channel);
+    return open_ && Mix_Playing(channel - 1) != 0;
+}
+
+bool Audio::isPaused(int channel) const {
+    at(channel);
+    return open_ && Mix_Playing(channel - 1) != 0 && Mix_Paused(channel - 1) != 0;
+}
+
+void Audio::setVolume(int channel, double volume) {
+    auto& ch = at(channel);
+    cancelFade(channel);
+    ch.volume->set(volume);
+    log({"volume", channel, {}, 0, ch.volume->value(), 0});
+}
+
+double Audio::volume(int channel) const { return at(channel).volume->value(); }
+
+void Audio::fadeOut(int channel, double ms) {
+    auto& ch = at(channel);
+    log({"fadeOut", channel, {}, 0, 0, ms});
+    cancelFade(channel);
+    if (!open_ || !Mix_Playing(channel - 1)) return;
+    double level = ch.volume->value();
+    std::uint64_t generation = ch.volume->generation;
+    auto end = [this, channel, level, generation] {
+        auto& c = at(channel);
+        if (c.volume->generation != generation) return;
+        markStopped(channel);
+        Mix_HaltChannel(channel - 1);
+        c.volume->set(level);  // the channel keeps its level for the next play
+    };
+    if (ms <= 0) {
+        end();
+        return;
+    }
+    TransitionParams p;
+    p.properties = {{"volume", 0.0}};
+    p.time = ms;
+    p.onComplete = end;
+    runtime_.transitions().to(ch.volume, std::move(p));
+}
+
+void Audio::fadeVolume(int channel, double to, double ms) {
+    auto& ch = at(channel);
+    to = std::clamp(to, 0.0, 1.0);
+    log({"fadeVolume", channel, {}, 0, to, ms});
+    cancelFade(channel);
+    if (ms <= 0) {
+        ch.volume->set(to);
+        return;
+    }
+    TransitionParams p;
+    p.properties = {{"volume", to}};
+    p.time = ms;
+    runtime_.transitions().to(ch.volume, std::move(p));
+}
+
+}  // namespace platform

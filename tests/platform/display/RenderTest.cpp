@@ -1,0 +1,298 @@
+// The display tree drawn by the real renderer in headless GL, checked by reading pixels back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/display/Display.h"
+#include "platform/display/Group.h"
+#include "platform/display/Image.h"
+#include "platform/display/Shapes.h"
+#include "platform/display/Snapshot.h"
+#include "platform/display/Text.h"
+#include "platform/runtime/Runtime.h"
+
+using namespace platform;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+::testing::AssertionResult near(const Rgb& got, const Rgb& want, int tol = 3) {
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    std::ostringstream os;
+    os << "got (" << got.r << "," << got.g << "," << got.b << "), want (" << want.r << "," << want.g << "," << want.b << ")";
+    return ::testing::AssertionFailure() << os.str();
+}
+
+const Rgb BLACK{0, 0, 0}, RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255}, WHITE{255, 255, 255};
+
+std::string fixture(const std::string& name) { return std::string(ORV_TEST_FIXTURES) + "/display/" + name; }
+
+// Writes a w x h PNG whose pixel colour comes from fn(x, y) as RGBA.
+void writePng(const std::string& name, int w, int h, const std::function<std::array<std::uint8_t, 4>(int, int)>& fn) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto c = fn(x, y);
+            std::copy(c.begin(), c.end(), px.begin() + (static_cast<std::size_t>(y) * w + x) * 4);
+        }
+    ASSERT_TRUE(savePng(fixture(name), w, h, px)) << name;
+}
+
+class DisplayRender : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::filesystem::create_directories(fixture(""));
+        writePng("red.png", 8, 8, [](int, int) { return std::array<std::uint8_t, 4>{255, 0, 0, 255}; });
+        writePng("white.png", 8, 8, [](int, int) { return std::array<std::uint8_t, 4>{255, 255, 255, 255}; });
+        // Opaque on the left half, transparent on the right.
+        writePng("halfmask.png", 8, 8, [](int x, int) {
+            return x < 4 ? std::array<std::uint8_t, 4>{255, 255, 255, 255} : std::array<std::uint8_t, 4>{0, 0, 0, 0};
+        });
+        // Two frames side by side: red, then blue.
+        writePng("sheet.png", 16, 8, [](int x, int) {
+            return x < 8 ? std::array<std::uint8_t, 4>{255, 0, 0, 255} : std::array<std::uint8_t, 4>{0, 0, 255, 255};
+        });
+        std::string error;
+        renderer_ = Renderer::create({.headless = true, .windowWidth = 1024, .windowHeight = 768}, &error).release();
+        ASSERT_NE(renderer_, nullptr) << error;
+    }
+    static void TearDownTestSuite() {
+        delete renderer_;
+        renderer_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(renderer_, nullptr);
+        display_ = std::make_unique<Display>(DisplayOptions{.renderer = renderer_});
+    }
+    void TearDown() override { display_.reset(); }
+
+    // Draws one frame and keeps its pixels.
+    void frame() {
+        renderer_->beginFrame({0, 0, 0, 1});
+        display_->draw(*renderer_);
+        pixels_ = renderer_->readPixels(0, 0, 1024, 768);
+        renderer_->endFrame();
+    }
+    Rgb at(int x, int y) const {
+        const auto* p = &pixels_[(static_cast<std::size_t>(y) * 1024 + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    static Renderer* renderer_;
+    Runtime runtime_{{.manualClock = true}};
+    std::unique_ptr<Display> display_;
+    std::vector<std::uint8_t> pixels_;
+};
+Renderer* DisplayRender::renderer_ = nullptr;
+
+TEST_F(DisplayRender, AnImageFillsItsBoxAndAMissingFileShowsAPlaceholderOfItsSize) {
+    EXPECT_EQ(display_->contentWidth(), 1024);
+    auto img = Image::create(fixture("red.png"), 100, 100);
+    img->x = img->y = 10;
+    auto missing = Image::create(fixture("nothing-here.png"), 120, 60);
+    missing->x = missing->y = 300;
+    frame();
+    EXPECT_TRUE(near(at(15, 15), RED));
+    EXPECT_TRUE(near(at(105, 105), RED));
+    EXPECT_TRUE(near(at(115, 50), BLACK));
+    EXPECT_FALSE(img->isPlaceholder());
+    EXPECT_TRUE(missing->isPlaceholder());
+    EXPECT_FALSE(near(at(302, 302), BLACK, 20));  // the coloured box
+    EXPECT_FALSE(near(at(417, 357), BLACK, 20));
+    EXPECT_TRUE(near(at(423, 330), BLACK));
+    EXPECT_TRUE(near(at(360, 363), BLACK));
+}
+
+TEST_F(DisplayRender, TintAndAlphaMultiplyDownTheTree) {
+    auto g = Group::create();
+    g->alpha = 0.5;
+    auto r = Rect::create(50, 50);
+    r->alpha = 0.5;
+    g->insert(r);
+    auto tinted = Image::create(fixture("white.png"), 50, 50);
+    tinted->x = 100;
+    tinted->setFillColor(0, 1, 0);
+    frame();
+    EXPECT_TRUE(near(at(25, 25), {64, 64, 64}));
+    EXPECT_TRUE(near(at(125, 25), GREEN));
+}
+
+TEST_F(DisplayRender, ShapesCoverTheirOutlineAndBlendModesCombineColours) {
+    auto rounded = Rect::create(100, 100, 30);
+    rounded->setFillColor(0, 1, 0);
+    auto circle = Circle::create(50);
+    circle->x = 200;
+    circle->setFillColor(0, 0, 1);
+    auto red = Rect::create(100, 100);
+    red->x = 400;
+    red->setFillColor(1, 0, 0);
+    auto added = Rect::create(100, 100);
+    added->x = 450;
+    added->setFillColor(0, 0, 1);
+    added->blendMode = *blendModeFromName("add");
+    frame();
+    EXPECT_TRUE(near(at(50, 50), GREEN));
+    EXPECT_TRUE(near(at(3, 3), BLACK));   // cut off by the rounded corner
+    EXPECT_TRUE(near(at(50, 2), GREEN));  // the straight edge between the corners
+    EXPECT_TRUE(near(at(250, 50), BLUE));
+    EXPECT_TRUE(near(at(208, 8), BLACK));  // outside the circle, inside its box
+    EXPECT_TRUE(near(at(425, 50), RED));
+    EXPECT_TRUE(near(at(475, 50), {255, 0, 255}));
+    EXPECT_TRUE(near(at(525, 50), BLUE));
+    EXPECT_EQ(blendModeFromName("overlay"), std::nullopt);
+}
+
+TEST_F(DisplayRender, SheetFramesShowTheirPartOfThePictureInOneDrawCall) {
+    SheetOptions o;
+    o.frames = {{0, 0, 8, 8}, {8, 0, 8, 8}, {0, 0, 8, 8, 8, 0, 16, 8}};  // the third: trimmed into the right half
+    o.sheetContentWidth = 16;
+    o.sheetContentHeight = 8;
+    auto sheet = ImageSheet::create(fixture("sheet.png"), o);
+    for (int i = 0; i < 10; ++i) {
+        auto img = Image::create(sheet, 1 + i % 2, 40, 40);
+        img->x = 50.0 * i;
+    }
+    frame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+    EXPECT_TRUE(near(at(20, 20), RED));
+    EXPECT_TRUE(near(at(70, 20), BLUE));
+    EXPECT_TRUE(near(at(45, 20), BLACK));
+
+    auto trimmed = Image::create(sheet, 3);
+    EXPECT_EQ(trimmed->width(), 16);  // the untrimmed size
+    trimmed->x = 0;
+    trimmed->y = 100;
+    trimmed->xScale = trimmed->yScale = 10;  // 160 x 80
+    frame();
+    EXPECT_TRUE(near(at(40, 140), BLACK));
+    EXPECT_TRUE(near(at(120, 140), RED));
+}
+
+TEST_F(DisplayRender, AMaskHidesWhatItsTransparentPartCoversAndMovesWithItsOffset) {
+    auto img = Image::create(fixture("white.png"), 100, 100);
+    img->x = img->y = 100;
+    img->setMask(fixture("halfmask.png"));
+    img->maskScaleX = img->maskScaleY = 100.0 / 8;  // the 8-point mask over the whole image
+    frame();
+    EXPECT_TRUE(near(at(110, 150), WHITE));
+    EXPECT_TRUE(near(at(140, 150), WHITE));
+    EXPECT_TRUE(near(at(160, 150), BLACK));
+    EXPECT_TRUE(near(at(190, 150), BLACK));
+    img->maskX = -25;
+    frame();
+    EXPECT_TRUE(near(at(110, 150), WHITE));
+    EXPECT_TRUE(near(at(140, 150), BLACK));
+    img->clearMask();
+    frame();
+    EXPECT_TRUE(near(at(190, 150), WHITE));
+}
+
+TEST_F(DisplayRender, ASnapshotDrawsItsGroupOnceUntilInvalidatedAndItsCanvasWithoutClearing) {
+    auto snap = Snapshot::create(100, 100);
+    snap->x = snap->y = 200;
+    auto r = Rect::create(50, 50);
+    r->setFillColor(0, 1, 0);
+    snap->group()->insert(r);
+    frame();
+    EXPECT_TRUE(near(at(210, 210), GREEN));
+    EXPECT_TRUE(near(at(270, 270), BLACK));
+
+    r->setFillColor(1, 0, 0);
+    frame();
+    EXPECT_TRUE(near(at(210, 210), GREEN));  // not redrawn yet
+    snap->invalidate();
+    frame();
+    EXPECT_TRUE(near(at(210, 210), RED));
+
+    auto dot = Rect::create(20, 20);
+    dot->x = dot->y = 70;
+    dot->setFillColor(0, 0, 1);
+    snap->canvas()->insert(dot);
+    snap->invalidateCanvas();
+    frame();
+    EXPECT_TRUE(near(at(280, 280), BLUE));
+    EXPECT_TRUE(near(at(210, 210), RED));  // kept: the canvas draws without clearing
+    EXPECT_EQ(snap->canvas()->numChildren(), 0);
+    EXPECT_TRUE(dot->isRemoved());
+    frame();
+    EXPECT_TRUE(near(at(280, 280), BLUE));
+
+    snap->invalidate();  // a full redraw starts from the group alone
+    frame();
+    EXPECT_TRUE(near(at(280, 280), BLACK));
+}
+
+TEST_F(DisplayRender, AContainerClipsWhatItHolds) {
+    auto c = Container::create(50, 50);
+    c->x = c->y = 300;
+    auto r = Rect::create(200, 200);
+    r->anchorX = r->anchorY = 0.5;
+    r->setFillColor(0, 1, 0);
+    c->insert(r);
+    frame();
+    EXPECT_TRUE(near(at(302, 302), GREEN));
+    EXPECT_TRUE(near(at(347, 347), GREEN));
+    EXPECT_TRUE(near(at(355, 325), BLACK));
+    EXPECT_TRUE(near(at(295, 325), BLACK));
+    EXPECT_TRUE(near(at(325, 355), BLACK));
+    c->setWidth(100);  // the clip follows the width
+    frame();
+    EXPECT_TRUE(near(at(390, 325), GREEN));
+}
+
+TEST_F(DisplayRender, CornerOffsetsDistortTheQuad) {
+    auto img = Image::create(fixture("red.png"), 100, 100);
+    img->x = 500;
+    img->y = 100;
+    frame();
+    EXPECT_TRUE(near(at(620, 190), BLACK));
+    img->path.x3 = 50;  // bottom-right corner 50 points to the right
+    frame();
+    EXPECT_TRUE(near(at(620, 190), RED));
+    EXPECT_TRUE(near(at(620, 105), BLACK));  // the top-right corner stayed
+    EXPECT_TRUE(near(at(505, 105), RED));
+}
+
+TEST_F(DisplayRender, ADesaturateFilterTurnsColourGreyAndItsParameterTweens) {
+    auto img = Image::create(fixture("red.png"), 100, 100);
+    img->setFilter(Filter{"filter.desaturate", {{"intensity", 0}}});
+    frame();
+    EXPECT_TRUE(near(at(50, 50), RED));
+    TransitionParams p;
+    p.properties = {{"fill.effect.intensity", 1}};
+    p.time = 100;
+    runtime_.transitions().to(img, p);
+    runtime_.advance(200);
+    frame();
+    const Rgb grey = at(50, 50);
+    EXPECT_GT(grey.r, 10);
+    EXPECT_LT(grey.r, 200);
+    EXPECT_NEAR(grey.r, grey.g, 3);
+    EXPECT_NEAR(grey.g, grey.b, 3);
+}
+
+TEST_F(DisplayRender, TextIsMeasuredAndDrawnInItsBox) {
+    auto t = Text::create({.text = "Hello", .fontSize = 40});
+    t->x = 10;
+    t->y = 400;
+    EXPECT_GT(t->width(), 40);
+    EXPECT_GT(t->height(), 30);
+    frame();
+    int lit = 0;
+    for (int y = 400; y < 400 + int(t->height()); ++y)
+        for (int x = 10; x < 10 + int(t->width()); ++x)
+            if (at(x, y).r > 128) ++lit;
+    EXPECT_GT(lit, 50);
+    for (int x = 12 + int(t->width()); x < 300; ++x) EXPECT_TRUE(near(at(x, 420), BLACK)) << x;
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/runtime/Runtime.h"
+#include "platform/system/Audio.h"
+#include "platform/system/Files.h"
+#include "platform/system/TempDir.h"
+
+using namespace platform;
+
+namespace {
+
+// A mono 16-bit PCM WAV file with a sine tone.
+void writeWav(const std::filesystem::path& path, double ms, int rate = 22050) {
+    const std::uint32_t frames = static_cast<std::uint32_t>(rate * ms / 1000);
+    std::string d;
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) d.push_back(static_cast<char>(v >> (8 * i))); };
+    auto u16 = [&](std::uint16_t v) { d.push_back(static_cast<char>(v)); d.push_back(static_cast<char>(v >> 8)); };
+    d += "RIFF";
+    u32(36 + frames * 2);
+    d += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * 2));
+    u16(2);
+    u16(16);
+    d += "data";
+    u32(frames * 2);
+    for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.1))));
+    ASSERT_TRUE(Files::writeFileAtomic(path, d));
+}
+
+PlayOptions playing(int loops, double fadeInMs = 0, std::function<void(const AudioCompletion&)> onComplete = {}) {
+    PlayOptions o;
+    o.loops = loops;
+    o.fadeInMs = fadeInMs;
+    o.onComplete = std::move(onComplete);
+    return o;
+}
+
+class AudioFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ::setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void SetUp() override {
+        writeWav(dir.path() / "layer1.wav", 300);
+        writeWav(dir.path() / "layer2.wav", 300);
+        writeWav(dir.path() / "layer3.wav", 300);
+        writeWav(dir.path() / "blip.wav", 40);
+        ASSERT_TRUE(audio.isOpen()) << audio.openError();
+    }
+    std::string file(const char* name) const { return (dir.path() / name).string(); }
+
+    testsupport::TempDir dir{"orv-audio"};
+    Runtime runtime{RuntimeOptions{true, 30}};
+    Audio audio{runtime, AudioOptions{"dummy", 32, 22050, true}};
+};
+
+TEST_F(AudioFixture, LoopingLayersCrossFadeAndFadeOut) {
+    std::vector<SoundPtr> layers;
+    for (const char* name : {"layer1.wav", "layer2.wav", "layer3.wav"}) {
+        layers.push_back(audio.loadStream(file(name)));
+        ASSERT_NE(layers.back(), nullptr) << name;
+    }
+    for (int i = 0; i < 3; ++i) {
+        audio.setVolume(2 + i, i == 0 ? 0.8 : 0);
+        EXPECT_EQ(audio.play(2 + i, layers[static_cast<std::size_t>(i)], playing(-1)), 2 + i);
+    }
+    for (int ch : {2, 3, 4}) EXPECT_TRUE(audio.isPlaying(ch)) << ch;
+
+    audio.fadeVolume(2, 0, 2000);
+    audio.fadeVolume(3, 0.8, 2000);
+    runtime.advance(1000);
+    EXPECT_NEAR(audio.volume(2), 0.4, 0.03);
+    EXPECT_NEAR(audio.volume(3), 0.4, 0.03);
+    runtime.advance(1100);
+    EXPECT_DOUBLE_EQ(audio.volume(2), 0);
+    EXPECT_DOUBLE_EQ(audio.volume(3), 0.8);
+    for (int ch : {2, 3, 4}) EXPECT_TRUE(audio.isPlaying(ch)) << "layers keep looping, audible or not: " << ch;
+
+    audio.fadeOut(3, 500);
+    runtime.advance(250);
+    EXPECT_TRUE(audio.isPlaying(3));
+    EXPECT_NEAR(audio.volume(3), 0.4, 0.03);
+    runtime.advance(300);
+    EXPECT_FALSE(audio.isPlaying(3));
+    EXPECT_DOUBLE_EQ(audio.volume(3), 0.8) << "the channel keeps its level for the next play";
+
+    const std::vector<AudioRecordEntry> expected = {
+        {"volume", 2, "", 0, 0.8, 0},
+        {"play", 2, file("layer1.wav"), -1, 0.8, 0},
+        {"volume", 3, "", 0, 0, 0},
+        {"play", 3, file("layer2.wav"), -1, 0, 0},
+        {"volume", 4, "", 0, 0, 0},
+        {"play", 4, file("layer3.wav"), -1, 0, 0},
+        {"fadeVolume", 2, "", 0, 0, 2000},
+        {"fadeVolume", 3, "", 0, 0.8, 2000},
+        {"fadeOut", 3, "", 0, 0, 500},
+    };
+    EXPECT_EQ(audio.record(), expected);
+}
+
+TEST_F(AudioFixture, FadeInRisesToTheChannelVolume) {
+    auto s = audio.loadSound(file("layer1.wav"));
+    audio.setVolume(9, 0.6);
+    audio.clearRecord();
+    audio.play(9, s, playing(-1, 1200));
+    EXPECT_DOUBLE_EQ(audio.volume(9), 0);
+    runtime.advance(600);
+    EXPECT_NEAR(audio.volume(9), 0.3, 0.03);
+    runtime.advance(700);
+    EXPECT_DOUBLE_EQ(audio.volume(9), 0.6);
+    ASSERT_EQ(audio.record().size(), 1u);
+    EXPECT_EQ(audio.record()[0], (AudioRecordEntry{"play", 9, file("layer1.wav"), -1, 0.6, 1200}));
+}
+
+TEST_F(AudioFixture, MissingFileIsSilent) {
+    auto s = audio.loadSound(file("nothing-here.mp3"));
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(audio.loadStream(file("nothing-here.mp3")), nullptr);
+    bool called = false;
+    EXPECT_EQ(audio.play(10, s, playing(0, 0, [&](const AudioCompletion&) { called = true; })), 0);
+    EXPECT_FALSE(audio.isPlaying(10));
+    runtime.advanceFrames(2);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(audio.record().empty());
+    EXPECT_THROW(audio.play(0, s), std::out_of_range);
+    EXPECT_THROW(audio.stop(33), std::out_of_range);
+}
+
+TEST_F(AudioFixture, CompletionTellsStoppedFromFinished) {
+    auto loop = audio.loadSound(file("layer1.wav"));
+    auto blip = audio.loadSound(file("blip.wav"));
+    std::vector<std::pair<int, bool>> done;
+    auto note = [&](const AudioCompletion& c) { done.emplace_back(c.channel, c.completed); };
+
+    audio.play(12, loop, playing(-1, 0, note));
+    audio.play(12, loop, playing(-1, 0, note));  // replaces the first
+    audio.stop(12);
+    EXPECT_TRUE(done.empty()) << "completions arrive on the runtime's frame, not inside the call";
+    runtime.advanceFrames(1);
+    EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{12, false}, {12, false}}));
+
+    // A short sound runs out on the mixer's own clock.
+    done.clear();
+    audio.play(13, blip, playing(0, 0, note));
+    for (int i = 0; i < 300 && done.empty(); ++i) {
+        SDL_Delay(10);
+        runtime.advanceFrames(1);
+    }
+    EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{13, true}}));
+}
+
+}  // namespace
