@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/system/TextField.h"
+
 #include <stdexcept>
 
 namespace platform {
@@ -41,12 +43,16 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 
     DeviceSettings ds = options_.device;
     if (ds.dataRoot.empty()) ds.dataRoot = options_.dataRoot;
+    // A desktop with a window hands opened URLs to its own opener.
+    if (renderer_ && !options_.headless) ds.launchUrls = true;
     device_ = std::make_unique<Device>(ds);
 
     AudioOptions ao;
     ao.driver = options_.audioDriver;
     ao.keepRecord = options_.keepAudioRecord;
     audio_ = std::make_unique<Audio>(*runtime_, ao);
+    alerts_ = std::make_unique<Alerts>(*display_, *runtime_);
+    memory_ = std::make_unique<Memory>(renderer_.get());
 
     if (renderer_) {
         pumpHook_ = runtime_->addFrameHook(PUMP_ORDER, [this](double) { pumpEvents(); });
@@ -60,6 +66,8 @@ Engine::~Engine() {
     if (pumpHook_) runtime_->removeFrameHook(pumpHook_);
     if (renderHook_) runtime_->removeFrameHook(renderHook_);
     // Scenes and display objects go before the renderer whose textures they hold.
+    alerts_.reset();
+    memory_.reset();
     audio_.reset();
     scenes_.reset();
     display_.reset();
@@ -93,6 +101,8 @@ void Engine::pumpEvents() {
                 runtime_->events().dispatchEvent({event::SYSTEM, {{"type", "applicationResume"}}});
             continue;
         }
+        // The focused text field takes typing first.
+        if (TextField::handleSdlEvent(e)) continue;
         display_->input().handleSdlEvent(e);
     }
 }

@@ -11,9 +11,11 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/system/Alerts.h"
 #include "platform/system/Audio.h"
 #include "platform/system/Device.h"
 #include "platform/system/Files.h"
+#include "platform/system/Memory.h"
 
 namespace platform {
 
@@ -48,6 +50,8 @@ public:
     Files& files() { return *files_; }
     Device& device() { return *device_; }
     Audio& audio() { return *audio_; }
+    Alerts& alerts() { return *alerts_; }
+    Memory& memory() { return *memory_; }
     const EngineOptions& options() const { return options_; }
 
     // Real clock: frames until quit or the limit (ms; < 0 none). A window close or an exit
@@ -70,6 +74,8 @@ private:
     std::unique_ptr<Files> files_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Alerts> alerts_;
+    std::unique_ptr<Memory> memory_;
     Runtime::HookId pumpHook_ = 0, renderHook_ = 0;
     Engine* previous_ = nullptr;
 };

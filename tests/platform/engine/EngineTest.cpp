@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "platform/display/Shapes.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+platform::EngineOptions headlessOptions(const std::filesystem::path& root) {
+    platform::EngineOptions o;
+    o.headless = true;
+    o.manualClock = true;
+    o.windowWidth = 1365;
+    o.windowHeight = 768;
+    o.dataRoot = root;
+    o.audioDriver = "dummy";
+    return o;
+}
+
+struct EngineTest : ::testing::Test {
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 ("orv-engine-" + std::to_string(::getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { std::filesystem::create_directories(root); }
+    void TearDown() override { std::filesystem::remove_all(root); }
+};
+
+TEST_F(EngineTest, ComposesTheLayersOnTheDesignArea) {
+    platform::Engine engine(headlessOptions(root));
+    EXPECT_EQ(&platform::Engine::current(), &engine);
+    EXPECT_EQ(engine.display().contentWidth(), 1365);
+    EXPECT_EQ(engine.display().contentHeight(), 768);
+    EXPECT_EQ(&platform::SceneManager::current(), &engine.scenes());
+    EXPECT_EQ(engine.files().dataRoot(), root);
+}
+
+TEST_F(EngineTest, FramesRenderTheStageAndTheScreenshotHoldsIt) {
+    platform::Engine engine(headlessOptions(root));
+    auto rect = platform::Rect::create(100, 100);
+    rect->setFillColor(1, 0, 0);
+    rect->x = 200;
+    rect->y = 300;
+    engine.display().stage()->insert(rect);
+    engine.runtime().advanceFrames(2);
+    EXPECT_GT(engine.renderer()->lastFrameStats().drawCalls, 0);
+
+    const auto shot = (root / "shot.png").string();
+    std::string error;
+    ASSERT_TRUE(engine.saveScreenshot(shot, &error)) << error;
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(s->w, 1365);
+    auto pixel = [&](int x, int y) {
+        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(250, 350), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(pixel(150, 350), (std::array<int, 3>{0, 0, 0}));
+    SDL_FreeSurface(s);
+}
+
+TEST_F(EngineTest, ScreenshotToAnUnwritablePathFailsWithItsReason) {
+    platform::Engine engine(headlessOptions(root));
+    std::string error;
+    EXPECT_FALSE(engine.saveScreenshot((root / "missing" / "dir" / "shot.png").string(), &error));
+    EXPECT_NE(error.find("shot.png"), std::string::npos);
+}
+
+TEST_F(EngineTest, LogicOnlyEngineHasNoRenderer) {
+    auto o = headlessOptions(root);
+    o.graphics = false;
+    platform::Engine engine(o);
+    EXPECT_EQ(engine.renderer(), nullptr);
+    std::string error;
+    EXPECT_FALSE(engine.saveScreenshot((root / "x.png").string(), &error));
+    engine.runtime().advance(100);  // frames without drawing
+}
+
+}  // namespace
