@@ -115,13 +115,15 @@ public:
     void toFront();
     void toBack();
 
-    // Detaches the object from its parent, removes its children, cancels its transitions, runs its
-    // "finalize" listeners, drops all its listeners and marks it removed. Repeated calls do nothing.
+    // Marks the object removed, detaches it from its parent, removes its children (their "finalize"
+    // listeners run before its own), cancels its transitions, runs its "finalize" listeners and drops
+    // all its listeners. Repeated calls do nothing.
     void removeSelf();
     bool isRemoved() const { return removed_; }
     bool isValid() const { return !removed_; }
 
-    // Box in stage coordinates (axis-aligned around the transformed object).
+    // Box in stage coordinates (axis-aligned around the transformed object; for a group, around
+    // what it holds; an empty group gives the point of its origin).
     Bounds contentBounds() const;
     double contentWidth() const { return contentBounds().width(); }
     double contentHeight() const { return contentBounds().height(); }

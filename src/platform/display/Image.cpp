@@ -22,17 +22,10 @@ std::shared_ptr<Image> Image::create(ImageSheetPtr sheet, int frameIndex, double
     return makeDisplayObject<Image>(std::move(sheet), frameIndex, width, height);
 }
 
-std::shared_ptr<Image> Image::create(TexturePtr texture, double width, double height) {
-    return makeDisplayObject<Image>(std::move(texture), width, height);
-}
-
 Image::Image(std::string path, double width, double height) : path_(std::move(path)), width_(width), height_(height) {}
 
 Image::Image(ImageSheetPtr sheet, int frameIndex, double width, double height)
     : sheet_(std::move(sheet)), frame_(frameIndex), width_(width), height_(height) {}
-
-Image::Image(TexturePtr texture, double width, double height)
-    : width_(width), height_(height), texture_(std::move(texture)) {}
 
 void Image::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
     if (sheet_) {
@@ -57,7 +50,7 @@ void Image::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
 
 void Image::onRemove() {
     label_.reset();
-    if (!path_.empty()) texture_.reset();
+    texture_.reset();
     loadedBy_ = nullptr;
 }
 

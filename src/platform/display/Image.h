@@ -16,12 +16,9 @@ public:
     // the given size. An index the sheet lacks throws std::out_of_range.
     static std::shared_ptr<Image> create(ImageSheetPtr sheet, int frameIndex);
     static std::shared_ptr<Image> create(ImageSheetPtr sheet, int frameIndex, double width, double height);
-    // A texture made by the program (a capture, a generated picture).
-    static std::shared_ptr<Image> create(TexturePtr texture, double width, double height);
 
     Image(std::string path, double width, double height);
     Image(ImageSheetPtr sheet, int frameIndex, double width, double height);
-    Image(TexturePtr texture, double width, double height);
 
     double width() const override { return width_; }
     double height() const override { return height_; }

@@ -26,7 +26,8 @@ struct SheetFrame {
 
 struct SheetOptions {
     std::vector<SheetFrame> frames{};
-    // The sheet's size in points; without it the picture's pixel size counts.
+    // The sheet's size in points; without it the picture's pixel size counts (so a sheet with an
+    // "@2x" picture needs it).
     std::optional<double> sheetContentWidth{}, sheetContentHeight{};
 };
 

@@ -76,8 +76,10 @@ bool Input::injectTouch(const std::string& phase, double x, double y, int id) {
     const bool handled = deliver(e, focus(id));
 
     if (phase == "ended" || phase == "cancelled") {
-        const Touch done = touches_[id];
-        touches_.erase(id);
+        auto it = touches_.find(id);
+        if (it == touches_.end()) return handled;  // a listener ended it already
+        const Touch done = it->second;
+        touches_.erase(it);
         focus_.erase(id);
         if (primary_ == id) primary_.reset();
         if (phase == "ended" && !done.moved) {

@@ -1,6 +1,8 @@
 // The display tree drawn by the real renderer in headless GL, checked by reading pixels back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -34,7 +36,12 @@ struct Rgb {
 
 const Rgb BLACK{0, 0, 0}, RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255}, WHITE{255, 255, 255};
 
-std::string fixture(const std::string& name) { return std::string(ORV_TEST_FIXTURES) + "/display/" + name; }
+// Test images are written per process: test cases run as parallel processes.
+std::string fixture(const std::string& name) {
+    static const std::string dir =
+        (std::filesystem::temp_directory_path() / ("orv-display-" + std::to_string(::getpid()))).string();
+    return dir + "/" + name;
+}
 
 // Writes a w x h PNG whose pixel colour comes from fn(x, y) as RGBA.
 void writePng(const std::string& name, int w, int h, const std::function<std::array<std::uint8_t, 4>(int, int)>& fn) {
@@ -66,6 +73,7 @@ protected:
         ASSERT_NE(renderer_, nullptr) << error;
     }
     static void TearDownTestSuite() {
+        std::filesystem::remove_all(fixture(""));
         delete renderer_;
         renderer_ = nullptr;
     }
@@ -249,17 +257,28 @@ TEST_F(DisplayRender, AContainerClipsWhatItHolds) {
     EXPECT_TRUE(near(at(390, 325), GREEN));
 }
 
-TEST_F(DisplayRender, CornerOffsetsDistortTheQuad) {
+TEST_F(DisplayRender, EachCornerOffsetMovesItsOwnCorner) {
+    // Corners: 1 top-left, 2 bottom-left, 3 bottom-right, 4 top-right. Each moves 50 points
+    // outwards; the probe just outside the undistorted box near that corner turns red, the probes
+    // near the other corners stay black.
+    struct Case { const char* corner; double QuadPath::*field; double offset; int probe; };
+    const Case cases[] = {{"1", &QuadPath::x1, -50, 0}, {"2", &QuadPath::x2, -50, 1},
+                          {"3", &QuadPath::x3, 50, 2}, {"4", &QuadPath::x4, 50, 3}};
+    const Point probes[] = {{480, 105}, {480, 195}, {620, 195}, {620, 105}};
     auto img = Image::create(fixture("red.png"), 100, 100);
     img->x = 500;
     img->y = 100;
     frame();
-    EXPECT_TRUE(near(at(620, 190), BLACK));
-    img->path.x3 = 50;  // bottom-right corner 50 points to the right
-    frame();
-    EXPECT_TRUE(near(at(620, 190), RED));
-    EXPECT_TRUE(near(at(620, 105), BLACK));  // the top-right corner stayed
-    EXPECT_TRUE(near(at(505, 105), RED));
+    for (const Point& p : probes) EXPECT_TRUE(near(at(int(p.x), int(p.y)), BLACK));
+    for (const Case& c : cases) {
+        img->path = {};
+        img->path.*c.field = c.offset;
+        frame();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(near(at(int(probes[i].x), int(probes[i].y)), i == c.probe ? RED : BLACK))
+                << "corner " << c.corner << ", probe " << i;
+        EXPECT_TRUE(near(at(550, 150), RED)) << "corner " << c.corner;
+    }
 }
 
 TEST_F(DisplayRender, ADesaturateFilterTurnsColourGreyAndItsParameterTweens) {

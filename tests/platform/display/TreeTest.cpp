@@ -11,6 +11,7 @@
 #include "platform/display/Group.h"
 #include "platform/display/Shapes.h"
 #include "platform/display/Snapshot.h"
+#include "platform/display/Text.h"
 #include "platform/runtime/Runtime.h"
 
 using namespace platform;
@@ -294,6 +295,35 @@ TEST(Tween, DisplayObjectsExposeTheirAnimatableProperties) {
     EXPECT_FALSE(r->tweenSet("nonsense", 1));
     r->clearFilter();
     EXPECT_FALSE(r->tweenSet("fill.effect.intensity", 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextMeasure, SizeComesFromTheFontWithoutARenderer) {
+    auto one = Text::create({.text = "Wide text", .fontSize = 20});
+    auto longer = Text::create({.text = "Wide text, wider", .fontSize = 20});
+    EXPECT_GT(one->width(), 0);
+    EXPECT_GT(longer->width(), one->width());
+    const double lineHeight = one->height();
+    EXPECT_GT(lineHeight, 15);
+
+    auto wrapped = Text::create({.text = "one two three four five six", .fontSize = 20, .width = 80});
+    EXPECT_EQ(wrapped->width(), 80);
+    EXPECT_GT(wrapped->height(), 2.5 * lineHeight);
+    EXPECT_LE(wrapped->measuredWidth(), 80);
+
+    one->setText("Wide text, wider");
+    EXPECT_DOUBLE_EQ(one->width(), longer->width());
+    one->setFontSize(40);
+    EXPECT_GT(one->height(), 1.8 * lineHeight);
+
+    auto boxed = Text::create({.text = "x", .fontSize = 20, .width = 0, .height = 100});
+    EXPECT_EQ(boxed->height(), 100);
+
+    auto noFont = Text::create({.text = "x", .font = "/nonexistent/font.ttf", .fontSize = 20});
+    EXPECT_EQ(noFont->width(), 0);  // measured as nothing rather than failing
 }
 
 }  // namespace
