@@ -1,0 +1,91 @@
+#pragma once
+// An observed value. Subscribers get each change 10 ms after the set() that made it, never inside
+// it: every set() starts one tagged one-shot timer per subscriber, carrying that set's new and old
+// values. A subscriber's notices run in the timer group "<subscriber>observes<observable>", so
+// unsubscribe(subscriber) and the restart's cancelAll() drop the notices still pending.
+// The "same value" rule uses ==: identity for shared_ptr, content for values and JSON.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/TaggedTimer.h"
+
+namespace core {
+
+namespace detail {
+std::uint64_t nextObservableId();
+std::string observerGroup(const void* object, std::uint64_t observableId);
+}  // namespace detail
+
+inline constexpr double OBSERVABLE_NOTICE_DELAY_MS = 10;
+
+template <class T>
+class Observable {
+public:
+    using value_type = T;
+    using Callback = std::function<void(const T& newValue, const T& oldValue)>;
+
+    explicit Observable(T defaultValue = T{}) : value(std::move(defaultValue)) {}
+    Observable(const Observable&) = delete;
+    Observable& operator=(const Observable&) = delete;
+    virtual ~Observable() = default;
+
+    // Appends a subscription; unless told otherwise the callback runs at once with (value, value).
+    // `object` is the subscriber's key for unsubscribe; null means "no object".
+    void subscribe(Callback callback, const void* object = nullptr, bool triggerCallbackOnSubscribe = true) {
+        subscriptions.push_back({callback, object});
+        if (triggerCallbackOnSubscribe && callback) {
+            T current = value;
+            callback(current, current);
+        }
+    }
+
+    // Removes every value subscription of `object` and cancels its pending notices.
+    virtual void unsubscribe(const void* object = nullptr) { _unsubscribe(object, subscriptions); }
+
+    // Stores the value at once, then schedules one notice per subscriber. With
+    // triggerCallbackOnSameValue false an unchanged value notifies nobody; absent or true, it does.
+    void set(T newValue, std::optional<bool> triggerCallbackOnSameValue = std::nullopt) {
+        T oldValue = std::exchange(value, std::move(newValue));
+        if (triggerCallbackOnSameValue.has_value() && !*triggerCallbackOnSameValue && oldValue == value) return;
+        for (const auto& s : subscriptions) {
+            if (!s.callback) continue;
+            timer().performWithDelay(
+                OBSERVABLE_NOTICE_DELAY_MS,
+                [cb = s.callback, nv = value, ov = oldValue](const platform::TimerEvent&) { cb(nv, ov); },
+                1, timerGroup(s.object));
+        }
+    }
+
+    const T& get() const { return value; }
+
+    std::size_t subscriptionCount() const { return subscriptions.size(); }
+
+protected:
+    struct Subscription {
+        Callback callback;
+        const void* object = nullptr;
+    };
+
+    // The timer group of the notices of `object` (null: the subscriptions without an object).
+    std::string timerGroup(const void* object) const { return detail::observerGroup(object, id_); }
+
+    // Removes `object`'s entries from `list` and cancels the object's pending notices.
+    template <class Entry>
+    void _unsubscribe(const void* object, std::vector<Entry>& list) {
+        std::erase_if(list, [object](const Entry& e) { return e.object == object; });
+        timer().cancel(timerGroup(object));
+    }
+
+    T value;
+    std::vector<Subscription> subscriptions;
+
+private:
+    std::uint64_t id_ = detail::nextObservableId();
+};
+
+}  // namespace core

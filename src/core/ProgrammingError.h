@@ -1,0 +1,16 @@
+#pragma once
+// A fault of the program itself (a wrong call, a missing class, an impossible argument). It ends the
+// callback it is thrown in; the runtime's guard reports it as an unhandled error. Expected failures
+// never throw: they travel through callbacks.
+#include <stdexcept>
+#include <string>
+
+namespace core {
+
+class ProgrammingError : public std::logic_error {
+public:
+    explicit ProgrammingError(const std::string& message) : std::logic_error(message) {}
+    const std::string message() const { return what(); }
+};
+
+}  // namespace core
