@@ -25,7 +25,6 @@ uniform vec2 u_texel;
 uniform vec2 u_dir;
 uniform float u_passSize;
 uniform float u_passSigma;
-uniform float u_zero;  // never set: 0
 )";
 
 // A 1D Gaussian over at most 33 taps; wider kernels step between texels (linear filtering
@@ -69,10 +68,6 @@ void main() {
     vec2 m = v_maskUv;
     float inside = step(0.0, m.x) * step(m.x, 1.0) * step(0.0, m.y) * step(m.y, 1.0);
     c *= texture2D(u_mask, m).r * inside;
-#endif
-#ifdef KEEP_UV
-    // Programs that leave v_uv unread drew garbage on llvmpipe: keep it read.
-    c += u_zero * vec4(v_uv, 0.0, 0.0);
 #endif
     gl_FragColor = c;
 }
@@ -208,7 +203,7 @@ BlurParamIndex blurParamIndex(const FilterDef& def) {
 }
 
 std::string vertexShaderSource(bool masked) {
-    // The outputs match the fragment shader's inputs exactly (see KEEP_UV).
+    // The outputs match the fragment shader's inputs: v_maskUv only for masked programs.
     return std::string(masked ? "#define MASKED 1\n" : "") + R"(attribute vec2 a_pos;
 attribute vec2 a_uv;
 attribute vec4 a_color;
@@ -233,7 +228,6 @@ void main() {
 
 std::string fragmentShaderSource(const FilterDef& def, ShaderPass pass, bool masked) {
     std::string s = masked && pass == ShaderPass::Final ? "#define MASKED 1\n" : "";
-    if (def.keepUv) s += "#define KEEP_UV 1\n";
     s += FRAGMENT_PRELUDE;
     s += paramUniforms(def);
     switch (def.kind) {
@@ -276,7 +270,7 @@ void Renderer::registerFilter(const std::string& name, const std::string& fragme
     if (name.empty()) throw std::invalid_argument("a filter needs a name");
     if (fragmentBody.find("filterMain") == std::string::npos)
         throw std::invalid_argument("filter " + name + ": the body must define filterMain");
-    FilterDef def{name, FilterKind::Single, fragmentBody, {}, 0, true};
+    FilterDef def{name, FilterKind::Single, fragmentBody, {}, 0};
     for (auto& p : params) {
         if (!isIdentifier(p)) throw std::invalid_argument("filter " + name + ": parameter is no GLSL name: " + p);
         def.params.push_back({p, {p}, 0});

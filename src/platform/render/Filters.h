@@ -27,7 +27,6 @@ struct FilterDef {
     std::string body;  // Single: defines filterMain
     std::vector<FilterParam> params;
     unsigned generation = 0;  // changes when the name is registered again
-    bool keepUv = false;      // the body may leave uv unread (programs' own filters)
 };
 
 // Null for an unknown name. The plain (unfiltered) program has the name "".

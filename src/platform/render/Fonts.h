@@ -17,8 +17,10 @@ enum class TextAlign { Left, Center, Right };
 // "left", "center", "right"; anything else is Left.
 TextAlign textAlignFromName(const std::string& name);
 
-// The size of the rasterised text. wrapWidth <= 0: lines break at '\n' only. An empty text has
-// width 0 and the height of one line. A font that cannot be opened throws std::runtime_error.
+// The size of the rasterised text. wrapWidth <= 0: lines break at '\n' only. Text that takes
+// several lines with wrapWidth > 0 is wrapWidth wide (its lines aligned inside); a single line
+// keeps its own width. An empty text has width 0 and the height of one line. A font that cannot be
+// opened throws std::runtime_error.
 TextSize measureText(const std::string& utf8, const std::string& fontFile, int pixelSize, int wrapWidth = 0);
 
 struct TextBitmap {

@@ -105,7 +105,7 @@ struct Level {
 };
 
 std::uint8_t toByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 GLuint compileShader(GLenum type, const std::string& src, const std::string& what) {
@@ -171,7 +171,6 @@ public:
         levels_.clear();
         white_.reset();
         for (auto& [k, p] : programs_) glDeleteProgram(p.id);
-        for (GLuint id : retired_) glDeleteProgram(id);
         GLuint bufs[4] = {vbo_, ibo_, quadVbo_, quadIbo_};
         glDeleteBuffers(4, bufs);
         shared_->alive = false;
@@ -448,9 +447,7 @@ private:
         auto it = programs_.find(key);
         if (it != programs_.end()) {
             if (it->second.generation == def->generation) return &it->second;
-            // Replaced programs live on until the context goes: llvmpipe drew with a stale shader
-            // when a new program followed a deleted one.
-            retired_.push_back(it->second.id);
+            glDeleteProgram(it->second.id);
             programs_.erase(it);
         }
         std::string what = "'" + (def->name.empty() ? std::string("plain") : def->name) + "'";
@@ -540,9 +537,12 @@ private:
     }
 
     void push(const Vertex& v) {
-        float a = std::clamp(v.color.a, 0.0f, 1.0f);
-        vertices_.push_back({v.x, v.y, v.u, v.v, toByte(v.color.r * a), toByte(v.color.g * a), toByte(v.color.b * a),
-                             toByte(a)});
+        if (!(v.color == lastColor_)) {  // most vertices share their tint
+            lastColor_ = v.color;
+            float a = std::clamp(v.color.a, 0.0f, 1.0f);
+            lastBytes_ = {toByte(v.color.r * a), toByte(v.color.g * a), toByte(v.color.b * a), toByte(a)};
+        }
+        vertices_.push_back({v.x, v.y, v.u, v.v, lastBytes_[0], lastBytes_[1], lastBytes_[2], lastBytes_[3]});
     }
 
     static void setBlend(BlendMode m) {
@@ -636,8 +636,12 @@ private:
         glBindTexture(GL_TEXTURE_2D, source);
         setBlend(batch_.blend);
         PixelRect s = l.scissor();
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(s.x, l.window ? l.ph - s.y - s.h : s.y, s.w, s.h);
+        if (s.x <= 0 && s.y <= 0 && s.x + s.w >= l.pw && s.y + s.h >= l.ph) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(s.x, l.window ? l.ph - s.y - s.h : s.y, s.w, s.h);
+        }
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)), vertices_.data(),
                      GL_STREAM_DRAW);
@@ -668,12 +672,13 @@ private:
     std::shared_ptr<const FilterDef> plain_;
     std::vector<Level> levels_;
     std::unordered_map<std::string, Program> programs_;
-    std::vector<GLuint> retired_;
     std::unordered_map<std::string, std::weak_ptr<Texture>> cache_;
     std::unordered_map<std::uint64_t, RenderTargetPtr> scratch_;
     RenderTargetPtr scratchInUse_;
     Batch batch_;
     std::vector<GpuVertex> vertices_;
+    Color lastColor_;
+    std::array<std::uint8_t, 4> lastBytes_{255, 255, 255, 255};
     std::vector<std::uint16_t> indices_;
     RenderStats frame_, last_;
 };
@@ -687,6 +692,9 @@ std::unique_ptr<Renderer> Renderer::create(const GraphicsOptions& options, std::
     };
     if (options.windowWidth <= 0 || options.windowHeight <= 0) return fail("window size must be positive");
     if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Mesa's software rasteriser (llvmpipe) has a fast path for simple fragment shaders that drew
+    // with stale uniform values; turn it off unless the user chose otherwise. Other drivers ignore it.
+    setenv("LP_PERF", "no_rast_linear", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("SDL video init failed: ") + SDL_GetError());
     auto failQuit = [&](const std::string& what) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

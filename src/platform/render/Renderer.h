@@ -51,7 +51,8 @@ using RenderTargetPtr = std::shared_ptr<RenderTarget>;
 //  "blur.gaussian": "horizontal.blurSize", "horizontal.sigma", "vertical.blurSize", "vertical.sigma"
 //     (also spelt horizontalBlurSize, horizontalSigma, verticalBlurSize, verticalSigma); defaults
 //     8, 128, 8, 128. The blur size is the kernel's width in texels of the drawn texture, the sigma
-//     in texels too. Two separable passes.
+//     in texels too. Two separable passes over the whole texture; the result stays inside the drawn
+//     quad (a caller that wants the blur to spill draws a texture with a transparent margin).
 //  "filter.bloom": "levels.white" (0.843), "levels.black" (0.565), "levels.gamma" (1), "add.alpha" (1),
 //     "blur.horizontal.blurSize", "blur.horizontal.sigma", "blur.vertical.blurSize",
 //     "blur.vertical.sigma" (8, 128, 8, 128): the texture's colours through the levels
@@ -94,13 +95,13 @@ struct RenderStats {
 class Renderer {
 public:
     // Creates the SDL window (or offscreen surface) and the GLES2 context. Null when no context
-    // can be had (the reason in `error`).
+    // can be had (the reason in `error`). One renderer at a time: its context is the current one.
     static std::unique_ptr<Renderer> create(const GraphicsOptions& options, std::string* error = nullptr);
     virtual ~Renderer() = default;
 
     // Design area mapped with letterbox scaling into the window.
     virtual void setDesignSize(float width, float height) = 0;
-    virtual int windowWidth() const = 0;
+    virtual int windowWidth() const = 0;  // drawable pixels
     virtual int windowHeight() const = 0;
     virtual float contentScale() const = 0;  // window pixels per design point
 
@@ -115,6 +116,8 @@ public:
     // freed when their last reference goes; textureMemory() counts the bytes of live textures
     // (render targets included).
     virtual TexturePtr loadTexture(const std::string& path) = 0;
+    // rgba: straight alpha, top row first (premultiplied on upload); null: transparent. A size
+    // outside 1..the GL maximum throws std::invalid_argument.
     virtual TexturePtr createTexture(int width, int height, const std::uint8_t* rgba) = 0;
     // Text rasterised once (SDL2_ttf), premultiplied white-on-transparent to be tinted by vertex colour.
     // wrapWidth <= 0: no wrapping (lines break at '\n' only). align: "left", "center", "right".
@@ -142,7 +145,8 @@ public:
     virtual void popTarget() = 0;
 
     // Pixels of the window's frame buffer in RGBA, top row first; x, y, w, h in window pixels
-    // (clamped to the window). In window mode read before endFrame (the swap loses the picture).
+    // (pixels outside the window read as 0). In window mode read before endFrame (the swap loses
+    // the picture). readTarget gives a target's pixels, premultiplied, top row first.
     virtual std::vector<std::uint8_t> readPixels(int x, int y, int w, int h) = 0;
     virtual std::vector<std::uint8_t> readTarget(const RenderTargetPtr& t) = 0;
 

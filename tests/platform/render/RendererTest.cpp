@@ -178,6 +178,15 @@ TEST_F(RendererTest, ClipsIntersectAndLimitThePixels) {
             ASSERT_TRUE(near(img.at(x, y), want, 0)) << x << "," << y;
         }
     EXPECT_THROW(r->popClip(), std::logic_error);
+
+    // A frame that ends with a clip still pushed is an error, and the next frame starts unclipped.
+    r->beginFrame({0, 0, 0, 1});
+    r->pushClip({0, 0, 1, 1});
+    EXPECT_THROW(r->endFrame(), std::logic_error);
+    r->beginFrame({0, 0, 0, 1});
+    r->drawQuad(nullptr, rect(0, 0, 64, 64, {0, 1, 0, 1}));
+    r->endFrame();
+    EXPECT_TRUE(near(frame().at(40, 40), {0, 255, 0, 255}, 0));
 }
 
 TEST_F(RendererTest, RenderTargetGetsTheDrawingUprightAndItsTextureDraws) {
@@ -431,6 +440,20 @@ TEST_F(RendererTest, TexturesAreCachedByPathAndAccounted) {
     r->endFrame();
     EXPECT_TRUE(near(frame().at(4, 4), {128, 0, 0, 255}));
     std::filesystem::remove(path);
+
+    // JPEG loads too (mask images are JPEGs).
+    std::string jpg = ::testing::TempDir() + "/h3_grey.jpg";
+    auto grey = solid(16, 16, {200, 200, 200, 255});
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(grey.data(), 16, 16, 32, 64, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SaveJPG(s, jpg.c_str(), 95), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+    auto j = r->loadTexture(jpg);
+    ASSERT_TRUE(j);
+    r->beginFrame({0, 0, 0, 1});
+    r->drawQuad(j, rect(0, 0, 16, 16));
+    r->endFrame();
+    EXPECT_TRUE(near(frame().at(8, 8), {200, 200, 200, 255}, 4));
+    std::filesystem::remove(jpg);
 }
 
 TEST_F(RendererTest, SavePngRoundTripsThePixels) {
