@@ -81,7 +81,11 @@ Http::Http(Runtime& runtime) : runtime_(&runtime) {
     ensureCurl();
     multi_ = curl_multi_init();
     if (!multi_) throw std::runtime_error("curl_multi_init failed");
-    hook_ = runtime.addFrameHook(-100, [this](double) { poll(); });
+    // The hook may outlive this client (when it is replaced while its runtime lives on).
+    std::weak_ptr<int> alive = alive_;
+    hook_ = runtime.addFrameHook(-100, [this, alive](double) {
+        if (alive.lock()) poll();
+    });
     static std::uint64_t serial = 0;
     mark_ = "platform.Http.bound." + std::to_string(++serial);
     runtime.events().addEventListener(mark_, [](const Event&) { return false; });

@@ -90,6 +90,7 @@ private:
     Runtime* runtime_;
     std::uint64_t hook_ = 0;
     std::string mark_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     void* multi_ = nullptr;
     RequestId nextId_ = 1;
     std::map<RequestId, std::unique_ptr<Transfer>> transfers_;

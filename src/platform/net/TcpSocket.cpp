@@ -47,42 +47,41 @@ bool isIpAddress(const std::string& host) {
 
 }  // namespace
 
-struct TcpSocket::Impl {
+// One connection attempt and what it carries. Pending handlers hold it, so nothing they touch
+// (the stream, the buffers being written or read) goes away before they have run.
+struct TcpConnection {
     using Tls = asio::ssl::stream<asio::ip::tcp::socket>;
 
-    // Every attempt has its own generation; handlers of an older one do nothing.
-    std::uint64_t generation = 0;
-    std::unique_ptr<asio::ip::tcp::socket> plain;
-    std::unique_ptr<asio::ssl::context> context;
+    explicit TcpConnection(asio::io_context& io) : resolver(io), timer(io) {}
+    std::unique_ptr<asio::ssl::context> context;  // before the stream: it outlives it
     std::unique_ptr<Tls> tls;
-    std::unique_ptr<asio::ip::tcp::resolver> resolver;
-    std::unique_ptr<asio::steady_timer> timer;
-    bool connected = false;
-    bool closed = true;
-    std::string inbox;
+    std::unique_ptr<asio::ip::tcp::socket> plain;
+    asio::ip::tcp::resolver resolver;
+    asio::steady_timer timer;
     char readBuffer[4096];
     std::deque<std::string> outbox;
     bool writing = false;
 
     asio::ip::tcp::socket& lowest() { return tls ? tls->next_layer() : *plain; }
+    void close() {
+        asio::error_code ec;
+        timer.cancel();
+        resolver.cancel();
+        lowest().close(ec);
+        outbox.clear();  // the buffer in flight, if any, stays until its handler ran
+    }
+};
+
+struct TcpSocket::Impl {
+    std::shared_ptr<TcpConnection> conn;  // the current attempt or connection; none when closed
+    bool connected = false;
+    std::string inbox;
 
     void reset() {
-        ++generation;
-        asio::error_code ec;
-        if (timer) timer->cancel();
-        if (resolver) resolver->cancel();
-        if (tls) tls->next_layer().close(ec);
-        if (plain) plain->close(ec);
-        tls.reset();
-        plain.reset();
-        context.reset();
-        resolver.reset();
-        timer.reset();
+        if (conn) conn->close();
+        conn.reset();
         connected = false;
-        closed = true;
         inbox.clear();
-        outbox.clear();
-        writing = false;
     }
 };
 
@@ -102,47 +101,48 @@ void TcpSocket::connect(SocketConnectOptions options, ConnectFn done) {
     ensurePolled();
     Impl& m = *impl_;
     m.reset();
-    m.closed = false;
-    const std::uint64_t gen = m.generation;
     auto& io = ioContext();
+    auto c = std::make_shared<TcpConnection>(io);
+    m.conn = c;
     std::weak_ptr<TcpSocket> weak = weak_from_this();
     auto shared = std::make_shared<ConnectFn>(std::move(done));
 
     // Finishes this attempt once: success or the first failure.
-    auto finish = [weak, gen, shared](bool ok, const std::string& error) {
+    auto finish = [weak, c, shared](bool ok, const std::string& error) {
         auto self = weak.lock();
-        if (!self || self->impl_->generation != gen || !*shared) return;
+        if (!self || self->impl_->conn != c || !*shared) return;
         Impl& im = *self->impl_;
-        if (im.timer) im.timer->cancel();
+        c->timer.cancel();
         ConnectFn fn = std::move(*shared);
         *shared = nullptr;
-        if (ok) {
+        if (ok)
             im.connected = true;
-        } else {
+        else
             im.reset();
-        }
         deliver([&] { fn(ok, error); });
-        if (ok) self->startReading(gen);
+        if (ok && im.conn == c) self->startReading();
     };
 
     if (options.tls.enabled) {
-        m.context = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
-        m.context->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
-                               asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
-                               asio::ssl::context::no_tlsv1_1);
+        c->context = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
+        c->context->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                                asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                                asio::ssl::context::no_tlsv1_1);
         asio::error_code ec;
         if (options.tls.caFile.empty())
-            m.context->set_default_verify_paths(ec);
+            c->context->set_default_verify_paths(ec);
         else
-            m.context->load_verify_file(options.tls.caFile, ec);
+            c->context->load_verify_file(options.tls.caFile, ec);
+        // The stream takes the context's verification settings when it is made.
+        c->context->set_verify_mode(asio::ssl::verify_peer);
+        c->tls = std::make_unique<TcpConnection::Tls>(io, *c->context);
+        c->tls->set_verify_mode(asio::ssl::verify_peer);
         if (ec) {
             const std::string why = "cannot load trusted certificates: " + ec.message();
             asio::post(io, [finish, why] { finish(false, why); });
             return;
         }
-        m.context->set_verify_mode(asio::ssl::verify_peer);
-        m.tls = std::make_unique<Impl::Tls>(io, *m.context);
-        SSL* ssl = m.tls->native_handle();
+        SSL* ssl = c->tls->native_handle();
         X509_VERIFY_PARAM* param = SSL_get0_param(ssl);
         X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
         if (isIpAddress(options.host)) {
@@ -152,62 +152,53 @@ void TcpSocket::connect(SocketConnectOptions options, ConnectFn done) {
             SSL_set_tlsext_host_name(ssl, options.host.c_str());
         }
     } else {
-        m.plain = std::make_unique<asio::ip::tcp::socket>(io);
+        c->plain = std::make_unique<asio::ip::tcp::socket>(io);
     }
 
-    m.timer = std::make_unique<asio::steady_timer>(io);
-    m.timer->expires_after(std::chrono::milliseconds(static_cast<long long>(options.timeoutMs)));
-    m.timer->async_wait([finish](const asio::error_code& ec) {
+    c->timer.expires_after(std::chrono::milliseconds(static_cast<long long>(options.timeoutMs)));
+    c->timer.async_wait([finish, c](const asio::error_code& ec) {
         if (!ec) finish(false, "connection timed out");
     });
 
-    m.resolver = std::make_unique<asio::ip::tcp::resolver>(io);
     const bool useTls = options.tls.enabled;
-    m.resolver->async_resolve(
+    c->resolver.async_resolve(
         options.host, std::to_string(options.port),
-        [weak, gen, finish, useTls](const asio::error_code& ec, asio::ip::tcp::resolver::results_type results) {
-            auto self = weak.lock();
-            if (!self || self->impl_->generation != gen) return;
+        [c, finish, useTls](const asio::error_code& ec, asio::ip::tcp::resolver::results_type results) {
             if (ec) return finish(false, "cannot resolve host: " + ec.message());
-            asio::async_connect(self->impl_->lowest(), results,
-                                [weak, gen, finish, useTls](const asio::error_code& ec2, const asio::ip::tcp::endpoint&) {
-                                    auto s = weak.lock();
-                                    if (!s || s->impl_->generation != gen) return;
-                                    if (ec2) return finish(false, ec2.message());
-                                    asio::error_code ignored;
-                                    s->impl_->lowest().set_option(asio::ip::tcp::no_delay(true), ignored);
-                                    if (!useTls) return finish(true, {});
-                                    s->impl_->tls->async_handshake(
-                                        asio::ssl::stream_base::client, [weak, gen, finish](const asio::error_code& ec3) {
-                                            auto s2 = weak.lock();
-                                            if (!s2 || s2->impl_->generation != gen) return;
-                                            if (ec3) return finish(false, "TLS handshake failed: " + ec3.message());
-                                            finish(true, {});
-                                        });
-                                });
+            asio::async_connect(c->lowest(), results, [c, finish, useTls](const asio::error_code& ec2, const asio::ip::tcp::endpoint&) {
+                if (ec2) return finish(false, ec2.message());
+                asio::error_code ignored;
+                c->lowest().set_option(asio::ip::tcp::no_delay(true), ignored);
+                if (!useTls) return finish(true, {});
+                c->tls->async_handshake(asio::ssl::stream_base::client, [c, finish](const asio::error_code& ec3) {
+                    if (ec3) return finish(false, "TLS handshake failed: " + ec3.message());
+                    finish(true, {});
+                });
+            });
         });
 }
 
-void TcpSocket::startReading(std::uint64_t gen) {
+void TcpSocket::startReading() {
     Impl& m = *impl_;
-    if (m.generation != gen || !m.connected) return;
+    if (!m.conn || !m.connected) return;
+    std::shared_ptr<TcpConnection> c = m.conn;
     std::weak_ptr<TcpSocket> weak = weak_from_this();
-    auto handler = [weak, gen](const asio::error_code& ec, std::size_t n) {
+    auto handler = [weak, c](const asio::error_code& ec, std::size_t n) {
         auto self = weak.lock();
-        if (!self || self->impl_->generation != gen) return;
+        if (!self || self->impl_->conn != c) return;
         Impl& im = *self->impl_;
-        if (n > 0) im.inbox.append(im.readBuffer, n);
+        if (n > 0) im.inbox.append(c->readBuffer, n);
         if (ec) {
             // End of stream or a lost connection: the rest of the inbox can still be read.
             im.connected = false;
             return;
         }
-        self->startReading(gen);
+        self->startReading();
     };
-    if (m.tls)
-        m.tls->async_read_some(asio::buffer(m.readBuffer), handler);
+    if (c->tls)
+        c->tls->async_read_some(asio::buffer(c->readBuffer), handler);
     else
-        m.plain->async_read_some(asio::buffer(m.readBuffer), handler);
+        c->plain->async_read_some(asio::buffer(c->readBuffer), handler);
 }
 
 ReadResult TcpSocket::receiveLine() {
@@ -235,34 +226,33 @@ ReadResult TcpSocket::receiveLine() {
 
 bool TcpSocket::send(std::string_view text) {
     Impl& m = *impl_;
-    if (!m.connected) return false;
-    m.outbox.emplace_back(text);
-    writeNext(m.generation);
+    if (!m.connected || !m.conn) return false;
+    m.conn->outbox.emplace_back(text);
+    writeNext(m.conn);
     return true;
 }
 
-void TcpSocket::writeNext(std::uint64_t gen) {
-    Impl& m = *impl_;
-    if (m.writing || m.outbox.empty() || m.generation != gen || !m.connected) return;
-    m.writing = true;
+void TcpSocket::writeNext(const std::shared_ptr<TcpConnection>& c) {
+    if (c->writing || c->outbox.empty()) return;
+    c->writing = true;
+    // The text in flight moves into the handler, which keeps it until the write is done.
+    auto text = std::make_shared<std::string>(std::move(c->outbox.front()));
+    c->outbox.pop_front();
     std::weak_ptr<TcpSocket> weak = weak_from_this();
-    auto handler = [weak, gen](const asio::error_code& ec, std::size_t) {
-        auto self = weak.lock();
-        if (!self || self->impl_->generation != gen) return;
-        Impl& im = *self->impl_;
-        im.writing = false;
-        if (!im.outbox.empty()) im.outbox.pop_front();
+    auto handler = [weak, c, text](const asio::error_code& ec, std::size_t) {
+        c->writing = false;
         if (ec) {
             // A write on a lost connection fails without notice; the read side reports the loss.
-            im.outbox.clear();
+            c->outbox.clear();
             return;
         }
-        self->writeNext(gen);
+        auto self = weak.lock();
+        if (self && self->impl_->conn == c) self->writeNext(c);
     };
-    if (m.tls)
-        asio::async_write(*m.tls, asio::buffer(m.outbox.front()), handler);
+    if (c->tls)
+        asio::async_write(*c->tls, asio::buffer(*text), handler);
     else
-        asio::async_write(*m.plain, asio::buffer(m.outbox.front()), handler);
+        asio::async_write(*c->plain, asio::buffer(*text), handler);
 }
 
 void TcpSocket::close() { impl_->reset(); }

@@ -33,6 +33,8 @@ struct ReadResult {
     std::string text;
 };
 
+struct TcpConnection;
+
 class TcpSocket : public std::enable_shared_from_this<TcpSocket> {
 public:
     // ok false: `error` says why (refused, timed out, handshake or certificate failure).
@@ -58,8 +60,8 @@ public:
 
 private:
     TcpSocket();
-    void startReading(std::uint64_t generation);
-    void writeNext(std::uint64_t generation);
+    void startReading();
+    void writeNext(const std::shared_ptr<TcpConnection>& connection);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,126 @@
+// The devserver program: the local stand-in for the game servers on loopback. Prints one JSON line
+// with its ports and URLs when it is ready, and runs until interrupted.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "HttpServer.h"
+#include "SocketServer.h"
+#include "TestCertificates.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+void onSignal(int) { stopRequested = 1; }
+
+const char* USAGE =
+    "usage: devserver [--http-port N] [--socket-port N] [--tls-port N --tls-dir DIR]\n"
+    "                 [--serve ENVIRONMENT_VERSION]... [--default-world NAME] [--fixtures DIR]\n"
+    "Ports 0 (the default) take any free port. --tls-dir receives a throw-away CA (ca.pem) that\n"
+    "the client must trust (--ca-file).\n";
+
+bool parsePort(const std::string& text, std::uint16_t& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < 0 || v > 65535) return false;
+    out = static_cast<std::uint16_t>(v);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    devserver::HttpServerOptions http;
+    devserver::SocketServerOptions socket;
+    std::optional<std::uint16_t> tlsPort;
+    std::optional<std::filesystem::path> tlsDir;
+    bool servedGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        std::optional<std::string> v;
+        std::uint16_t port = 0;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << USAGE;
+            return 0;
+        } else if (arg == "--http-port" && (v = value()) && parsePort(*v, port)) {
+            http.port = port;
+        } else if (arg == "--socket-port" && (v = value()) && parsePort(*v, port)) {
+            socket.port = port;
+        } else if (arg == "--tls-port" && (v = value()) && parsePort(*v, port)) {
+            tlsPort = port;
+        } else if (arg == "--tls-dir" && (v = value())) {
+            tlsDir = *v;
+        } else if (arg == "--serve" && (v = value())) {
+            if (!servedGiven) http.lookUps.clear();
+            servedGiven = true;
+            http.lookUps.insert(*v);
+        } else if (arg == "--default-world" && (v = value())) {
+            http.defaultWorld = *v;
+        } else if (arg == "--fixtures" && (v = value())) {
+            http.fixtures = *v;
+        } else {
+            std::cerr << "devserver: bad argument: " << arg << "\n" << USAGE;
+            return 2;
+        }
+    }
+    if (tlsPort && !tlsDir) {
+        std::cerr << "devserver: --tls-port needs --tls-dir\n";
+        return 2;
+    }
+
+    devserver::HttpServer httpServer(http);
+    if (!httpServer.start()) {
+        std::cerr << "devserver: cannot listen for HTTP on port " << http.port << "\n";
+        return 1;
+    }
+    devserver::SocketServer socketServer(socket);
+    if (!socketServer.start()) {
+        std::cerr << "devserver: cannot listen for sockets on port " << socket.port << "\n";
+        return 1;
+    }
+    std::optional<devserver::SocketServer> tlsServer;
+    nlohmann::json ready = {{"http", httpServer.port()},
+                            {"socket", socketServer.port()},
+                            {"lookUpUrl", httpServer.lookUpBaseUrl()},
+                            {"lobbyUrl", httpServer.lobbyUrl()},
+                            {"gameUrl", httpServer.gameUrl()}};
+    if (tlsPort) {
+        try {
+            const auto certs = devserver::makeTestCertificates(*tlsDir);
+            devserver::SocketServerOptions tls = socket;
+            tls.port = *tlsPort;
+            tls.certFile = certs.certFile;
+            tls.keyFile = certs.keyFile;
+            tlsServer.emplace(tls);
+            if (!tlsServer->start()) {
+                std::cerr << "devserver: cannot listen for TLS on port " << *tlsPort << "\n";
+                return 1;
+            }
+            ready["tls"] = tlsServer->port();
+            ready["caFile"] = certs.caFile.string();
+        } catch (const std::exception& e) {
+            std::cerr << "devserver: " << e.what() << "\n";
+            return 1;
+        }
+    }
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::cout << ready.dump() << std::endl;
+    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (tlsServer) tlsServer->stop();
+    socketServer.stop();
+    httpServer.stop();
+    return 0;
+}

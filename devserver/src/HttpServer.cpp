@@ -1,0 +1,180 @@
+#include "HttpServer.h"
+
+#include <chrono>
+#include <fstream>
+
+#include <httplib.h>
+
+namespace devserver {
+
+RpcReply RpcReply::success(const nlohmann::json& result) {
+    return {200, nlohmann::json{{"success", true}, {"result", result}}.dump(), 0};
+}
+RpcReply RpcReply::successWithoutResult() { return {200, nlohmann::json{{"success", true}}.dump(), 0}; }
+RpcReply RpcReply::failure(const std::vector<std::string>& errors) {
+    return {200, nlohmann::json{{"success", false}, {"result", {{"errors", errors}}}}.dump(), 0};
+}
+RpcReply RpcReply::raw(int status, std::string body) { return {status, std::move(body), 0}; }
+
+namespace {
+
+nlohmann::json readJsonFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in) return nlohmann::json::object();
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    return j.is_discarded() ? nlohmann::json::object() : j;
+}
+
+}  // namespace
+
+HttpServer::HttpServer(HttpServerOptions options) : options_(std::move(options)) {
+    for (const char* app : {"lobby", "game"})
+        translations_[app] = readJsonFile(options_.fixtures / "loca" / (std::string(app) + ".json"));
+    methods_["Loca.get"] = [this](const RpcCall& call) { return locaGet(call); };
+    methods_["Error.log"] = [this](const RpcCall& call) {
+        std::lock_guard lock(mutex_);
+        errorReports_.emplace_back(call.endpoint, call.request.value("params", nlohmann::json::object()));
+        return RpcReply::successWithoutResult();
+    };
+}
+
+HttpServer::~HttpServer() { stop(); }
+
+std::string HttpServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string HttpServer::lookUpBaseUrl() const { return baseUrl() + "/lookup/"; }
+std::string HttpServer::lobbyUrl() const { return baseUrl() + "/lobby"; }
+std::string HttpServer::gameUrl() const { return baseUrl() + "/game"; }
+
+bool HttpServer::start() {
+    server_ = std::make_unique<httplib::Server>();
+    // One request per connection, so that stop() need not wait for idle keep-alive connections.
+    server_->set_keep_alive_max_count(1);
+    server_->set_keep_alive_timeout(1);
+    server_->set_read_timeout(2);
+    server_->set_write_timeout(2);
+    auto rpc = [this](const std::string& endpoint) {
+        return [this, endpoint](const httplib::Request& req, httplib::Response& res) {
+            RpcCall call;
+            call.endpoint = endpoint;
+            call.httpMethod = req.method;
+            call.contentType = req.get_header_value("Content-Type");
+            call.request = nlohmann::json::parse(req.body, nullptr, false);
+            {
+                std::lock_guard lock(mutex_);
+                calls_.push_back(call);
+            }
+            RpcReply reply = dispatch(call);
+            if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+            res.status = reply.status;
+            res.set_content(reply.body, "application/json");
+        };
+    };
+    server_->Post("/lobby", rpc("lobby"));
+    server_->Post("/game", rpc("game"));
+    server_->Get(R"(/lookup/([A-Za-z0-9._-]+)\.json)", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[1];
+        bool served;
+        {
+            std::lock_guard lock(mutex_);
+            ++lookUpCount_;
+            served = options_.lookUps.count(name) != 0;
+        }
+        if (!served) {
+            res.status = 404;
+            res.set_content(nlohmann::json{{"success", false}, {"result", {{"errors", {"unknown_version"}}}}}.dump(),
+                            "application/json");
+            return;
+        }
+        nlohmann::json result = {{"url", lobbyUrl()}};
+        result["default"] = options_.defaultWorld.empty() ? nlohmann::json(false) : nlohmann::json(options_.defaultWorld);
+        res.set_content(nlohmann::json{{"success", true}, {"result", result}}.dump(), "application/json");
+    });
+    const int port = options_.port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                                        : (server_->bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
+    if (port <= 0) {
+        server_.reset();
+        return false;
+    }
+    port_ = static_cast<std::uint16_t>(port);
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() before the listening loop runs would leave the thread waiting for ever.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void HttpServer::stop() {
+    if (!server_) return;
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+}
+
+void HttpServer::addMethod(const std::string& name, RpcMethod method) {
+    std::lock_guard lock(mutex_);
+    methods_[name] = std::move(method);
+}
+
+void HttpServer::setTranslations(const std::string& application, const nlohmann::json& fixture) {
+    std::lock_guard lock(mutex_);
+    translations_[application] = fixture;
+}
+
+RpcReply HttpServer::dispatch(const RpcCall& call) {
+    if (!call.request.is_object() || !call.request.contains("method") || !call.request["method"].is_string())
+        return RpcReply::failure({"invalid_request"});
+    RpcMethod method;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = methods_.find(call.request["method"].get<std::string>());
+        if (it != methods_.end()) method = it->second;
+    }
+    if (!method) return RpcReply::failure({"unknown_method"});
+    return method(call);
+}
+
+// Loca.get {language, checksum}: nothing when the checksum is current, the differences when the
+// fixture has them for that checksum, the complete table otherwise; a language without a table is
+// refused.
+RpcReply HttpServer::locaGet(const RpcCall& call) {
+    const nlohmann::json params = call.request.value("params", nlohmann::json::object());
+    const std::string language = params.value("language", "");
+    const std::string checksum = params.value("checksum", "");
+    nlohmann::json entry;
+    {
+        std::lock_guard lock(mutex_);
+        const auto& fixture = translations_[call.endpoint];
+        if (!fixture.contains("languages") || !fixture["languages"].contains(language))
+            return RpcReply::failure({"language_not_supported"});
+        entry = fixture["languages"][language];
+    }
+    const std::string current = entry.value("checksum", "");
+    if (!checksum.empty() && checksum == current) return RpcReply::success({{"checksum", current}});
+    if (entry.contains("diffs") && entry["diffs"].contains(checksum) && !checksum.empty())
+        return RpcReply::success({{"diff", entry["diffs"][checksum]}, {"checksum", current}});
+    return RpcReply::success({{"complete", entry.value("table", nlohmann::json::object())}, {"checksum", current}});
+}
+
+std::vector<RpcCall> HttpServer::calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+}
+
+std::vector<RpcCall> HttpServer::callsOf(const std::string& method) const {
+    std::lock_guard lock(mutex_);
+    std::vector<RpcCall> out;
+    for (const auto& c : calls_)
+        if (c.request.is_object() && c.request.value("method", "") == method) out.push_back(c);
+    return out;
+}
+
+std::vector<std::pair<std::string, nlohmann::json>> HttpServer::errorReports() const {
+    std::lock_guard lock(mutex_);
+    return errorReports_;
+}
+
+int HttpServer::lookUpCount() const {
+    std::lock_guard lock(mutex_);
+    return lookUpCount_;
+}
+
+}  // namespace devserver

@@ -1,0 +1,99 @@
+#pragma once
+// The local stand-in for the look-up document and the lobby and game JSON-RPC endpoints. Listens on
+// loopback only, serves from its own threads, and keeps what it received so that tests can read it.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace httplib {
+class Server;
+}
+
+namespace devserver {
+
+// One JSON-RPC call as the endpoint received it.
+struct RpcCall {
+    std::string endpoint;  // "lobby" or "game"
+    std::string httpMethod;
+    std::string contentType;
+    nlohmann::json request;  // the decoded body (discarded when it was no JSON)
+};
+
+// What a method answers: an HTTP status and a body, optionally after a delay.
+struct RpcReply {
+    int status = 200;
+    std::string body;
+    int delayMs = 0;
+
+    static RpcReply success(const nlohmann::json& result);
+    static RpcReply successWithoutResult();
+    static RpcReply failure(const std::vector<std::string>& errors);
+    static RpcReply raw(int status, std::string body);
+};
+
+using RpcMethod = std::function<RpcReply(const RpcCall& call)>;
+
+struct HttpServerOptions {
+    std::uint16_t port = 0;  // 0: any free port
+    std::filesystem::path fixtures = ORV_DEVSERVER_FIXTURES;
+    // Look-up documents served, by "<environment>_<version>"; each answers the lobby endpoint.
+    std::set<std::string> lookUps = {"dev_1.0.0"};
+    // The default world the look-up names; empty: none (false).
+    std::string defaultWorld = "w1";
+};
+
+class HttpServer {
+public:
+    explicit HttpServer(HttpServerOptions options = {});
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Binds 127.0.0.1 and serves from a thread of its own; false when the port is taken.
+    bool start();
+    void stop();
+    std::uint16_t port() const { return port_; }
+
+    std::string baseUrl() const;       // "http://127.0.0.1:<port>"
+    std::string lookUpBaseUrl() const; // the look-up base setting, ending in "/"
+    std::string lobbyUrl() const;
+    std::string gameUrl() const;
+
+    // Adds or replaces a JSON-RPC method (both endpoints).
+    void addMethod(const std::string& name, RpcMethod method);
+    // Replaces the translations of an application ("lobby" or "game"); see fixtures/loca.
+    void setTranslations(const std::string& application, const nlohmann::json& fixture);
+
+    std::vector<RpcCall> calls() const;
+    std::vector<RpcCall> callsOf(const std::string& method) const;
+    // The params of every "Error.log" with the endpoint it came to.
+    std::vector<std::pair<std::string, nlohmann::json>> errorReports() const;
+    int lookUpCount() const;
+
+private:
+    RpcReply dispatch(const RpcCall& call);
+    RpcReply locaGet(const RpcCall& call);
+
+    HttpServerOptions options_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    std::uint16_t port_ = 0;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, RpcMethod> methods_;
+    std::map<std::string, nlohmann::json> translations_;
+    std::vector<RpcCall> calls_;
+    std::vector<std::pair<std::string, nlohmann::json>> errorReports_;
+    int lookUpCount_ = 0;
+};
+
+}  // namespace devserver

@@ -1,0 +1,82 @@
+#pragma once
+// The local stand-in for the combat and push socket servers: the envelope protocol (requests and
+// acknowledgements, one JSON object per line towards the client), over TCP or TLS on loopback,
+// served from a thread of its own. Test controls drop, delay, duplicate or withhold
+// acknowledgements and events, and close connections.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace devserver {
+
+struct SocketServerOptions {
+    std::uint16_t port = 0;  // 0: any free port
+    // Certificate chain and key (PEM) for TLS; absent: plain TCP.
+    std::optional<std::filesystem::path> certFile, keyFile;
+    // Events that the client does not acknowledge are sent again this often; 0: never.
+    int resendIntervalMs = 0;
+};
+
+// Events the server sends in answer to a client request: (event name, payload) pairs.
+using SocketEvents = std::vector<std::pair<std::string, nlohmann::json>>;
+// A handler of a client request method: given `data.params` and `data.session`.
+using SocketMethod = std::function<SocketEvents(const nlohmann::json& params, const std::string& session)>;
+
+class SocketServer {
+public:
+    explicit SocketServer(SocketServerOptions options = {});
+    ~SocketServer();
+    SocketServer(const SocketServer&) = delete;
+    SocketServer& operator=(const SocketServer&) = delete;
+
+    bool start();
+    void stop();
+    std::uint16_t port() const { return port_; }
+
+    // Adds or replaces the handler of a request method; its events follow the acknowledgement.
+    void addMethod(const std::string& name, SocketMethod method);
+
+    // Sends an event to every open connection; returns its message id (made up when not given).
+    std::string sendEvent(const std::string& event, const nlohmann::json& data, std::string id = {});
+    // Writes a raw line (a line feed is added) to every open connection.
+    void sendLine(const std::string& line);
+    // Writes bytes as they are (no line feed), to test lines that arrive in pieces.
+    void sendRaw(const std::string& bytes);
+    // Closes every open connection from the server side.
+    void closeConnections();
+
+    // Test controls of the acknowledgements of client requests.
+    void dropAcknowledgements(int count);   // the next `count` requests get none
+    void setAcknowledgementDelay(int ms);   // each acknowledgement waits this long
+    void withholdAcknowledgements(bool on); // none until acknowledge(id) or turned off
+    void acknowledge(const std::string& id);
+    // Each acknowledgement is written twice.
+    void duplicateAcknowledgements(bool on);
+    // Each event is written twice in a row.
+    void duplicateEvents(bool on);
+
+    // What arrived: every request envelope (resends included), in order.
+    std::vector<nlohmann::json> requests() const;
+    std::vector<std::string> requestIdsOf(const std::string& method) const;
+    // The ids the client acknowledged, in order (repeats included).
+    std::vector<std::string> acknowledgements() const;
+    int acceptedConnections() const;
+    int openConnections() const;
+
+private:
+    struct Session;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::uint16_t port_ = 0;
+};
+
+}  // namespace devserver

@@ -1,0 +1,47 @@
+// Fuzzes the socket message layer's handling of server lines: each input line is one envelope
+// (or garbage); a byte 0x01 moves the clock past the duplicate window.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "connection/Server.h"
+#include "core/helper/errorReport.h"
+#include "platform/runtime/Runtime.h"
+
+namespace {
+
+struct Observer : connection::SocketObserver {
+    bool onSocketEvent(const std::string& operation, const nlohmann::json& payload) override {
+        (void)payload.dump();
+        return operation.size() % 2 == 0;  // some operations "missing"
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static platform::Runtime runtime{{.manualClock = true}};
+    static bool quiet = [] {
+        core::helper::errorReport::setReporter([](auto, const std::string&, const nlohmann::json&) {});
+        return true;
+    }();
+    (void)quiet;
+    auto observer = std::make_shared<Observer>();
+    connection::Server server;
+    for (const char* e : {"init", "action", "error", "startCombat", "a", "ab", ""}) server.on(e, observer);
+    server.call("get");  // an outstanding request for acknowledgements to meet
+    std::string line;
+    for (std::size_t i = 0; i <= size; ++i) {
+        const char c = i < size ? static_cast<char>(data[i]) : '\n';
+        if (c == '\x01') {
+            runtime.advance(20001);
+        } else if (c == '\n') {
+            server.handleLine(line);
+            line.clear();
+        } else if (c != '\r') {
+            line.push_back(c);
+        }
+    }
+    return 0;
+}

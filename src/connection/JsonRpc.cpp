@@ -1,0 +1,76 @@
+#include "connection/JsonRpc.h"
+
+#include "core/helper/debugHelper.h"
+#include "platform/net/Http.h"
+
+namespace connection {
+
+namespace debug = core::helper::debugHelper;
+
+nlohmann::json JsonRpc::buildRequest(std::int64_t id, const std::string& method, const std::string& session,
+                                     const std::optional<nlohmann::json>& params) {
+    nlohmann::json request = {{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"session", session}};
+    if (params) request["params"] = *params;
+    return request;
+}
+
+void JsonRpc::fillDefaults(CallOptions& options) {
+    if (!options.onSuccess) options.onSuccess = [](const nlohmann::json&) {};
+    if (!options.onError) options.onError = [](const nlohmann::json& response) { debug::printTable(response); };
+    // onConnectionError stays empty: a caller without one is not told of a transport failure.
+}
+
+namespace {
+
+nlohmann::json optionsRecord(const CallOptions& options) {
+    nlohmann::json record = nlohmann::json::object();
+    if (options.params) record["params"] = *options.params;
+    record["onConnectionError"] = static_cast<bool>(options.onConnectionError);
+    return record;
+}
+
+}  // namespace
+
+void JsonRpc::handleAnswer(bool transportFailed, const std::string& body, const CallOptions& options) {
+    if (transportFailed) {
+        debug::print("Network error!");
+        debug::printTable(optionsRecord(options));
+        if (options.onConnectionError) options.onConnectionError();
+        return;
+    }
+    nlohmann::json response = nlohmann::json::parse(body, nullptr, false);
+    if (response.is_discarded()) {
+        if (options.onConnectionError) options.onConnectionError();
+        return;
+    }
+    const bool success = response.is_object() && response.contains("success") && response["success"] == true;
+    if (success) {
+        static const nlohmann::json none;
+        const auto it = response.find("result");
+        if (options.onSuccess) options.onSuccess(it != response.end() ? *it : none);
+        return;
+    }
+    if (options.onError) options.onError(response);
+}
+
+void JsonRpc::call(const std::string& method, const std::string& session, CallOptions options, bool isGet) {
+    const nlohmann::json request = buildRequest(counter_, method, session, options.params);
+    ++counter_;
+    std::string body = request.dump();
+    debug::print(method);
+    debug::printTable(options.params ? *options.params : nlohmann::json::object());
+    fillDefaults(options);
+
+    platform::HttpRequest http;
+    http.method = isGet ? "GET" : "POST";
+    http.url = url_;
+    http.headers = {{"Content-Type", CONTENT_TYPE}};
+    http.body = std::move(body);
+    http.timeoutMs = timeoutMs_;
+    http.caFile = caFile_;
+    platform::http().request(std::move(http), [options = std::move(options)](const platform::HttpResponse& r) {
+        handleAnswer(r.isError, r.body, options);
+    });
+}
+
+}  // namespace connection

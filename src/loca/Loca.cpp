@@ -1,0 +1,223 @@
+#include "loca/Loca.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "connection/Connection.h"
+#include "core/helper/debugHelper.h"
+#include "core/helper/stringHelper.h"
+#include "gameconfig.h"
+#include "platform/system/Files.h"
+
+namespace loca {
+
+namespace debug = core::helper::debugHelper;
+
+Loca::Loca(std::string application, connection::Connection& server, LocaOptions options)
+    : application_(std::move(application)), server_(&server), options_(std::move(options)) {
+    language_ = languageFromLocale(options_.locale, options_.simulator);
+    if (!readFiles(language_)) readFiles(FALLBACK_LANGUAGE);
+}
+
+std::string Loca::languageFromLocale(const std::string& locale, bool simulator) {
+    if (simulator || locale.size() < 2) return FALLBACK_LANGUAGE;
+    const std::string code = locale.substr(0, 2);
+    for (char c : code)
+        if (c < 'a' || c > 'z') return FALLBACK_LANGUAGE;
+    // A third letter means the identifier does not start with a two-letter code.
+    if (locale.size() > 2 && std::isalpha(static_cast<unsigned char>(locale[2]))) return FALLBACK_LANGUAGE;
+    return code;
+}
+
+std::filesystem::path Loca::tableFile(const std::string& language) const {
+    return options_.cacheDirectory / (application_ + "_" + language + ".json");
+}
+
+std::filesystem::path Loca::checksumFile(const std::string& language) const {
+    return options_.cacheDirectory / (application_ + "_" + language + ".md5");
+}
+
+// A cache counts only when both files exist and the table decodes to a table.
+bool Loca::readFiles(const std::string& language) {
+    const auto checksum = platform::Files::readFile(checksumFile(language));
+    if (!checksum) return false;
+    const auto text = platform::Files::readFile(tableFile(language));
+    if (!text) return false;
+    auto table = nlohmann::json::parse(*text, nullptr, false);
+    if (table.is_discarded() || !table.is_object()) return false;
+    table_ = std::move(table);
+    checksum_ = *checksum;
+    return true;
+}
+
+// The table first, the checksum second, so that a checksum never stands beside an older table.
+void Loca::writeFiles(const std::string& language) const {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.cacheDirectory, ec);
+    if (auto r = platform::Files::writeFileAtomic(tableFile(language), table_.dump()); !r) {
+        debug::print("Cannot write the translation cache: " + r.error);
+        return;
+    }
+    if (auto r = platform::Files::writeFileAtomic(checksumFile(language), checksum_); !r)
+        debug::print("Cannot write the translation checksum: " + r.error);
+}
+
+void Loca::init(std::function<void()> callback) {
+    auto cb = std::make_shared<std::function<void()>>(std::move(callback));
+    loadTranslation(language_, [this, cb](bool ok) {
+        if (ok) {
+            if (*cb) (*cb)();
+            return;
+        }
+        loadTranslation(FALLBACK_LANGUAGE, [cb](bool) {
+            if (*cb) (*cb)();
+        });
+    });
+}
+
+void Loca::loadTranslation(const std::string& language, std::function<void(bool ok)> done) {
+    // Without a valid cache of this language the held table stays on show, but the server is asked
+    // with no checksum, so that it sends the whole table.
+    const std::string asked = readFiles(language) ? checksum_ : std::string();
+    debug::print("Loading translation for Language [" + language + "]");
+    auto finish = std::make_shared<std::function<void(bool)>>(std::move(done));
+    connection::CallOptions options;
+    options.params = nlohmann::json{{"language", language}, {"checksum", asked}};
+    options.onSuccess = [this, language, finish](const nlohmann::json& result) {
+        debug::printTable(result);
+        bool changed = false;
+        if (result.is_object()) {
+            const auto complete = result.find("complete");
+            const auto diff = result.find("diff");
+            if (complete != result.end() && complete->is_object()) {
+                table_ = *complete;
+                changed = true;
+            } else if (complete == result.end() && diff != result.end() && diff->is_array()) {
+                for (const auto& d : *diff) mergeDiff(table_, d);
+                changed = true;
+            }
+            if (changed) {
+                const auto sum = result.find("checksum");
+                checksum_ = sum != result.end() && sum->is_string() ? sum->get<std::string>() : std::string();
+                writeFiles(language);
+            }
+        }
+        if (gameconfig().isDev()) debug::print("wordcount " + std::to_string(countWords(table_)));
+        (*finish)(true);
+    };
+    options.onError = [finish](const nlohmann::json&) { (*finish)(false); };
+    // The server could not be reached: go on with what is held.
+    options.onConnectionError = [finish, language] {
+        debug::print("Translations for [" + language + "] not reachable; the cached texts stay");
+        (*finish)(true);
+    };
+    server_->call("Loca.get", std::move(options));
+}
+
+void Loca::mergeDiff(nlohmann::json& table, const nlohmann::json& diff) {
+    if (!diff.is_object() || !table.is_object()) return;
+    auto members = [&](const char* name) -> const nlohmann::json* {
+        const auto it = diff.find(name);
+        return it != diff.end() && it->is_object() ? &*it : nullptr;
+    };
+    if (const auto* added = members("added")) {
+        for (const auto& [category, keys] : added->items()) {
+            if (!keys.is_object()) continue;
+            auto& target = table[category];
+            if (!target.is_object()) target = nlohmann::json::object();
+            for (const auto& [key, text] : keys.items()) target[key] = text;
+        }
+    }
+    if (const auto* changed = members("changed")) {
+        for (const auto& [category, keys] : changed->items()) {
+            const auto it = table.find(category);
+            if (it == table.end() || !it->is_object() || !keys.is_object()) continue;
+            for (const auto& [key, text] : keys.items()) (*it)[key] = text;
+        }
+    }
+    if (const auto* deleted = members("deleted")) {
+        for (const auto& [category, keys] : deleted->items()) {
+            const auto it = table.find(category);
+            if (it == table.end() || !it->is_object() || !keys.is_object()) continue;
+            for (const auto& [key, unused] : keys.items()) it->erase(key);
+            if (it->empty()) table.erase(it);
+        }
+    }
+}
+
+namespace {
+
+std::string valueText(const nlohmann::json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_number_integer()) return v.dump();
+    if (v.is_number()) return core::helper::stringHelper::numberToText(v.get<double>());
+    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+    if (v.is_null()) return "nil";
+    return v.dump();
+}
+
+}  // namespace
+
+std::string Loca::fillPlaceholders(const std::string& text, const nlohmann::json& params) {
+    if (!params.is_object() || params.empty() || text.find('#') == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '#') {
+            out.push_back(text[i++]);
+            continue;
+        }
+        // The longest parameter name that stands right after the "#".
+        const nlohmann::json* best = nullptr;
+        std::size_t bestLength = 0;
+        for (const auto& [name, value] : params.items()) {
+            if (name.empty() || name.size() <= bestLength) continue;
+            if (text.compare(i + 1, name.size(), name) == 0) {
+                best = &value;
+                bestLength = name.size();
+            }
+        }
+        if (!best) {
+            out.push_back(text[i++]);
+            continue;
+        }
+        out += valueText(*best);
+        i += 1 + bestLength;
+    }
+    return out;
+}
+
+std::string Loca::get(const std::string& category, const std::string& key, const nlohmann::json& params,
+                      const std::optional<std::string>& fallbackText) const {
+    std::string text;
+    const auto cat = table_.find(category);
+    const nlohmann::json* entry = nullptr;
+    if (cat != table_.end() && cat->is_object()) {
+        const auto it = cat->find(key);
+        if (it != cat->end() && it->is_string()) entry = &*it;
+    }
+    if (entry)
+        text = entry->get<std::string>();
+    else if (fallbackText)
+        text = *fallbackText;
+    else
+        text = "*" + key + "*";
+    return fillPlaceholders(text, params);
+}
+
+std::int64_t Loca::countWords(const nlohmann::json& table) {
+    std::int64_t words = 0;
+    if (!table.is_object()) return 0;
+    for (const auto& [category, keys] : table.items()) {
+        if (!keys.is_object()) continue;
+        for (const auto& [key, text] : keys.items()) {
+            if (!text.is_string() || text.get_ref<const std::string&>().empty()) continue;
+            const auto& s = text.get_ref<const std::string&>();
+            words += 1 + static_cast<std::int64_t>(std::count(s.begin(), s.end(), ' '));
+        }
+    }
+    return words;
+}
+
+}  // namespace loca

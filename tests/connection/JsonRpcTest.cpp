@@ -1,0 +1,232 @@
+// JSON-RPC calls and the look-up against the devserver over loopback.
+#include <gtest/gtest.h>
+
+#include "HttpServer.h"
+#include "NetSupport.h"
+#include "connection/Connection.h"
+#include "connection/JsonRpc.h"
+#include "connection/LookUpServer.h"
+
+using connection::CallOptions;
+using connection::JsonRpc;
+using devserver::RpcReply;
+using nlohmann::json;
+
+namespace {
+
+struct JsonRpcTest : ::testing::Test {
+    platform::Runtime rt{{.manualClock = true}};
+    devserver::HttpServer server;
+    nettest::DebugCapture debug;
+
+    void SetUp() override { ASSERT_TRUE(server.start()); }
+};
+
+// Which callback ran, how often, and with what.
+struct Outcome {
+    int success = 0, error = 0, connectionError = 0;
+    json value;
+    int total() const { return success + error + connectionError; }
+    CallOptions options(std::optional<json> params = std::nullopt) {
+        CallOptions o;
+        o.params = std::move(params);
+        o.onSuccess = [this](const json& r) { ++success; value = r; };
+        o.onError = [this](const json& r) { ++error; value = r; };
+        o.onConnectionError = [this] { ++connectionError; };
+        return o;
+    }
+};
+
+TEST_F(JsonRpcTest, RequestsCarryTheFormAndCountIdsPerConnectionObject) {
+    JsonRpc first, second;
+    first.setUrl(server.lobbyUrl());
+    second.setUrl(server.gameUrl());
+    Outcome a, b, c;
+    first.call("Test.one", "", a.options());
+    first.call("Test.two", "abc", b.options(json{{"x", 1}}));
+    second.call("Test.one", "", c.options());
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return a.total() + b.total() + c.total() == 3; }));
+
+    auto calls = server.calls();
+    ASSERT_EQ(calls.size(), 3u);
+    std::map<std::pair<std::string, std::string>, json> byKey;
+    for (const auto& call : calls) {
+        EXPECT_EQ(call.httpMethod, "POST");
+        EXPECT_EQ(call.contentType, "application/x-www-form-urlencoded");
+        byKey[{call.endpoint, call.request["method"]}] = call.request;
+    }
+    const json& one = byKey[{"lobby", "Test.one"}];
+    EXPECT_EQ(one["jsonrpc"], "2.0");
+    EXPECT_EQ(one["id"], 0);
+    EXPECT_EQ(one["session"], "");
+    EXPECT_FALSE(one.contains("params"));
+    const json& two = byKey[{"lobby", "Test.two"}];
+    EXPECT_EQ(two["id"], 1);
+    EXPECT_EQ(two["session"], "abc");
+    EXPECT_EQ(two["params"], json({{"x", 1}}));
+    EXPECT_EQ((byKey[{"game", "Test.one"}]["id"]), 0);
+    // Unknown methods are refused by the devserver: each reached onError.
+    EXPECT_EQ(a.error + b.error + c.error, 3);
+}
+
+TEST_F(JsonRpcTest, EachAnswerKindReachesTheRightCallback) {
+    server.addMethod("Kind.result", [](const auto&) { return RpcReply::success({{"a", 1}}); });
+    server.addMethod("Kind.errors", [](const auto&) { return RpcReply::failure({"warehouse_full"}); });
+    server.addMethod("Kind.falseBare", [](const auto&) { return RpcReply::raw(200, R"({"success":false})"); });
+    server.addMethod("Kind.noResult", [](const auto&) { return RpcReply::successWithoutResult(); });
+    server.addMethod("Kind.httpErrorJson", [](const auto&) {
+        return RpcReply::raw(500, R"({"success":false,"result":{"errors":["session_invalid"]}})");
+    });
+    server.addMethod("Kind.httpErrorSuccess", [](const auto&) { return RpcReply::raw(503, R"({"success":true,"result":7})"); });
+    server.addMethod("Kind.html", [](const auto&) { return RpcReply::raw(502, "<html>Bad gateway</html>"); });
+    server.addMethod("Kind.empty", [](const auto&) { return RpcReply::raw(200, ""); });
+    server.addMethod("Kind.slow", [](const auto&) {
+        RpcReply r = RpcReply::success(1);
+        r.delayMs = 1500;
+        return r;
+    });
+
+    enum Kind { Success, Error, ConnectionError };
+    struct Case {
+        std::string method;
+        bool refusedUrl;
+        Kind expected;
+        json value;  // the value handed over (not checked for connection errors)
+    };
+    const std::vector<Case> cases = {
+        {"Kind.result", false, Success, {{"a", 1}}},
+        {"Kind.errors", false, Error, {{"success", false}, {"result", {{"errors", {"warehouse_full"}}}}}},
+        {"Kind.falseBare", false, Error, {{"success", false}}},
+        {"Kind.noResult", false, Success, nullptr},
+        {"Kind.httpErrorJson", false, Error, {{"success", false}, {"result", {{"errors", {"session_invalid"}}}}}},
+        {"Kind.httpErrorSuccess", false, Success, 7},
+        {"Kind.html", false, ConnectionError, nullptr},
+        {"Kind.empty", false, ConnectionError, nullptr},
+        {"Kind.slow", false, ConnectionError, nullptr},
+        {"Any.method", true, ConnectionError, nullptr},
+    };
+    std::vector<Outcome> outcomes(cases.size());
+    JsonRpc rpc, refused;
+    rpc.setUrl(server.lobbyUrl());
+    rpc.setTimeout(300);
+    refused.setUrl("http://127.0.0.1:" + std::to_string(nettest::closedPort()) + "/lobby");
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        (cases[i].refusedUrl ? refused : rpc).call(cases[i].method, "", outcomes[i].options());
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] {
+        for (const auto& o : outcomes)
+            if (o.total() == 0) return false;
+        return true;
+    }));
+    nettest::pumpUntil(rt, [] { return false; }, 100);  // nothing more may arrive
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].method);
+        const Outcome& o = outcomes[i];
+        EXPECT_EQ(o.total(), 1);
+        EXPECT_EQ(o.success, cases[i].expected == Success ? 1 : 0);
+        EXPECT_EQ(o.error, cases[i].expected == Error ? 1 : 0);
+        EXPECT_EQ(o.connectionError, cases[i].expected == ConnectionError ? 1 : 0);
+        if (cases[i].expected != ConnectionError) EXPECT_EQ(o.value, cases[i].value);
+    }
+}
+
+TEST_F(JsonRpcTest, TransportFailureWithoutHandlerOnlyWritesTheDebugOutput) {
+    JsonRpc rpc;
+    rpc.setUrl("http://127.0.0.1:" + std::to_string(nettest::closedPort()) + "/lobby");
+    int called = 0;
+    CallOptions o;
+    o.onSuccess = [&](const json&) { ++called; };
+    o.onError = [&](const json&) { ++called; };
+    rpc.call("Loca.get", "", std::move(o));
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return debug.contains("Network error!"); }));
+    EXPECT_EQ(called, 0);
+}
+
+TEST_F(JsonRpcTest, SecretsNeverReachTheDebugOutput) {
+    connection::Connection c;
+    c.setUrl(server.lobbyUrl());
+    c.setSession("session-secret-1");
+    Outcome o;
+    c.call("Account.linkDevice", o.options(json{{"email", "a@b.c"},
+                                               {"password", "pw-secret-2"},
+                                               {"pushToken", "token-secret-3"},
+                                               {"characterSessionHash", "hash-secret-4"},
+                                               {"premiumData", "receipt-secret-5"}}));
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return o.total() == 1; }));
+    EXPECT_TRUE(debug.contains("Account.linkDevice"));
+    EXPECT_TRUE(debug.contains("a@b.c"));
+    for (const char* secret : {"session-secret-1", "pw-secret-2", "token-secret-3", "hash-secret-4", "receipt-secret-5"})
+        EXPECT_FALSE(debug.contains(secret)) << secret;
+    // The server got them all the same.
+    EXPECT_EQ(server.calls().at(0).request["params"]["password"], "pw-secret-2");
+    EXPECT_EQ(server.calls().at(0).request["session"], "session-secret-1");
+}
+
+struct LookUpTest : JsonRpcTest {
+    GameConfig config;
+    void SetUp() override {
+        JsonRpcTest::SetUp();
+        config.environment = "dev";
+        config.version = "1.0.0";
+        config.lookUpServerUrl = server.lookUpBaseUrl();
+    }
+};
+
+TEST_F(LookUpTest, StoresTheLobbyUrlAndDefaultWorldSoASecondInitAsksNothing) {
+    connection::LookUpServer lookUp(config);
+    EXPECT_EQ(lookUp.getLookUpServerUrl(), server.lookUpBaseUrl() + "dev_1.0.0.json");
+
+    // The lobby's rule: ask the look-up only while no lobby URL is configured.
+    std::vector<std::string> urls;
+    auto lobbyInit = [&] {
+        if (config.lobbyUrl) return urls.push_back(*config.lobbyUrl);
+        lookUp.requestServerUrl([&](const std::string& url) { urls.push_back(url); }, {}, {});
+    };
+    lobbyInit();
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return urls.size() == 1; }));
+    lobbyInit();
+    EXPECT_EQ(urls, (std::vector<std::string>{server.lobbyUrl(), server.lobbyUrl()}));
+    EXPECT_EQ(config.lobbyUrl, server.lobbyUrl());
+    EXPECT_EQ(config.defaultRound, "w1");
+    EXPECT_EQ(server.lookUpCount(), 1);
+    const auto call = server.calls();
+    EXPECT_TRUE(call.empty());  // the look-up is no RPC endpoint call
+}
+
+TEST_F(LookUpTest, UnservedVersionGoesToOnErrorAndRefusalToOnConnectionError) {
+    config.version = "0.9.0";
+    connection::LookUpServer lookUp(config);
+    int ok = 0, errors = 0, connectionErrors = 0;
+    json response;
+    lookUp.requestServerUrl([&](const std::string&) { ++ok; }, [&](const json& r) { ++errors; response = r; },
+                            [&] { ++connectionErrors; });
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return ok + errors + connectionErrors == 1; }));
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(response["result"]["errors"][0], "unknown_version");
+    EXPECT_FALSE(config.lobbyUrl);
+
+    GameConfig other = config;
+    other.lookUpServerUrl = "http://127.0.0.1:" + std::to_string(nettest::closedPort()) + "/lookup/";
+    connection::LookUpServer refused(other);
+    refused.requestServerUrl([&](const std::string&) { ++ok; }, [&](const json&) { ++errors; }, [&] { ++connectionErrors; });
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return connectionErrors == 1; }));
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(errors, 1);
+}
+
+TEST_F(LookUpTest, ADocumentWithoutDefaultWorldLeavesTheChoiceToThePlayer) {
+    server.stop();
+    devserver::HttpServerOptions options;
+    options.defaultWorld = "";
+    devserver::HttpServer noDefault(options);
+    ASSERT_TRUE(noDefault.start());
+    config.lookUpServerUrl = noDefault.lookUpBaseUrl();
+    config.defaultRound = "stale";
+    connection::LookUpServer lookUp(config);
+    bool done = false;
+    lookUp.requestServerUrl([&](const std::string&) { done = true; }, {}, {});
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return done; }));
+    EXPECT_EQ(config.lobbyUrl, noDefault.lobbyUrl());
+    EXPECT_FALSE(config.defaultRound);
+}
+
+}  // namespace
