@@ -1,0 +1,507 @@
+// Writes placeholder art for the UI kit into a resource directory: the button sheets (coloured
+// frames with their names, descriptors beside them, grey masks for the jpg sheets), the box, bubble
+// and three-slice images and the resource icons, at the sizes the code draws them.
+//
+//   orv_placeholders <resource directory> <font file>
+//
+// A file that exists and was not written by this tool (real art) is never replaced. The files it
+// wrote are listed in game/assets/img/ui/.placeholders and ignored by the .gitignore beside it.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgba {
+    Uint8 r = 0, g = 0, b = 0, a = 255;
+};
+
+Rgba scaled(Rgba c, double f) {
+    auto ch = [f](Uint8 v) { return static_cast<Uint8>(std::clamp(v * f, 0.0, 255.0)); };
+    return {ch(c.r), ch(c.g), ch(c.b), c.a};
+}
+
+Rgba mixed(Rgba a, Rgba b, double t) {
+    auto ch = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(x + (y - x) * t); };
+    return {ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b), ch(a.a, b.a)};
+}
+
+const fs::path UI = "game/assets/img/ui";
+
+class Writer {
+public:
+    Writer(fs::path root, std::string fontFile) : root_(std::move(root)), fontFile_(std::move(fontFile)) {
+        std::ifstream in(root_ / UI / ".placeholders");
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) previous_.insert(line);
+    }
+
+    // Whether the tool may write this file (missing, or written by it before).
+    bool mayWrite(const fs::path& rel) const {
+        return !fs::exists(root_ / rel) || previous_.count(rel.generic_string()) != 0;
+    }
+
+    void savePng(SDL_Surface* s, const fs::path& rel) { save(s, rel, false); }
+    void saveJpg(SDL_Surface* s, const fs::path& rel) { save(s, rel, true); }
+
+    void saveText(const std::string& text, const fs::path& rel) {
+        if (!claim(rel)) return;
+        const fs::path tmp = tempOf(rel);
+        std::ofstream(tmp, std::ios::binary) << text;
+        commit(tmp, rel);
+    }
+
+    TTF_Font* font(int px) {
+        for (auto& [size, f] : fonts_)
+            if (size == px) return f;
+        TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), px);
+        if (!f) throw std::runtime_error(std::string("cannot open font: ") + TTF_GetError());
+        fonts_.emplace_back(px, f);
+        return f;
+    }
+
+    void finish() {
+        std::ostringstream list, ignore;
+        ignore << "# Placeholder art written by orv_placeholders at build time.\n/.gitignore\n/.placeholders\n";
+        for (const auto& rel : written_) {
+            list << rel << "\n";
+            ignore << "/" << fs::path(rel).lexically_relative(UI).generic_string() << "\n";
+        }
+        writeRaw(list.str(), UI / ".placeholders");
+        writeRaw(ignore.str(), UI / ".gitignore");
+        for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+        fonts_.clear();
+    }
+
+    int count() const { return static_cast<int>(written_.size()); }
+
+private:
+    bool claim(const fs::path& rel) {
+        if (!mayWrite(rel)) return false;
+        fs::create_directories((root_ / rel).parent_path());
+        written_.insert(rel.generic_string());
+        return true;
+    }
+    fs::path tempOf(const fs::path& rel) const {
+        return root_ / (rel.generic_string() + ".tmp" + std::to_string(static_cast<long>(::getpid())));
+    }
+    void commit(const fs::path& tmp, const fs::path& rel) { fs::rename(tmp, root_ / rel); }
+    void save(SDL_Surface* s, const fs::path& rel, bool jpg) {
+        if (!claim(rel)) return;
+        // The extension picks the encoder; the temporary name keeps it.
+        const fs::path tmp = root_ / (rel.parent_path() / (".tmp" + std::to_string(static_cast<long>(::getpid())) + "_" +
+                                                          rel.filename().string()));
+        const int rc = jpg ? IMG_SaveJPG(s, tmp.c_str(), 92) : IMG_SavePNG(s, tmp.c_str());
+        if (rc != 0) throw std::runtime_error("cannot write " + rel.generic_string() + ": " + IMG_GetError());
+        commit(tmp, rel);
+    }
+    void writeRaw(const std::string& text, const fs::path& rel) {
+        fs::create_directories((root_ / rel).parent_path());
+        const fs::path tmp = tempOf(rel);
+        std::ofstream(tmp, std::ios::binary) << text;
+        commit(tmp, rel);
+    }
+
+    fs::path root_;
+    std::string fontFile_;
+    std::set<std::string> previous_;
+    std::set<std::string> written_;
+    std::vector<std::pair<int, TTF_Font*>> fonts_;
+};
+
+SDL_Surface* newSurface(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) throw std::runtime_error(SDL_GetError());
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    return s;
+}
+
+void putPixel(SDL_Surface* s, int x, int y, Rgba c) {
+    if (x < 0 || y < 0 || x >= s->w || y >= s->h) return;
+    auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+}
+
+// A rounded rectangle with an outline band: the colour of a point, transparent outside.
+struct Shape {
+    double x0, y0, x1, y1, radius, band;
+    Rgba border, interior;
+    bool transparentInterior = false;
+
+    // Distance of (x, y) inside the shape from its edge; negative outside.
+    double inset(double x, double y) const {
+        const double r = radius;
+        const double cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+        const double dx = x - cx, dy = y - cy;
+        const bool inCorner = (x < x0 + r || x > x1 - r) && (y < y0 + r || y > y1 - r);
+        if (inCorner) return r - std::sqrt(dx * dx + dy * dy);
+        return std::min({x - x0, x1 - x, y - y0, y1 - y});
+    }
+    Rgba at(double x, double y) const {
+        const double d = inset(x + 0.5, y + 0.5);
+        if (d < 0) return {0, 0, 0, 0};
+        if (d < band) return border;
+        if (transparentInterior) return {0, 0, 0, 0};
+        return interior;
+    }
+};
+
+// A piece of a shape: the w x h pixels of the shape's plane starting at (ox, oy).
+SDL_Surface* piece(const Shape& shape, int w, int h, double ox, double oy) {
+    SDL_Surface* s = newSurface(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) putPixel(s, x, y, shape.at(ox + x, oy + y));
+    return s;
+}
+
+void blitText(Writer& out, SDL_Surface* target, const std::string& text, SDL_Rect box, Rgba color, int maxPx = 16,
+              bool centred = true) {
+    if (text.empty() || box.w <= 4 || box.h <= 4) return;
+    for (int px = std::min(maxPx, box.h); px >= 6; --px) {
+        TTF_Font* f = out.font(px);
+        SDL_Surface* t = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{color.r, color.g, color.b, color.a},
+                                                        static_cast<Uint32>(box.w));
+        if (!t) continue;
+        if ((t->w <= box.w && t->h <= box.h) || px == 6) {
+            SDL_SetSurfaceBlendMode(t, SDL_BLENDMODE_BLEND);
+            const int w = std::min(t->w, box.w), h = std::min(t->h, box.h);
+            SDL_Rect dst{centred ? box.x + (box.w - w) / 2 : box.x, centred ? box.y + (box.h - h) / 2 : box.y, w, h};
+            SDL_Rect src{0, 0, dst.w, dst.h};
+            SDL_BlitSurface(t, &src, target, &dst);
+            SDL_FreeSurface(t);
+            return;
+        }
+        SDL_FreeSurface(t);
+    }
+}
+
+// ---- button sheets ----
+
+struct Frame {
+    std::string name;
+    int w, h;
+};
+
+Rgba variantColor(const std::string& name) {
+    static const std::vector<std::pair<std::string, Rgba>> table = {
+        {"green", {58, 140, 62}},  {"red", {168, 52, 46}},  {"blue", {48, 92, 170}},   {"gold", {196, 150, 36}},
+        {"grey", {118, 118, 118}}, {"fire", {196, 80, 30}}, {"water", {40, 110, 190}}, {"earth", {120, 90, 40}},
+        {"air", {120, 170, 190}},  {"all", {130, 100, 150}}, {"mana", {60, 80, 180}},  {"deck", {110, 80, 50}},
+    };
+    for (const auto& [key, c] : table)
+        if (name.find(key) != std::string::npos) return c;
+    // Any other name: a colour of its own from its hash.
+    const std::size_t h = std::hash<std::string>{}(name.substr(0, name.find('/')));
+    return {static_cast<Uint8>(70 + h % 110), static_cast<Uint8>(70 + (h / 110) % 110), static_cast<Uint8>(70 + (h / 12100) % 110)};
+}
+
+Rgba stateColor(Rgba base, const std::string& name) {
+    auto has = [&](const char* s) {
+        const std::string tail = "/" + std::string(s);
+        return name == s || (name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0);
+    };
+    if (has("pressed")) return scaled(base, 0.7);
+    if (has("off") || has("inactive")) return mixed(base, Rgba{128, 128, 128}, 0.75);
+    if (has("on")) return mixed(base, Rgba{255, 230, 120}, 0.45);
+    return base;
+}
+
+void writeSheet(Writer& out, const std::string& type, const std::string& imageType, const std::vector<Frame>& frames) {
+    const int maxWidth = 1024, gap = 2;
+    struct Placed {
+        Frame f;
+        int x, y;
+    };
+    std::vector<Placed> placed;
+    int x = 0, y = 0, rowHeight = 0, width = 0;
+    for (const auto& f : frames) {
+        if (x > 0 && x + f.w > maxWidth) {
+            x = 0;
+            y += rowHeight + gap;
+            rowHeight = 0;
+        }
+        placed.push_back({f, x, y});
+        x += f.w + gap;
+        width = std::max(width, x - gap);
+        rowHeight = std::max(rowHeight, f.h);
+    }
+    const int height = y + rowHeight;
+    const bool jpg = imageType == "jpg";
+
+    SDL_Surface* sheet = newSurface(width, height);
+    SDL_Surface* mask = jpg ? newSurface(width, height) : nullptr;
+    if (jpg) SDL_FillRect(mask, nullptr, SDL_MapRGBA(mask->format, 0, 0, 0, 255));
+    nlohmann::json list = nlohmann::json::array(), index = nlohmann::json::object();
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const auto& p = placed[i];
+        const Rgba base = stateColor(variantColor(p.f.name), p.f.name);
+        Shape shape{0, 0, double(p.f.w), double(p.f.h), std::min(p.f.w, p.f.h) * 0.18, 3, scaled(base, 0.55), base};
+        for (int py = 0; py < p.f.h; ++py)
+            for (int px = 0; px < p.f.w; ++px) {
+                Rgba c = shape.at(px, py);
+                if (jpg) {
+                    putPixel(mask, p.x + px, p.y + py, c.a ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255});
+                    if (!c.a) c = {0, 0, 0, 255};
+                }
+                putPixel(sheet, p.x + px, p.y + py, c);
+            }
+        // The name small in the top-left corner: labels drawn over the frame stay readable.
+        blitText(out, sheet, p.f.name, SDL_Rect{p.x + 5, p.y + 3, p.f.w - 10, std::min(p.f.h - 6, 30)},
+                 Rgba{255, 255, 255, 200}, 11, false);
+        list.push_back({{"x", p.x}, {"y", p.y}, {"width", p.f.w}, {"height", p.f.h}});
+        index[p.f.name] = static_cast<int>(i + 1);
+    }
+    const fs::path dir = UI / "buttons";
+    if (jpg) {
+        out.saveJpg(sheet, dir / (type + ".jpg"));
+        out.saveJpg(mask, dir / (type + "_mask.jpg"));
+        SDL_FreeSurface(mask);
+    } else {
+        out.savePng(sheet, dir / (type + ".png"));
+    }
+    SDL_FreeSurface(sheet);
+    const nlohmann::json descriptor = {
+        {"sheet", {{"frames", list}, {"sheetContentWidth", width}, {"sheetContentHeight", height}}},
+        {"frameIndex", index},
+    };
+    out.saveText(descriptor.dump(1) + "\n", dir / (type + ".json"));
+}
+
+void addStates(std::vector<Frame>& frames, const std::string& prefix, std::initializer_list<const char*> states, int w, int h) {
+    for (const char* s : states) frames.push_back({prefix + s, w, h});
+}
+
+void writeButtonSheets(Writer& out) {
+    {
+        std::vector<Frame> f;
+        for (const char* dir : {"left", "right"}) {
+            const int h = std::string(dir) == "left" ? 84 : 80;
+            for (const char* color : {"blue", "green", "red"})
+                addStates(f, std::string(dir) + "/" + color + "/", {"active", "pressed"}, 86, h);
+            f.push_back({std::string(dir) + "/inactive", 86, h});
+        }
+        writeSheet(out, "arrow", "jpg", f);
+    }
+    {
+        struct IconSize {
+            const char* name;
+            int w, h;
+        };
+        const IconSize icons[] = {{"close", 64, 64},        {"close_overlay", 76, 78},     {"popup_close_dark", 48, 48},
+                                  {"popup_close_bright", 48, 48}, {"popup_close_flat", 34, 34}, {"info", 60, 62},
+                                  {"buy_more", 36, 36},     {"remove", 32, 32},            {"arrow", 38, 90},
+                                  {"arrow_vivid", 56, 106}, {"edit", 64, 64},              {"check", 64, 64},
+                                  {"feedback", 60, 62},     {"questionmark", 60, 62},      {"settings", 60, 62},
+                                  {"dropdown", 64, 64},     {"add", 80, 80},               {"delete", 86, 86},
+                                  {"home", 64, 64}};
+        std::vector<Frame> f;
+        for (const auto& i : icons) addStates(f, std::string(i.name) + "/", {"active", "pressed"}, i.w, i.h);
+        writeSheet(out, "icon", "jpg", f);
+    }
+    {
+        std::vector<Frame> f;
+        for (const char* t : {"campaign", "cardupgrade", "deckbuilding", "home", "library", "mine", "pvp", "shop"}) {
+            const std::string type = t;
+            const int side = (type == "campaign" || type == "home" || type == "pvp" || type == "shop") ? 140 : 98;
+            addStates(f, type + "/", {"active", "on"}, side, side);
+        }
+        writeSheet(out, "main", "png", f);
+    }
+    {
+        std::vector<Frame> f;
+        for (const char* t : {"cardupgrade", "decks", "library", "mine", "shop"})
+            addStates(f, std::string(t) + "/", {"active", "off", "on", "pressed"}, 98, 98);
+        writeSheet(out, "navigation", "jpg", f);
+    }
+    {
+        std::vector<Frame> f;
+        addStates(f, "add/", {"active", "pressed"}, 80, 80);
+        addStates(f, "delete/", {"active", "pressed"}, 86, 86);
+        addStates(f, "edit/", {"active", "pressed"}, 86, 86);
+        addStates(f, "mana/", {"active", "pressed"}, 54, 54);
+        addStates(f, "mana_on/", {"active", "pressed"}, 54, 54);
+        writeSheet(out, "round", "png", f);
+    }
+    {
+        std::vector<Frame> f;
+        addStates(f, "", {"active", "pressed", "on", "off"}, 76, 76);
+        for (const char* i : {"account", "friendly_matches", "help", "legal", "new_account", "notifications", "privacy_policy", "sound"})
+            f.push_back({i, 76, 76});
+        writeSheet(out, "settings", "png", f);
+    }
+    {
+        std::vector<Frame> f;
+        for (const char* sub : {"all", "air", "earth", "fire", "water"})
+            for (const char* pos : {"on", "off"})
+                addStates(f, std::string("filter/") + sub + "/" + pos + "/", {"active", "pressed"}, 54, 54);
+        writeSheet(out, "switch", "jpg", f);
+    }
+    {
+        std::vector<Frame> f;
+        for (const char* color : {"gold", "green", "red"})
+            addStates(f, std::string("middle/") + color + "/", {"active", "off", "on", "pressed"}, 258, 76);
+        addStates(f, "small/grey/", {"active", "off", "on", "pressed"}, 100, 52);
+        addStates(f, "deck/", {"active", "pressed"}, 144, 28);
+        writeSheet(out, "text", "jpg", f);
+    }
+}
+
+// ---- boxes, bubble, three-slice frames, resource icons ----
+
+void writeNineSlice(Writer& out, const fs::path& dir, const Shape& shape, int cw, int ch, int refW, int refH, bool withFill) {
+    auto save = [&](const char* file, int w, int h, double ox, double oy) {
+        SDL_Surface* s = piece(shape, w, h, ox, oy);
+        out.savePng(s, dir / file);
+        SDL_FreeSurface(s);
+    };
+    save("corner_top_left.png", cw, ch, 0, 0);
+    save("corner_top_right.png", cw, ch, refW - cw, 0);
+    save("corner_bottom_left.png", cw, ch, 0, refH - ch);
+    save("corner_bottom_right.png", cw, ch, refW - cw, refH - ch);
+    const int mid = 16;
+    save("border_top.png", mid, ch, refW / 2.0, 0);
+    save("border_bottom.png", mid, ch, refW / 2.0, refH - ch);
+    save("border_left.png", cw, mid, 0, refH / 2.0);
+    save("border_right.png", cw, mid, refW - cw, refH / 2.0);
+    if (withFill) save("fill.png", mid, mid, refW / 2.0, refH / 2.0);
+}
+
+void writeBoxes(Writer& out) {
+    struct Box {
+        const char* type;
+        int cw, ch;
+        Rgba border, interior;
+        bool transparentInterior;
+        bool fill;
+    };
+    const Box boxes[] = {
+        {"bright", 32, 32, {150, 110, 60}, {0xf9, 0xf3, 0xe9}, false, false},
+        {"dark", 32, 32, {70, 70, 70, 230}, {0, 0, 0, 204}, false, false},
+        {"orangeBright", 20, 20, {196, 118, 40}, {0xe8, 0xd2, 0xab}, false, false},
+        {"orangeDark", 20, 20, {150, 70, 20}, {0, 0, 0, 0}, true, false},
+        {"papyrusRepeat", 87, 88, {140, 100, 50}, {232, 210, 160}, false, true},
+    };
+    for (const auto& b : boxes) {
+        const int refW = 4 * b.cw, refH = 4 * b.ch;
+        const double band = std::max(4.0, b.cw * 0.2);
+        Shape shape{2, 2, refW - 2.0, refH - 2.0, std::min(b.cw, b.ch) * 0.6, band, b.border, b.interior, b.transparentInterior};
+        writeNineSlice(out, UI / "box" / b.type, shape, b.cw, b.ch, refW, refH, b.fill);
+    }
+
+    // The bubble: its visible edge 16 in from the sides, at the top, and 40 above the bottom.
+    {
+        const int refW = 400, refH = 300;
+        Shape shape{16, 0, refW - 16.0, refH - 40.0, 14, 3, {90, 80, 70}, {0xf9, 0xf3, 0xe9}};
+        const fs::path dir = UI / "bubble";
+        auto save = [&](const char* file, int w, int h, double ox, double oy) {
+            SDL_Surface* s = piece(shape, w, h, ox, oy);
+            out.savePng(s, dir / file);
+            SDL_FreeSurface(s);
+        };
+        save("corner_top_left.png", 64, 16, 0, 0);
+        save("corner_top_right.png", 64, 16, refW - 64, 0);
+        save("corner_bottom_left.png", 64, 64, 0, refH - 64);
+        save("corner_bottom_right.png", 64, 64, refW - 64, refH - 64);
+        save("border_top.png", 16, 16, refW / 2.0, 0);
+        save("border_bottom.png", 16, 64, refW / 2.0, refH - 64);
+        save("border_left.png", 64, 16, 0, refH / 2.0);
+        save("border_right.png", 64, 16, refW - 64, refH / 2.0);
+        // The pointer: its tip at the top, its base along the bottom edge.
+        SDL_Surface* p = newSurface(73, 37);
+        for (int y = 0; y < 37; ++y) {
+            const double half = 36.5 * (y + 0.5) / 37.0 * 0.6 + 2;
+            for (int x = 0; x < 73; ++x) {
+                const double d = half - std::fabs(x + 0.5 - 36.5);
+                if (d < 0) continue;
+                putPixel(p, x, y, d < 3 ? Rgba{90, 80, 70} : Rgba{0xf9, 0xf3, 0xe9});
+            }
+        }
+        out.savePng(p, dir / "pointer.png");
+        SDL_FreeSurface(p);
+    }
+
+    // Three-slice frames: end caps ("left.png") and, for the title banner, a middle.
+    {
+        struct Cap {
+            const char* type;
+            int cw, h;
+            Rgba border, interior;
+            bool fill;
+        };
+        const Cap caps[] = {{"brownDiamond", 37, 37, {150, 100, 45}, {0, 0, 0}, false},
+                            {"titleBanner", 109, 80, {120, 40, 30}, {190, 60, 45}, true}};
+        for (const auto& c : caps) {
+            const int refW = 4 * c.cw;
+            Shape shape{1, 1, refW - 1.0, c.h - 1.0, c.h * 0.45, 3, c.border, c.interior};
+            const fs::path dir = UI / "3sliced" / c.type;
+            SDL_Surface* left = piece(shape, c.cw, c.h, 0, 0);
+            out.savePng(left, dir / "left.png");
+            SDL_FreeSurface(left);
+            if (c.fill) {
+                SDL_Surface* fill = piece(shape, 16, c.h, refW / 2.0, 0);
+                out.savePng(fill, dir / "fill.png");
+                SDL_FreeSurface(fill);
+            }
+        }
+    }
+
+    // Resource icons.
+    for (const char* kind : {"gold", "premium", "earth", "fire", "water", "air"}) {
+        const std::string name = kind;
+        const Rgba base = name == "gold"      ? Rgba{214, 170, 40}
+                          : name == "premium" ? Rgba{150, 60, 170}
+                                              : variantColor(name);
+        const int w = 54, h = 44;
+        Shape shape{1, 1, w - 1.0, h - 1.0, h / 2.0 - 1, 3, scaled(base, 0.55), base};
+        SDL_Surface* s = piece(shape, w, h, 0, 0);
+        blitText(out, s, name, SDL_Rect{4, 4, w - 8, h - 8}, Rgba{255, 255, 255, 255});
+        out.savePng(s, UI / "resource" / (name + ".png"));
+        SDL_FreeSurface(s);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: orv_placeholders <resource directory> <font file>\n";
+        return 2;
+    }
+    if (SDL_Init(0) != 0 || TTF_Init() != 0) {
+        std::cerr << "orv_placeholders: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    int rc = 0;
+    try {
+        Writer out(argv[1], argv[2]);
+        writeButtonSheets(out);
+        writeBoxes(out);
+        out.finish();
+    } catch (const std::exception& e) {
+        std::cerr << "orv_placeholders: " << e.what() << "\n";
+        rc = 1;
+    }
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+    return rc;
+}
