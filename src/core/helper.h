@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/helper/Animator.h"
+#include "core/helper/colorHelper.h"
 #include "core/helper/containerHelper.h"
 #include "core/helper/debugHelper.h"
 #include "core/helper/deviceHelper.h"
@@ -24,6 +25,7 @@
 #include "core/helper/mathHelper.h"
 #include "core/helper/memoryHelper.h"
 #include "core/helper/stringHelper.h"
+#include "core/helper/textHelper.h"
 #include "core/helper/transformHelper.h"
 #include "core/helper/tutorialHelper.h"
 
@@ -39,6 +41,8 @@ namespace io = ioHelper;
 namespace displayObject = displayObjectHelper;
 namespace transform = transformHelper;
 namespace tutorial = tutorialHelper;
+namespace color = colorHelper;
+namespace text = textHelper;
 
 // The program's random generator; the start-up seeds it from the clock.
 std::mt19937& randomGenerator();
