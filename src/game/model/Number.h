@@ -1,0 +1,20 @@
+#pragma once
+// Reading numbers out of server records: a number may arrive as a JSON number or as numeric text.
+#include <cstdint>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+namespace game::model {
+
+// The value as a number: a JSON number, or a text that reads as a number as a whole (blanks around
+// it allowed); none for anything else (absent, null, booleans, other texts, records).
+std::optional<double> toNumber(const nlohmann::json& value);
+// The member `key` of `record` as a number (none when absent or not numeric).
+std::optional<double> numberField(const nlohmann::json& record, const char* key);
+// A whole-number id: the value as a number, truncated; 0 when it is not numeric.
+std::int64_t toId(const nlohmann::json& value);
+// The member as a boolean that is exactly true.
+bool isTrue(const nlohmann::json& record, const char* key);
+
+}  // namespace game::model

@@ -1,0 +1,16 @@
+#include "game/model/Translate.h"
+
+#include "game/Application.h"
+#include "loca/Loca.h"
+
+namespace game::model {
+
+std::string translate(const std::string& category, const std::string& key, const nlohmann::json& params,
+                      const std::optional<std::string>& fallbackText) {
+    auto app = std::dynamic_pointer_cast<game::Application>(core::gameApplication());
+    if (app && app->loca) return app->loca->get(category, key, params, fallbackText);
+    if (fallbackText) return *fallbackText;
+    return "*" + key + "*";
+}
+
+}  // namespace game::model

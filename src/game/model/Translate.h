@@ -1,0 +1,14 @@
+#pragma once
+// The game's translations as models and views read them: the text of a category and key from the
+// game application's localisation; without one, the fallback text, else the key between asterisks.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace game::model {
+
+std::string translate(const std::string& category, const std::string& key, const nlohmann::json& params = nullptr,
+                      const std::optional<std::string>& fallbackText = std::nullopt);
+
+}  // namespace game::model
