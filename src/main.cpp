@@ -1,36 +1,38 @@
+// The client program: the command line, the engine, then either the start-up of the lobby and the
+// game or a development scene by name.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
-#include "platform/display/Image.h"
-#include "platform/display/Shapes.h"
-#include "platform/display/Text.h"
+#include "DevScenes.h"
+#include "Startup.h"
+#include "connection/Connection.h"
+#include "connection/Server.h"
+#include "gameconfig.h"
 #include "platform/engine/Engine.h"
+
+#ifndef ORV_VERSION
+#define ORV_VERSION "1.0.0"
+#endif
+#ifndef ORV_BUILDNUMBER
+#define ORV_BUILDNUMBER "1"
+#endif
 
 namespace {
 
-// The first scene until the lobby exists: the design area, a text and an image.
-void showPlaceholder(platform::Engine& engine) {
-    auto& display = engine.display();
-    const double w = display.contentWidth(), h = display.contentHeight();
-    auto background = platform::Rect::create(w, h);
-    background->setFillColor(0.12f, 0.16f, 0.24f);
-    display.stage()->insert(background);
-    auto image = platform::Image::create("game/assets/img/logo.png", 320, 180);
-    image->x = (w - 320) / 2;
-    image->y = h / 2 - 200;
-    display.stage()->insert(image);
-    platform::TextOptions to;
-    to.text = "orvantis";
-    to.fontSize = 48;
-    to.width = w;
-    to.align = "center";
-    auto title = platform::Text::create(to);
-    title->y = h / 2 + 20;
-    display.stage()->insert(title);
+GameConfig configFrom(const ClientOptions& o) {
+    GameConfig c;
+    c.environment = o.environment;
+    c.version = ORV_VERSION;
+    c.buildnumber = ORV_BUILDNUMBER;
+    c.lookUpServerUrl = o.lookupUrl;
+    if (!o.lobbyUrl.empty()) c.lobbyUrl = o.lobbyUrl;
+    return c;
 }
 
 }  // namespace
@@ -46,6 +48,10 @@ int main(int argc, char** argv) {
         std::fputs(commandLineUsage().c_str(), stdout);
         return 0;
     }
+    if (o.listScenes) {
+        for (const auto& name : devSceneNames()) std::cout << name << "\n";
+        return 0;
+    }
     try {
         platform::EngineOptions eo;
         eo.headless = o.headless;
@@ -55,18 +61,37 @@ int main(int argc, char** argv) {
         eo.dataRoot = o.dataDir;
         if (o.locale) eo.device.locale = *o.locale;
         platform::Engine engine(eo);
-        showPlaceholder(engine);
+
+        std::shared_ptr<Startup> startup;
+        if (o.scene) {
+            std::string error;
+            if (!openDevScene(engine, *o.scene, &error)) {
+                std::fprintf(stderr, "orvantis: %s\n", error.c_str());
+                return 2;
+            }
+        } else {
+            const GameConfig config = configFrom(o);
+            if (o.caFile) {
+                connection::lobby().server.setCaFile(*o.caFile);
+                connection::game().server.setCaFile(*o.caFile);
+            }
+            connection::combat().setTls(config.sslEnabled, o.caFile.value_or(""));
+            connection::push().setTls(config.sslEnabled, o.caFile.value_or(""));
+            startup = startClient(engine, config);
+        }
         engine.run(o.runMs ? *o.runMs : -1);
+        int rc = 0;
         if (o.screenshot) {
             std::string error;
             if (!engine.saveScreenshot(*o.screenshot, &error)) {
                 std::fprintf(stderr, "orvantis: screenshot: %s\n", error.c_str());
-                return 1;
+                rc = 1;
             }
         }
+        startup.reset();  // the applications go before the engine
+        return rc;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvantis: %s\n", e.what());
         return 1;
     }
-    return 0;
 }

@@ -1,0 +1,13 @@
+#pragma once
+// Development scenes: classes registered under "dev.<Name>" that the command line opens by name.
+#include <string>
+#include <vector>
+
+namespace platform {
+class Engine;
+}
+
+// The registered development scenes, sorted.
+std::vector<std::string> devSceneNames();
+// Builds "dev.<name>" (or the full name) and shows it. False with the reason when there is none.
+bool openDevScene(platform::Engine& engine, const std::string& name, std::string* error);

@@ -1,0 +1,180 @@
+#include "core/Application.h"
+
+#include "core/ClassRegistry.h"
+#include "core/TaggedTimer.h"
+#include "core/application/view/Manager.h"
+#include "core/helper.h"
+#include "core/helper/stringHelper.h"
+#include "platform/runtime/Runtime.h"
+
+namespace core {
+namespace {
+// Runs the wrapped callback at most once.
+std::function<void()> once(std::function<void()> fn) {
+    auto called = std::make_shared<bool>(false);
+    return [called, fn = std::move(fn)] {
+        if (*called) return;
+        *called = true;
+        fn();
+    };
+}
+}  // namespace
+
+ApplicationPtr& lobbyApplication() {
+    static ApplicationPtr app;
+    return app;
+}
+
+ApplicationPtr& gameApplication() {
+    static ApplicationPtr app;
+    return app;
+}
+
+Application::Application(ApplicationOptions opts) : options(std::move(opts)), timerTag_(helper::generateId()) {}
+
+Application::~Application() = default;
+
+void Application::build() {
+    view = application::view::Manager::create(shared_from_this());
+}
+
+std::string Application::classPath(const std::string& appName, const std::string& kind, const std::string& listName) {
+    return appName + "." + kind + "." + helper::stringHelper::firstCharacterToUpper(std::string_view(listName));
+}
+
+application::ModelPtr Application::findModel(const std::string& name) const {
+    auto it = model->find(name);
+    return it == model->end() ? nullptr : it->second;
+}
+
+application::ControllerPtr Application::findController(const std::string& name) const {
+    auto it = controller.find(name);
+    return it == controller.end() ? nullptr : it->second;
+}
+
+void Application::init() {
+    const std::uint64_t run = ++initRun_;
+    timer().cancel(timerTag_);
+    stopLoading = false;
+    // A restart dropped the memory-warning and suspend listeners of the views: listen again.
+    view->startListening();
+
+    application::view::RedirectOptions immediately;
+    immediately.time = 0;
+    view->redirect("main", std::move(immediately));
+
+    auto& registry = ClassRegistry::instance();
+    auto models = std::make_shared<application::ModelTable>();
+    model = models;
+    for (const auto& name : options.model) {
+        (*models)[name] = registry.build<application::Model>(classPath(getName(), "model", name));
+    }
+    controller.clear();
+    for (const auto& name : options.controller) {
+        controller[name] = registry.build<application::Controller>(classPath(getName(), "controller", name), models);
+    }
+
+    std::weak_ptr<Application> weak = weak_from_this();
+    initLocalisation(once([weak, run] {
+        auto self = weak.lock();
+        if (!self || run != self->initRun_) return;
+        self->loadingStep();
+        self->initControllers(0, run);
+    }));
+}
+
+void Application::initControllers(std::size_t index, std::uint64_t run) {
+    if (!runActive(run)) return;
+    if (index >= options.controller.size()) {
+        loadingStep();
+        preloadViews(0, run);
+        return;
+    }
+    auto c = findController(options.controller[index]);
+    std::weak_ptr<Application> weak = weak_from_this();
+    c->init(once([weak, index, run] {
+        if (auto self = weak.lock()) self->initControllers(index + 1, run);
+    }));
+}
+
+void Application::preloadViews(std::size_t index, std::uint64_t run) {
+    if (run != initRun_) return;
+    if (index >= options.preloadView.size()) {
+        finishInit(run);
+        return;
+    }
+    view->preloadScene(options.preloadView[index]);
+    loadingStep();
+    std::weak_ptr<Application> weak = weak_from_this();
+    timer().performWithDelay(
+        PRELOAD_DELAY_MS,
+        [weak, index, run](const platform::TimerEvent&) {
+            auto self = weak.lock();
+            if (!self || !self->runActive(run)) return;
+            self->preloadViews(index + 1, run);
+        },
+        timerTag_);
+}
+
+void Application::finishInit(std::uint64_t run) {
+    if (!runActive(run)) return;
+    afterInit();
+    if (run == initRun_) initialized = true;
+}
+
+void Application::resumeApplication(bool /*reloadData*/, Callback onComplete) {
+    if (onComplete) onComplete();
+}
+
+void Application::suspendApplication(Callback onComplete) {
+    stopLoading = true;
+    if (onComplete) onComplete();
+}
+
+void Application::reloadControllerAfterSuspend(std::size_t index, Callback onComplete) {
+    // Positions count from 1, as in the controller list.
+    std::size_t i = index == 0 ? 0 : index - 1;
+    while (i < options.controller.size()) {
+        auto c = findController(options.controller[i]);
+        if (c && c->hasReloadData()) break;
+        ++i;
+    }
+    if (i >= options.controller.size()) {
+        if (onComplete) onComplete();
+        return;
+    }
+    auto c = findController(options.controller[i]);
+    std::weak_ptr<Application> weak = weak_from_this();
+    c->reloadData(once([weak, i, onComplete] {
+        if (auto self = weak.lock()) self->reloadControllerAfterSuspend(i + 2, onComplete);
+    }));
+}
+
+void Application::destroy(Callback onComplete) {
+    ++initRun_;
+    initialized = false;
+    timer().cancel(timerTag_);
+
+    platform::Runtime::current().events().dispatchEvent(
+        platform::Event{DESTROY_EVENT, nlohmann::json{{"application", getName()}}});
+
+    std::weak_ptr<Application> weak = weak_from_this();
+    timer().performWithDelay(
+        DESTROY_SCENES_DELAY_MS,
+        [weak](const platform::TimerEvent&) {
+            if (auto self = weak.lock()) self->view->destroy();
+        },
+        timerTag_);
+    timer().performWithDelay(
+        DESTROY_TABLES_DELAY_MS,
+        [weak, onComplete](const platform::TimerEvent&) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->controller.clear();
+            self->model = std::make_shared<application::ModelTable>();
+            if (onComplete) onComplete();
+        },
+        timerTag_);
+}
+
+}  // namespace core

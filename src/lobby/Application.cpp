@@ -1,0 +1,152 @@
+#include "lobby/Application.h"
+
+#include "connection/Connection.h"
+#include "connection/LookUpServer.h"
+#include "core/ClassRegistry.h"
+#include "core/application/view/Manager.h"
+#include "gameconfig.h"
+#include "platform/engine/Engine.h"
+#include "lobby/controller/Account.h"
+#include "lobby/controller/Application.h"
+#include "lobby/controller/Download.h"
+#include "lobby/controller/Intro.h"
+#include "lobby/controller/Notifications.h"
+#include "lobby/model/Account.h"
+#include "lobby/model/Config.h"
+#include "lobby/model/Download.h"
+#include "lobby/model/Service.h"
+#include "lobby/model/Worlds.h"
+#include "lobby/view/scene/Empty.h"
+#include "lobby/view/scene/Error.h"
+#include "lobby/view/scene/Lookupservererror.h"
+#include "lobby/view/scene/Main.h"
+
+namespace lobby {
+namespace {
+core::ApplicationOptions lobbyOptions() {
+    return core::ApplicationOptions{
+        .name = Application::NAME,
+        .controller = {"intro", "application", "account", "notifications", "download"},
+        .model = {"account", "worlds", "service", "download", "config"},
+        .preloadView = {},
+    };
+}
+
+template <class T>
+void registerModel(const std::string& path) {
+    core::registerClass<core::application::Model>(path, [] { return std::make_shared<T>(); });
+}
+template <class T>
+void registerController(const std::string& path) {
+    core::registerClass<core::application::Controller>(
+        path, [](core::application::ModelTablePtr models) { return std::make_shared<T>(std::move(models)); });
+}
+template <class T>
+void registerScene(const std::string& path) {
+    core::registerClass<core::application::view::Scene>(path, [] { return std::make_shared<T>(); });
+}
+}  // namespace
+
+void Application::registerClasses() {
+    registerModel<model::Account>("lobby.model.Account");
+    registerModel<model::Worlds>("lobby.model.Worlds");
+    registerModel<model::Service>("lobby.model.Service");
+    registerModel<model::Download>("lobby.model.Download");
+    registerModel<model::Config>("lobby.model.Config");
+    registerController<controller::Intro>("lobby.controller.Intro");
+    registerController<controller::Application>("lobby.controller.Application");
+    registerController<controller::Account>("lobby.controller.Account");
+    registerController<controller::Notifications>("lobby.controller.Notifications");
+    registerController<controller::Download>("lobby.controller.Download");
+    registerScene<view::scene::Main>("lobby.view.scene.Main");
+    registerScene<view::scene::Empty>("lobby.view.scene.Empty");
+    registerScene<view::scene::Error>("lobby.view.scene.Error");
+    registerScene<view::scene::Lookupservererror>("lobby.view.scene.Lookupservererror");
+}
+
+Application::Application() : core::Application(lobbyOptions()) {
+    if (platform::Engine::exists()) {
+        auto& engine = platform::Engine::current();
+        loca = std::make_shared<loca::Loca>(
+            NAME, connection::lobby(),
+            loca::LocaOptions{engine.files().cachesDirectory(), engine.device().locale(), engine.device().isSimulator()});
+    }
+}
+
+void Application::initLocalisation(Callback callback) {
+    if (loca) loca->init(std::move(callback));
+    else callback();
+}
+
+std::shared_ptr<Application> Application::create() {
+    registerClasses();
+    std::shared_ptr<Application> app(new Application());
+    app->build();
+    return app;
+}
+
+std::string Application::translate(const std::string& category, const std::string& key) {
+    auto lobby = std::dynamic_pointer_cast<Application>(core::lobbyApplication());
+    if (lobby && lobby->loca) return lobby->loca->get(category, key);
+    return "*" + key + "*";
+}
+
+void Application::init() {
+    auto& config = gameconfig();
+    if (config.lobbyUrl && !config.lobbyUrl->empty()) {
+        connection::lobby().setUrl(*config.lobbyUrl);
+        runInitChain();
+        return;
+    }
+    std::weak_ptr<core::Application> weak = weak_from_this();
+    connection::lookUpServer().requestServerUrl(
+        [weak](const std::string& url) {
+            auto self = std::static_pointer_cast<Application>(weak.lock());
+            if (!self) return;
+            connection::lobby().setUrl(url);
+            self->runInitChain();
+        },
+        [weak](const nlohmann::json&) {
+            auto self = weak.lock();
+            if (!self) return;
+            core::application::view::RedirectOptions options;
+            const auto& config = gameconfig();
+            const nlohmann::json placeholders{{"version", config.version}, {"environment", config.environment}};
+            auto lobby = std::static_pointer_cast<Application>(self);
+            options.params = {{"source", "lookupServer"},
+                              {"message", lobby->loca ? lobby->loca->get("lookupServer", "errorMessage", placeholders)
+                                                      : translate("lookupServer", "errorMessage")}};
+            self->view->redirect("error", std::move(options));
+        },
+        [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            core::application::view::RedirectOptions options;
+            options.params = {{"source", "lookupServer"}, {"message", "Not reachable"}};
+            self->view->redirect("lookupservererror", std::move(options));
+        });
+}
+
+void Application::runInitChain() {
+    core::Application::init();
+}
+
+void Application::afterInit() {
+    auto download = getModel<model::Download>("download");
+    if (!download) return;
+    std::weak_ptr<core::Application> weak = weak_from_this();
+    // The subscription looks at the current status at once; it ends once the status is done.
+    const void* key = this;
+    download->status.subscribe(
+        [weak, key, download = std::weak_ptr<model::Download>(download)](const std::string& status, const std::string&) {
+            if (status != model::Download::STATUS_DONE) return;
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto d = download.lock()) d->status.unsubscribe(key);
+            self->view->redirect("main");
+            if (auto intro = self->getController<controller::Intro>("intro")) intro->start();
+        },
+        key);
+}
+
+}  // namespace lobby

@@ -1,0 +1,203 @@
+// The client's start-up path against the devserver, on the manual clock without a window.
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "HttpServer.h"
+#include "Startup.h"
+#include "core/application/view/Manager.h"
+#include "platform/scene/SceneManager.h"
+
+namespace {
+
+bool pumpUntil(platform::Runtime& rt, const std::function<bool()>& done, double realMs = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(realMs));
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        rt.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class StartupPath : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start());
+        dataRoot = std::filesystem::temp_directory_path() / ("orv-startup-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dataRoot);
+        makeEngine();
+        connection::lobby().setSession("");
+        config.environment = "dev";
+        config.version = "1.0.0";
+        config.lookUpServerUrl = server.lookUpBaseUrl();
+        config.lobbyUrl.reset();
+        config.defaultRound.reset();
+    }
+    void TearDown() override {
+        resetClient();
+        engine.reset();
+        std::filesystem::remove_all(dataRoot);
+    }
+    void makeEngine() {
+        engine = std::make_unique<platform::Engine>(platform::EngineOptions{.graphics = false,
+                                                                            .manualClock = true,
+                                                                            .resourceDir = ORV_RESOURCE_DIR,
+                                                                            .dataRoot = dataRoot,
+                                                                            .audioDriver = "dummy"});
+    }
+    // Drops what a start-up installed, and the engine with it, for a fresh start-up.
+    void resetClient() {
+        startup.reset();
+        core::suspendResumeHandler().reset();
+        core::lobbyApplication().reset();
+        core::gameApplication().reset();
+        core::globalEvent().clear();
+        connection::lobby().setSession("");
+    }
+    platform::Runtime& rt() { return engine->runtime(); }
+    bool lobbyInitialised() { return core::lobbyApplication() && core::lobbyApplication()->initialized; }
+
+    devserver::HttpServer server;
+    std::filesystem::path dataRoot;
+    std::unique_ptr<platform::Engine> engine;
+    GameConfig config;
+    std::shared_ptr<Startup> startup;
+};
+
+TEST_F(StartupPath, InstallsTheGlobalsInOrderAndStartsTheLobbyOnce) {
+    startup = startClient(*engine, config);
+    EXPECT_EQ(startup->installed(),
+              (std::vector<std::string>{"gameconfig", "errorHandler", "helper", "globalEvent", "display", "Observable", "ObservableArray", "timer",
+                                        "lobby", "game", "suspendResumeHandler"}));
+    ASSERT_NE(core::lobbyApplication(), nullptr);
+    EXPECT_EQ(core::lobbyApplication()->getName(), "lobby");
+    EXPECT_EQ(core::gameApplication()->getName(), "game");
+    ASSERT_NE(core::suspendResumeHandler(), nullptr);
+    EXPECT_TRUE(core::suspendResumeHandler()->isEnabled());
+    EXPECT_EQ(gameconfig().lookUpServerUrl, server.lookUpBaseUrl());
+
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return lobbyInitialised(); }));
+    rt().advance(100);
+    EXPECT_EQ(server.lookUpCount(), 1);
+    EXPECT_EQ(gameconfig().lobbyUrl, server.lobbyUrl());  // stored for the rest of the run
+    EXPECT_EQ(connection::lobby().server.getUrl(), server.lobbyUrl());
+    EXPECT_EQ(engine->scenes().getSceneName("current"), "lobby.main");
+    EXPECT_FALSE(core::gameApplication()->initialized);
+}
+
+TEST_F(StartupPath, PerformanceMeterShowsInDevAndExternalOnly) {
+    struct Case { const char* environment; bool shown; };
+    for (const Case c : {Case{"live", false}, Case{"dev", true}, Case{"external", true}}) {
+        config.environment = c.environment;
+        config.lobbyUrl = server.lobbyUrl();
+        startup = startClient(*engine, config);
+        EXPECT_EQ(startup->performanceMeter() != nullptr, c.shown) << c.environment;
+        if (c.shown) {
+            auto meter = startup->performanceMeter();
+            platform::DisplayEvent tap;
+            tap.name = "tap";
+            rt().advanceFrames(3);
+            EXPECT_NE(meter->text()->text().find("FPS"), std::string::npos);
+            meter->text()->dispatchEvent(tap);
+            EXPECT_FALSE(meter->isRefreshing());
+            EXPECT_LT(meter->text()->alpha, 0.5);
+            const std::string frozen = meter->text()->text();
+            rt().advance(2000);
+            EXPECT_EQ(meter->text()->text(), frozen);
+            meter->text()->dispatchEvent(tap);
+            EXPECT_TRUE(meter->isRefreshing());
+            EXPECT_DOUBLE_EQ(meter->text()->alpha, 1);
+        }
+        resetClient();
+        engine.reset();
+        makeEngine();
+    }
+}
+
+TEST_F(StartupPath, WithLobbyUrlInTheBuildNoLookUpIsMade) {
+    config.lobbyUrl = server.lobbyUrl();
+    startup = startClient(*engine, config);
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return lobbyInitialised(); }));
+    rt().advance(500);
+    EXPECT_EQ(server.lookUpCount(), 0);
+    EXPECT_EQ(engine->scenes().getSceneName("current"), "lobby.main");
+}
+
+TEST_F(StartupPath, PushTokenBeforeLoginReachesTheNotificationsControllerOnceAfterTheSessionIsSet) {
+    startup = startClient(*engine, config);
+    rt().events().dispatchEvent({platform::event::NOTIFICATION, {{"type", "remoteRegistration"}, {"token", "tok-1"}}});
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return lobbyInitialised(); }));
+    rt().advance(1000);  // no session yet: nothing is sent
+    const auto idBefore = connection::lobby().server.nextId();
+    EXPECT_TRUE(server.callsOf("Account.registerPushToken").empty());
+
+    connection::lobby().setSession("account-session");
+    rt().advance(200);
+    EXPECT_EQ(connection::lobby().server.nextId(), idBefore + 1);
+    rt().advance(2000);
+    EXPECT_EQ(connection::lobby().server.nextId(), idBefore + 1);
+
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return !server.callsOf("Account.registerPushToken").empty(); }));
+    rt().advance(500);
+    const auto calls = server.callsOf("Account.registerPushToken");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].request["params"]["pushToken"], "tok-1");
+    EXPECT_EQ(calls[0].request["session"], "account-session");
+}
+
+TEST_F(StartupPath, ResumeBeforeTheGameIsInitialisedRestartsTheClient) {
+    config.lobbyUrl = server.lobbyUrl();
+    startup = startClient(*engine, config);
+    auto handler = core::suspendResumeHandler();
+    auto lobbyApp = core::lobbyApplication();
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return lobbyInitialised(); }));
+    auto modelsBefore = lobbyApp->model;
+    int suspends = 0;
+    handler->addSuspendListener([&] { ++suspends; });
+    bool pendingTimerFired = false;
+    core::timer().performWithDelay(5000, [&](const platform::TimerEvent&) { pendingTimerFired = true; });
+
+    rt().events().dispatchEvent({platform::event::SYSTEM, {{"type", "applicationSuspend"}}});
+    ASSERT_EQ(suspends, 1);
+    rt().events().dispatchEvent({platform::event::SYSTEM, {{"type", "applicationResume"}}});
+    EXPECT_FALSE(handler->isEnabled());
+    EXPECT_TRUE(lobbyApp->initialized);  // the game is destroyed first
+
+    rt().advance(1999);  // the game's destroy takes 1000 ms, then the lobby's
+    EXPECT_FALSE(handler->isEnabled());
+    EXPECT_FALSE(lobbyApp->initialized);
+    rt().advance(1);
+    EXPECT_TRUE(handler->isEnabled());
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return lobbyInitialised(); }));  // after its translations
+    EXPECT_NE(lobbyApp->model, modelsBefore);  // made anew
+    EXPECT_EQ(engine->scenes().getSceneName("current"), "lobby.main");
+    rt().advance(5000);
+    EXPECT_FALSE(pendingTimerFired);
+    rt().events().dispatchEvent({platform::event::SYSTEM, {{"type", "applicationSuspend"}}});
+    EXPECT_EQ(suspends, 1);  // the restart dropped the listener
+}
+
+TEST_F(StartupPath, UnreachableLookUpShowsItsSceneAndTriesAgainEveryThreeSeconds) {
+    config.lookUpServerUrl = "http://127.0.0.1:1/lookup/";
+    startup = startClient(*engine, config);
+    ASSERT_TRUE(pumpUntil(rt(), [&] {
+        return engine->scenes().getSceneName("current") == std::optional<std::string>("lobby.lookupservererror");
+    })) << engine->scenes().getSceneName("current").value_or("none");
+    EXPECT_FALSE(lobbyInitialised());
+    rt().advance(200);  // the scene is fully shown: its retries start
+
+    gameconfig().lookUpServerUrl = server.lookUpBaseUrl();  // reachable from now on
+    rt().advance(2900);
+    EXPECT_EQ(server.lookUpCount(), 0);
+    rt().advance(100);
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return lobbyInitialised(); }));
+    rt().advance(500);
+    EXPECT_EQ(engine->scenes().getSceneName("current"), "lobby.main");
+    rt().advance(6000);  // the retries ended with the scene
+    EXPECT_EQ(server.lookUpCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The suspend/resume handler over the real lobby application and reload screen, on the manual clock.
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "connection/Connection.h"
+#include "core/GlobalEvent.h"
+#include "core/SuspendResumeHandler.h"
+#include "core/application/view/Manager.h"
+#include "core/helper/colorHelper.h"
+#include "core/helper/textHelper.h"
+#include "gameconfig.h"
+#include "lobby/Application.h"
+#include "lobby/view/component/Reloading.h"
+#include "platform/display/Display.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/scene/SceneManager.h"
+
+namespace {
+
+nlohmann::json readConfig(const std::string& name) {
+    std::ifstream in(std::string(ORV_RESOURCE_DIR) + "/game/config/" + name);
+    return nlohmann::json::parse(in);
+}
+
+class SuspendResume : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Without an engine the UI kit's tables come from the resources here.
+        core::helper::colorHelper::setTable(readConfig("color.json"));
+        core::helper::textHelper::setConfig(readConfig("text.json"));
+        GameConfig config;
+        config.environment = "dev";
+        config.lobbyUrl = "http://127.0.0.1:9/";  // the lobby's init chain makes no call of its own
+        installGameconfig(config);
+        core::globalEvent().clear();
+        lobbyApp = lobby::Application::create();
+        core::lobbyApplication() = lobbyApp;
+        lobbyApp->init();
+        ASSERT_TRUE(lobbyApp->initialized);
+        handler = core::SuspendResumeHandler::create(
+            {lobbyApp}, [this] { ++restarts; }, [this] {
+                screen = lobby::view::component::Reloading::create();
+                return screen;
+            });
+        core::suspendResumeHandler() = handler;
+    }
+    void TearDown() override {
+        core::suspendResumeHandler().reset();
+        core::lobbyApplication().reset();
+        core::gameApplication().reset();
+        core::globalEvent().clear();
+    }
+    void suspend() { rt.events().dispatchEvent({platform::event::SYSTEM, {{"type", "applicationSuspend"}}}); }
+    void resume() { rt.events().dispatchEvent({platform::event::SYSTEM, {{"type", "applicationResume"}}}); }
+
+    platform::Runtime rt{platform::RuntimeOptions{.manualClock = true}};
+    platform::Display display{platform::DisplayOptions{.screenWidth = 1024, .screenHeight = 768}};
+    platform::SceneManager scenes{display, rt};
+    std::shared_ptr<lobby::Application> lobbyApp;
+    std::shared_ptr<core::SuspendResumeHandler> handler;
+    std::shared_ptr<lobby::view::component::Reloading> screen;
+    int restarts = 0;
+};
+
+TEST_F(SuspendResume, ReloadOnlyAfterMoreThanThirtyWholeSeconds) {
+    struct Case { double absenceMs; bool reload; };
+    for (const Case c : {Case{30000, false}, Case{30999, false}, Case{31000, true}}) {
+        std::vector<bool> flags;
+        auto remove = handler->addResumeListener([&](bool reload) { flags.push_back(reload); });
+        rt.advance(1000 - std::fmod(rt.nowMs(), 1000));  // on a whole second
+        suspend();
+        rt.advance(c.absenceMs);
+        screen.reset();
+        resume();
+        EXPECT_EQ(flags, std::vector<bool>{c.reload}) << c.absenceMs;
+        EXPECT_EQ(handler->reloading() != nullptr, c.reload) << c.absenceMs;
+        rt.advance(5000);
+        remove();
+    }
+}
+
+TEST_F(SuspendResume, ReloadScreenShowsThenHidesAroundTheApplications) {
+    resume();  // no handled suspend before: the flag is set
+    ASSERT_TRUE(handler->shouldReload());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->parent(), display.stage());
+    EXPECT_DOUBLE_EQ(screen->content()->alpha, 0);
+    rt.advance(500);
+    EXPECT_DOUBLE_EQ(screen->content()->alpha, 1);
+    // 1500 ms in, the applications resume (the lobby calls back at once) and the hide starts.
+    rt.advance(1000 + 599);
+    EXPECT_FALSE(screen->isRemoved());
+    EXPECT_NE(handler->reloading(), nullptr);
+    rt.advance(1);
+    EXPECT_TRUE(screen->isRemoved());
+    EXPECT_EQ(handler->reloading(), nullptr);
+}
+
+TEST_F(SuspendResume, SuspendRemovesTheReloadScreenAndItsCallbacksNeverCome) {
+    resume();
+    auto first = screen;
+    rt.advance(700);
+    suspend();
+    EXPECT_TRUE(first->isRemoved());
+    EXPECT_EQ(handler->reloading(), nullptr);
+    rt.advance(5000);  // the stopped resume neither hides nor puts anything up again
+    EXPECT_EQ(handler->reloading(), nullptr);
+}
+
+TEST_F(SuspendResume, DisabledHandlerIgnoresSuspendAndResume) {
+    int suspends = 0, resumes = 0;
+    handler->addSuspendListener([&] { ++suspends; });
+    handler->addResumeListener([&](bool) { ++resumes; });
+    handler->disable();
+    suspend();
+    resume();
+    EXPECT_EQ(suspends, 0);
+    EXPECT_EQ(resumes, 0);
+    EXPECT_FALSE(handler->suspendTimestamp().has_value());
+    EXPECT_EQ(screen, nullptr);
+    handler->enable();
+    suspend();
+    EXPECT_EQ(suspends, 1);
+    EXPECT_TRUE(handler->suspendTimestamp().has_value());
+}
+
+TEST_F(SuspendResume, ListenerRemovingItselfDoesNotSkipTheNext) {
+    std::vector<std::string> calls;
+    core::SuspendResumeHandler::Remover removeFirst;
+    removeFirst = handler->addResumeListener([&](bool) {
+        calls.push_back("first");
+        removeFirst();
+    });
+    handler->addResumeListener([&](bool) { calls.push_back("second"); });
+    suspend();
+    resume();
+    resume();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "second"}));
+}
+
+TEST_F(SuspendResume, ResumeWithAnApplicationNotInitialisedRestartsAndSkipsListeners) {
+    auto gameApp = lobby::Application::create();  // built, never initialised
+    int resumes = 0, restartListeners = 0;
+    auto both = core::SuspendResumeHandler::create({lobbyApp, gameApp}, [this] { ++restarts; }, nullptr);
+    both->addResumeListener([&](bool) { ++resumes; });
+    both->addRestartListener([&] { ++restartListeners; });
+    handler->disable();
+    both->onResume();
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(restartListeners, 1);
+    EXPECT_EQ(resumes, 0);
+    both->onResume();  // the listeners were dropped by the restart
+    EXPECT_EQ(restartListeners, 1);
+    EXPECT_EQ(restarts, 2);
+}
+
+}  // namespace
