@@ -1,0 +1,22 @@
+#include "game/view/element/card/component/Armor.h"
+
+namespace game::view::element::card::component {
+
+std::shared_ptr<Armor> Armor::create(std::optional<double> value, std::optional<std::string> fontColor, bool snapshot) {
+    AbstractValueOptions o;
+    o.snapshot = snapshot;
+    o.value = value;
+    o.fontColor = std::move(fontColor);
+    o.fontSize = "compactCardValues";
+    o.imageActive = "game/assets/img/ui/card/compact/armor.png";
+    o.imageInactive = "game/assets/img/ui/card/compact/armor_inactive.png";
+    o.width = WIDTH;
+    o.height = HEIGHT;
+    o.textOffsetX = 0;
+    o.textOffsetY = 0;
+    auto badge = platform::makeDisplayObject<Armor>(std::move(o));
+    badge->build();
+    return badge;
+}
+
+}  // namespace game::view::element::card::component

@@ -1,0 +1,22 @@
+#include "game/view/element/card/component/Mana.h"
+
+namespace game::view::element::card::component {
+
+std::shared_ptr<Mana> Mana::create(std::optional<double> value, std::optional<std::string> fontColor, bool snapshot) {
+    AbstractValueOptions o;
+    o.snapshot = snapshot;
+    o.value = value;
+    o.fontColor = std::move(fontColor);
+    o.fontSize = "compactCardValues";
+    o.imageActive = "game/assets/img/ui/card/compact/mana.png";
+    o.imageInactive = "game/assets/img/ui/card/compact/mana_inactive.png";
+    o.width = WIDTH;
+    o.height = HEIGHT;
+    o.textOffsetX = 0;
+    o.textOffsetY = 0;
+    auto badge = platform::makeDisplayObject<Mana>(std::move(o));
+    badge->build();
+    return badge;
+}
+
+}  // namespace game::view::element::card::component

@@ -1,0 +1,36 @@
+#include "game/view/overlay/card/detail/DetailCallout.h"
+
+#include "core/widget/Text.h"
+#include "game/view/element/box/OrangeBright.h"
+#include "game/view/element/card/Support.h"
+#include "game/view/element/card/component/AbilityIcon.h"
+
+namespace game::view::overlay::card::detail {
+
+std::shared_ptr<DetailCallout> DetailCallout::create(const std::string& abilityName) {
+    auto c = platform::makeDisplayObject<DetailCallout>();
+    c->insert(element::box::OrangeBright::create(element::box::BoxOptions{.width = BOX_WIDTH, .height = BOX_HEIGHT}));
+    auto icon = element::card::component::AbilityIcon::create(abilityName, "big");
+    icon->x = 10;
+    icon->y = (BOX_HEIGHT - 81) / 2;
+    c->insert(icon);
+    const double left = 81 + 20;
+    auto block = platform::Group::create();
+    core::widget::TextOptions h;
+    h.width = BOX_WIDTH - left - 10;
+    h.fontColor = "darkGrey";
+    h.fontSize = "header3";
+    h.horizontalAlign = "left";
+    h.multiline = true;
+    block->insert(core::widget::Text::create(element::card::translate("cardSpecial", abilityName), h));
+    core::widget::TextOptions d = h;
+    d.fontSize = "text";
+    d.y = 35;
+    block->insert(core::widget::Text::create(element::card::translate("cardSpecialDescription", abilityName), d));
+    block->x = left;
+    block->y = (BOX_HEIGHT - block->height()) / 2;
+    c->insert(block);
+    return c;
+}
+
+}  // namespace game::view::overlay::card::detail
