@@ -72,7 +72,9 @@ void TouchHandler::setFocus(const TouchEvent& event, bool take) {
 void TouchHandler::onHoldDue() {
     if (!activated_) return;
     dragAllowed_ = false;
-    deliver(beganEvent_, "onHold");
+    TouchEvent event = beganEvent_;
+    event.target = object_.lock();
+    deliver(event, "onHold");
 }
 
 bool TouchHandler::onTouch(const TouchEvent& event) {
@@ -83,6 +85,7 @@ bool TouchHandler::onTouch(const TouchEvent& event) {
         dragAllowed_ = true;
         cancelHold();
         beganEvent_ = event;
+        beganEvent_.target.reset();  // the object owns this handler: a strong reference would be a cycle
         holdTimer_ = timer().performWithDelay(
             LONG_PRESS_THRESHOLD_MS, [this](const platform::TimerEvent&) { onHoldDue(); }, timerTag_);
         return deliver(event, "onBegin");

@@ -100,6 +100,7 @@ TEST_F(TouchHandlerTest, DefaultListenerGetsEveryEventUnderItsOwnName) {
     EXPECT_EQ(events[0].name, "onBegin");
     EXPECT_EQ(events[1].name, "onHold");
     EXPECT_EQ(events[1].phase, "began");  // the hold carries the touch's began event
+    EXPECT_EQ(events[1].target, rect);
     EXPECT_EQ(events[2].name, "onEnd");
     EXPECT_EQ(events[3].name, "onTap");
     EXPECT_DOUBLE_EQ(events[3].x, 160);
