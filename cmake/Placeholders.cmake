@@ -1,5 +1,6 @@
 # Placeholder art for the UI kit: a small program writes the button sheets (with descriptors and
-# masks), box, bubble and three-slice images and resource icons into resources/game/assets/img/ui/,
+# masks), box, bubble and three-slice images, resource icons, page dots and the slider into
+# resources/game/assets/img/ui/,
 # skipping files that it did not write itself (real art). Included once from the top CMakeLists.txt;
 # the client and the game tests depend on it.
 find_package(PkgConfig REQUIRED)

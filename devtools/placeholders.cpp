@@ -1,6 +1,7 @@
 // Writes placeholder art for the UI kit into a resource directory: the button sheets (coloured
 // frames with their names, descriptors beside them, grey masks for the jpg sheets), the box, bubble
-// and three-slice images and the resource icons, at the sizes the code draws them.
+// and three-slice images, the resource icons, the page dots and the slider, at the sizes the code
+// draws them.
 //
 //   orv_placeholders <resource directory> <font file>
 //
@@ -475,6 +476,32 @@ void writeBoxes(Writer& out) {
         blitText(out, s, name, SDL_Rect{4, 4, w - 8, h - 8}, Rgba{255, 255, 255, 255});
         out.savePng(s, UI / "resource" / (name + ".png"));
         SDL_FreeSurface(s);
+    }
+
+    // Page dots: a light one for the current page, a dim one for the others.
+    for (const bool active : {true, false}) {
+        const Rgba interior = active ? Rgba{245, 240, 225} : Rgba{110, 110, 120};
+        Shape shape{0, 0, 10, 10, 5, 1.5, scaled(interior, 0.6), interior};
+        SDL_Surface* s = piece(shape, 10, 10, 0, 0);
+        out.savePng(s, UI / "pageview" / (active ? "dot_active.png" : "dot_inactive.png"));
+        SDL_FreeSurface(s);
+    }
+
+    // Slider: a grey track, a green fill of the same size and a round handle.
+    {
+        const fs::path dir = UI / "slider" / "greenGrey";
+        Shape track{1, 1, 296, 29, 14, 3, Rgba{70, 70, 75}, Rgba{150, 150, 155}};
+        SDL_Surface* background = piece(track, 297, 30, 0, 0);
+        out.savePng(background, dir / "background.png");
+        SDL_FreeSurface(background);
+        Shape bar{1, 1, 296, 29, 14, 3, Rgba{40, 110, 40}, Rgba{80, 180, 70}};
+        SDL_Surface* fill = piece(bar, 297, 30, 0, 0);
+        out.savePng(fill, dir / "fill.png");
+        SDL_FreeSurface(fill);
+        Shape knob{14, 12, 74, 72, 30, 4, Rgba{90, 60, 30}, Rgba{230, 190, 110}};
+        SDL_Surface* handle = piece(knob, 88, 84, 0, 0);
+        out.savePng(handle, dir / "handle.png");
+        SDL_FreeSurface(handle);
     }
 }
 

@@ -55,6 +55,21 @@ TEST_F(InputBoxTest, SecureAndPlaceholderDisplay) {
     auto s = InputBox::create("letters", secure);
     EXPECT_EQ(s->getValue(), "lette");
     EXPECT_EQ(s->shownText()->get(), "*****");
+    // The mask counts bytes: a two-byte letter shows two stars.
+    s->updateValue("\xC3\xA4" "b");
+    EXPECT_EQ(s->shownText()->get(), "***");
+
+    // The editing field is secure too, and cuts typed text to whole characters.
+    InputBoxOptions editing = secure;
+    editing.maxLength = 3;
+    auto e = InputBox::create("", editing);
+    e->addEditBox();
+    ASSERT_TRUE(e->field());
+    EXPECT_TRUE(e->field()->isSecure());
+    e->field()->injectText("a\xE2\x82\xAC" "b");  // the third byte falls inside the euro sign
+    e->field()->injectReturn();
+    EXPECT_EQ(e->getValue(), "a");
+    EXPECT_EQ(e->shownText()->get(), "*");
 
     InputBoxOptions withPlaceholder;
     withPlaceholder.placeholder = "Name";

@@ -97,6 +97,37 @@ TEST_F(BoxTest, PrefabsFillWhatTheCallerLeavesOpen) {
     EXPECT_EQ(plain->getOptions().cornerWidth, 32);
 }
 
+TEST_F(BoxTest, PrefabTable) {
+    struct Case {
+        const char* prefab;
+        double corner;
+        float r, g, b, a;
+    } cases[] = {
+        {"bright", 32, 0xf9, 0xf3, 0xe9, 1},
+        {"dark", 32, 0, 0, 0, 0.8f},
+        {"orangeBright", 20, 0xe8, 0xd2, 0xab, 1},
+        {"orangeDark", 20, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        auto b = box::Abstract::create({.width = 120, .height = 120, .boxPrefab = std::string(c.prefab)});
+        EXPECT_EQ(b->getOptions().type, c.prefab);
+        auto corner = image(*b, "corner_top_left.png");
+        ASSERT_TRUE(corner);
+        EXPECT_EQ(corner->filePath(), std::string("game/assets/img/ui/box/") + c.prefab + "/corner_top_left.png");
+        EXPECT_EQ(corner->width(), c.corner);
+        EXPECT_EQ(corner->height(), c.corner);
+        auto f = fill(*b);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->x, c.corner);
+        EXPECT_EQ(f->width(), 120 - 2 * c.corner);
+        EXPECT_NEAR(f->fill.r * 255, c.r, 0.5);
+        EXPECT_NEAR(f->fill.g * 255, c.g, 0.5);
+        EXPECT_NEAR(f->fill.b * 255, c.b, 0.5);
+        EXPECT_NEAR(f->fill.a, c.a, 1e-6);
+    }
+}
+
 TEST_F(BoxTest, DeferredBoxIsBuiltByCreate) {
     auto b = box::Abstract::create({.width = 120, .height = 90}, false);
     EXPECT_EQ(b->numChildren(), 0);

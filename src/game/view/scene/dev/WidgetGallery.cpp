@@ -171,7 +171,7 @@ void WidgetGallery::populate(const std::shared_ptr<platform::Group>& g) {
         double bx = 20;
         for (const char* kind : {"bright", "dark", "orangeBright", "orangeDark"}) {
             box::BoxOptions b;
-            b.width = 150;
+            b.width = 160;
             b.height = 80;
             const std::string k = kind;
             DisplayObjectPtr made;
@@ -181,7 +181,7 @@ void WidgetGallery::populate(const std::shared_ptr<platform::Group>& g) {
             else made = box::OrangeDark::create(b);
             place(g, made, bx, 578);
             place(g, caption(kind, k == "bright" || k == "orangeBright" ? "darkGrey" : "white"), bx + 12, 584);
-            bx += 165;
+            bx += 175;
         }
     }
 
@@ -206,15 +206,15 @@ void WidgetGallery::populate(const std::shared_ptr<platform::Group>& g) {
         place(g, core::widget::InputBox::create("secret", s), 1130, 60);
     }
     {
-        auto slider = core::widget::Slider::create({"game/assets/img/ui/slider/background.png", 240, 24},
-                                                   {"game/assets/img/ui/slider/fill.png", 232, 16},
-                                                   {"game/assets/img/ui/slider/handle.png", 40, 40});
+        auto slider = core::widget::Slider::create({"game/assets/img/ui/slider/greenGrey/background.png", 297, 30},
+                                                   {"game/assets/img/ui/slider/greenGrey/fill.png", 297, 30},
+                                                   {"game/assets/img/ui/slider/greenGrey/handle.png", 88, 84});
         slider->setValue(0.6);
         place(g, slider, 900, 150);
         core::widget::TextOptions n;
         n.fontSize = "header1";
         n.fontColor = "lightGreen";
-        place(g, core::widget::Number::create(1234567, n), 1170, 130);
+        place(g, core::widget::Number::create(1234567, n), 1205, 130);
     }
     {
         core::widget::GroupPadding padding;

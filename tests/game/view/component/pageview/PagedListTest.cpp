@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -325,6 +328,27 @@ TEST_F(PagedListTest, DotsFollowThePages) {
     screen->model->addItems({std::make_shared<Thing>(1)});
     rt->advance(10);  // unsubscribed: no rebuild of a removed control
     EXPECT_EQ(dots->getControl()->numChildren(), 0);
+}
+
+// The dot images the control names come with the client, at the size it draws them, and the
+// current page's dot looks unlike the others.
+TEST_F(PagedListTest, DotImagesAreShipped) {
+    Uint32 centre[2] = {};
+    const char* files[] = {PageControl::DOT_ACTIVE, PageControl::DOT_INACTIVE};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(files[i]);
+        SDL_Surface* s = IMG_Load((std::string(ORV_RESOURCE_DIR) + "/" + files[i]).c_str());
+        ASSERT_NE(s, nullptr) << IMG_GetError();
+        EXPECT_EQ(s->w, PageControl::DOT_SIZE);
+        EXPECT_EQ(s->h, PageControl::DOT_SIZE);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        ASSERT_NE(rgba, nullptr);
+        std::memcpy(&centre[i], static_cast<const Uint8*>(rgba->pixels) + 5 * rgba->pitch + 5 * 4, 4);
+        EXPECT_EQ(static_cast<const Uint8*>(rgba->pixels)[5 * rgba->pitch + 5 * 4 + 3], 255) << "opaque in the middle";
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(s);
+    }
+    EXPECT_NE(centre[0], centre[1]);
 }
 
 }  // namespace
