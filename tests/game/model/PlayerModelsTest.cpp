@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/RuntimeFixture.h"
+#include "game/model/Card.h"
 #include "game/model/Character.h"
 #include "game/model/Inventory.h"
 #include "game/model/Translate.h"
@@ -78,6 +79,37 @@ TEST_F(PlayerModels, CardValuesFlagsAndAbilitiesFromTheRecord) {
     EXPECT_EQ(five->nextLevel, nullptr);
     EXPECT_FALSE(five->canUpgrade());
     EXPECT_EQ(five->values, nlohmann::json({{"dmg", 2}}));  // kept as built
+}
+
+// The abilities come in their fixed order, whatever order the record's keys have, and only for
+// values that are exactly true.
+TEST(CardAbilities, FixedOrderAndExactlyTrueValues) {
+    struct Case {
+        const char* what;
+        nlohmann::json record;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"all of them",
+         {{"genericHealing", true}, {"genericTrigger", true}, {"onDeath", true}, {"onPlay", true}, {"hasAura", true},
+          {"stunImmunity", true}, {"multipleTargets", true}, {"poison", true}, {"doubleAttack", true},
+          {"armorPiercing", true}, {"charge", true}},
+         {"charge", "armorPiercing", "doubleAttack", "poison", "multipleTargets", "stunImmunity", "hasAura", "onPlay",
+          "onDeath", "genericTrigger", "genericHealing"}},
+        {"order differs from the alphabet",
+         {{"poison", true}, {"onPlay", true}, {"genericTrigger", true}, {"armorPiercing", true}},
+         {"armorPiercing", "poison", "onPlay", "genericTrigger"}},
+        {"truthy values that are not true",
+         {{"charge", 1}, {"poison", "true"}, {"onDeath", false}, {"hasAura", nullptr}, {"onPlay", true}},
+         {"onPlay"}},
+        {"names that are not abilities", {{"armor", true}, {"thorns", true}, {"noAttack", true}}, {}},
+        {"no abilities", nlohmann::json::object(), {}},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json record = c.record;
+        record["cardId"] = 1;
+        EXPECT_EQ(game::model::Card(record).getAbilities(), c.expected) << c.what;
+    }
 }
 
 TEST_F(PlayerModels, OwnedCardUpgradeStateAndCopyOfCurrentData) {

@@ -31,14 +31,18 @@ void Timer::update(double newDuration) {
     timeText = nullptr;
     if (removed) return;
     const auto seconds = static_cast<std::int64_t>(std::floor(std::max(0.0, newDuration)));
+    // One line laid into the text box by the alignment: a text a little wider than the box (the
+    // hours form in a wide face) overhangs it instead of wrapping.
     timeText = core::widget::Number::create(core::helper::string::formatTime(seconds, {.hideHours = options.hideHours}),
-                                            {.width = TEXT_WIDTH,
-                                             .height = TEXT_HEIGHT,
-                                             .x = iconWidth,
-                                             .y = 2,
+                                            {.y = 2,
                                              .fontSize = "text",
                                              .fontColor = options.fontColor,
                                              .horizontalAlign = options.horizontalAlign});
+    const double textWidth = timeText->textObject() ? timeText->textObject()->measuredWidth() : 0;
+    double offset = 0;
+    if (options.horizontalAlign == "center") offset = (TEXT_WIDTH - textWidth) / 2;
+    else if (options.horizontalAlign == "right") offset = TEXT_WIDTH - textWidth;
+    timeText->x = iconWidth + offset;
     insert(timeText);
 }
 

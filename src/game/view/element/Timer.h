@@ -28,6 +28,7 @@ public:
 
     void update(double newDuration);
     std::string getText() const { return timeText ? timeText->text : ""; }
+    const std::shared_ptr<core::widget::Number>& getTimeText() const { return timeText; }
     const char* typeName() const override { return "game.view.element.Timer"; }
 
 protected:

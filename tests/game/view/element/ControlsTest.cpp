@@ -61,6 +61,26 @@ TEST_F(Controls, TimerTextsAndItsObservable) {
         timer->update(c.seconds);
         EXPECT_EQ(timer->getText(), c.text) << c.seconds;
     }
+
+    // The longest text stays on one line, placed in the text box by the alignment.
+    auto lineHeight = [](const std::shared_ptr<Timer>& t) { return t->getTimeText()->textObject()->measuredHeight(); };
+    auto shortTimer = Timer::create({.hideHours = true});
+    shortTimer->update(0);
+    // The same point of the text and of the box meet: left edges, centres or right edges.
+    struct Align {
+        std::string align;
+        double fraction;
+    };
+    for (const auto& a : {Align{"left", 0}, Align{"center", 0.5}, Align{"right", 1}}) {
+        auto timer = Timer::create({.horizontalAlign = a.align});
+        timer->update(3725);
+        const auto& number = timer->getTimeText();
+        EXPECT_EQ(lineHeight(timer), lineHeight(shortTimer)) << a.align << ": wrapped";
+        const double left = number->x + number->textObject()->x;
+        const double width = number->textObject()->measuredWidth();
+        EXPECT_NEAR(left + width * a.fraction, Timer::TEXT_WIDTH * a.fraction, 1) << a.align;
+    }
+
     core::Observable<double> remaining(90);
     auto timer = Timer::create({.hideHours = true, .observable = &remaining});
     EXPECT_EQ(timer->getText(), "01:30");
@@ -130,6 +150,8 @@ TEST_F(Controls, RulesTextMarkupBecomesPieces) {
          {{"Charge", true, false}, {".", false, true}, {"Deals", false, true}, {"3", false, true}}},
         {"bold phrase of two words", "[b]Double Attack[/b] hits",
          {{"Double", true, true}, {"Attack", true, false}, {"", false, true}, {"hits", false, true}}},
+        {"bold phrase of three words", "[b]Very Double Attack[/b]",
+         {{"Very", true, true}, {"Double", true, true}, {"Attack", true, false}, {"", false, true}}},
         {"text around the tags", "([b]Armor[/b])",
          {{"(", false, false}, {"Armor", true, false}, {")", false, true}}},
         {"plain words", "  two   words ", {{"two", false, true}, {"words", false, true}}},
