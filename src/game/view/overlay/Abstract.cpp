@@ -10,7 +10,10 @@
 
 namespace game::view::overlay {
 
-Abstract::Abstract() : view(std::make_shared<platform::Group>()) { insert(view); }
+Abstract::Abstract() : view(std::make_shared<platform::Group>()) {
+    insert(view);
+    extendTutorialData({{"closeButton", [this] { return core::helper::tutorialHelper::TutorialMember(closeButton); }}});
+}
 
 void Abstract::create(const OverlayEvent& given) {
     OverlayEvent event = given;

@@ -12,6 +12,7 @@
 
 #include "core/TouchHandler.h"
 #include "core/application/layer/OverlayLayerManager.h"
+#include "core/helper/tutorialHelper.h"
 #include "game/view/element/button/Icon.h"
 #include "platform/display/Group.h"
 #include "platform/display/Shapes.h"
@@ -33,7 +34,7 @@ struct OverlayBaseOptions {
     double contentWidth = 0, contentHeight = 0;
 };
 
-class Abstract : public core::application::layer::Overlay {
+class Abstract : public core::application::layer::Overlay, public core::helper::tutorialHelper::TutorialPublisher {
 public:
     static constexpr const char* CAPTURE_SCREEN = "captureScreen";
     static constexpr double BLUR_SIZE = 40;

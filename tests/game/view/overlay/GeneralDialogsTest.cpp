@@ -138,6 +138,8 @@ TEST_F(GeneralDialogs, AccountDisplayOpensTheAccountPopupWhichATapOutsideCloses)
     auto popup = std::dynamic_pointer_cast<game::view::overlay::account::AccountInfo>(app->view->getCurrentOverlay());
     ASSERT_TRUE(popup);
     ASSERT_TRUE(popup->getCloseButton());
+    // The tutorial and the screen help reach the close button by name.
+    EXPECT_EQ(popup->getTutorialObject("closeButton").object, popup->getCloseButton());
     // A tap inside the window keeps it; a tap on the empty area closes it.
     const auto w = popup->getWindow()->contentBounds();
     tap((w.xMin + w.xMax) / 2, w.yMax - 5);
@@ -156,6 +158,7 @@ TEST_F(GeneralDialogs, AccountDisplayOpensTheAccountPopupWhichATapOutsideCloses)
     auto plain = open<game::view::overlay::account::AccountInfo>("account.AccountInfo", {{"closeButton", false}});
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->getCloseButton(), nullptr);
+    EXPECT_TRUE(plain->getTutorialObject("closeButton").isNone());
     progress->removeSelf();
 }
 

@@ -11,7 +11,7 @@
 
 namespace game::view::overlay::card {
 
-class Detail : public Abstract, public core::helper::tutorialHelper::TutorialPublisher {
+class Detail : public Abstract {
 public:
     static constexpr int MAX_LIST_ITEMS = 6;
     static constexpr double SHOW_DELAY_MS = 100, MOVE_MS = 300;

@@ -12,7 +12,7 @@
 
 namespace game::view::overlay::character {
 
-class Detail : public Abstract, public core::helper::tutorialHelper::TutorialPublisher {
+class Detail : public Abstract {
 public:
     static constexpr const char* LAYOUT = "game/config/animator/legend/LegendDetails.json";
 
