@@ -23,6 +23,7 @@
 #include "core/application/view/Manager.h"
 #include "core/helper.h"
 #include "game/Application.h"
+#include "game/model/Character.h"
 #include "gameconfig.h"
 #include "lobby/Application.h"
 #include "lobby/controller/Application.h"
@@ -151,8 +152,12 @@ private:
             auto account = lobbyApp ? lobbyApp->getModel<lobby::model::Account>("account") : nullptr;
             return account && account->isCharacterLoggedIn();
         };
-        // The game's character model comes with the game's models; until it is there the id is 0.
-        options.characterId = [] { return std::int64_t{0}; };
+        // The game's character; 0 until the game's models exist.
+        options.characterId = [] {
+            auto gameApp = core::gameApplication();
+            auto character = gameApp ? gameApp->getModel<game::model::Character>("character") : nullptr;
+            return character ? character->id : std::int64_t{0};
+        };
         options.programMemoryKb = [] { return core::ErrorHandler::residentMemoryKb(); };
         options.textureMemoryBytes = [] {
             if (!platform::Display::exists() || !platform::Display::current().renderer()) return 0.0;

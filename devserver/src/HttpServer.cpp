@@ -31,6 +31,12 @@ HttpServer::HttpServer(HttpServerOptions options) : options_(std::move(options))
     for (const char* app : {"lobby", "game"})
         translations_[app] = readJsonFile(options_.fixtures / "loca" / (std::string(app) + ".json"));
     methods_["Loca.get"] = [this](const RpcCall& call) { return locaGet(call); };
+    methods_["Application.validateVersion"] = [this](const RpcCall&) {
+        std::lock_guard lock(mutex_);
+        nlohmann::json result = nlohmann::json::object();
+        if (service_) result["service"] = *service_;
+        return RpcReply::success(result);
+    };
     methods_["Error.log"] = [this](const RpcCall& call) {
         std::lock_guard lock(mutex_);
         errorReports_.emplace_back(call.endpoint, call.request.value("params", nlohmann::json::object()));
@@ -117,6 +123,11 @@ void HttpServer::addMethod(const std::string& name, RpcMethod method) {
 void HttpServer::setTranslations(const std::string& application, const nlohmann::json& fixture) {
     std::lock_guard lock(mutex_);
     translations_[application] = fixture;
+}
+
+void HttpServer::setService(std::optional<double> seconds) {
+    std::lock_guard lock(mutex_);
+    service_ = seconds;
 }
 
 RpcReply HttpServer::dispatch(const RpcCall& call) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -72,6 +73,9 @@ public:
     void addMethod(const std::string& name, RpcMethod method);
     // Replaces the translations of an application ("lobby" or "game"); see fixtures/loca.
     void setTranslations(const std::string& application, const nlohmann::json& fixture);
+    // The `service` that "Application.validateVersion" answers: seconds until a maintenance
+    // begins, 0 or less for a maintenance now; none (the default): the answer has no `service`.
+    void setService(std::optional<double> seconds);
 
     std::vector<RpcCall> calls() const;
     std::vector<RpcCall> callsOf(const std::string& method) const;
@@ -91,6 +95,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, RpcMethod> methods_;
     std::map<std::string, nlohmann::json> translations_;
+    std::optional<double> service_;
     std::vector<RpcCall> calls_;
     std::vector<std::pair<std::string, nlohmann::json>> errorReports_;
     int lookUpCount_ = 0;

@@ -2,6 +2,11 @@
 
 #include "connection/Connection.h"
 #include "core/ClassRegistry.h"
+#include "core/application/view/Manager.h"
+#include "core/helper.h"
+#include "game/model/Character.h"
+#include "game/model/Config.h"
+#include "game/model/Inventory.h"
 #include "game/view/scene/Empty.h"
 #include "game/view/scene/Main.h"
 #include "gameconfig.h"
@@ -13,15 +18,25 @@ template <class T>
 void registerScene(const std::string& path) {
     core::registerClass<core::application::view::Scene>(path, [] { return std::make_shared<T>(); });
 }
+template <class T>
+void registerModel(const std::string& path) {
+    core::registerClass<core::application::Model>(path, [] { return std::make_shared<T>(); });
+}
 }  // namespace
 
 void Application::registerClasses() {
     registerScene<view::scene::Main>("game.view.scene.Main");
     registerScene<view::scene::Empty>("game.view.scene.Empty");
+    registerModel<model::Config>("game.model.Config");
+    registerModel<model::Inventory>("game.model.Inventory");
+    registerModel<model::Character>("game.model.Character");
 }
 
+// The models and controllers that exist so far, in the game's list order.
 Application::Application()
-    : core::Application(core::ApplicationOptions{.name = NAME, .controller = {}, .model = {}, .preloadView = {}}) {
+    : core::Application(core::ApplicationOptions{
+          .name = NAME, .controller = {"input"}, .model = {"config", "inventory", "character"}, .preloadView = {}}) {
+    totalLoadingSteps = TOTAL_LOADING_STEPS;
     if (const auto& url = gameconfig().lobbyUrl) connection::game().setUrl(*url);
     if (platform::Engine::exists()) {
         auto& engine = platform::Engine::current();
@@ -41,6 +56,54 @@ std::shared_ptr<Application> Application::create() {
     std::shared_ptr<Application> app(new Application());
     app->build();
     return app;
+}
+
+void Application::init() {
+    loadingStepCount = 0;
+    core::Application::init();
+}
+
+void Application::afterInit() {
+    startKeepAlive();
+}
+
+void Application::loadingStep() {
+    if (stopLoading) return;
+    ++loadingStepCount;
+    auto main = view ? std::dynamic_pointer_cast<view::scene::Main>(view->getScene("main")) : nullptr;
+    if (main) {
+        main->updateLoadingProgress(loadingStepCount, totalLoadingSteps);
+        return;
+    }
+    core::helper::debug::print("loading step " + std::to_string(loadingStepCount) + " of " +
+                               std::to_string(totalLoadingSteps) + " without the main scene");
+}
+
+void Application::resumeApplication(bool reloadData, Callback onComplete) {
+    std::weak_ptr<core::Application> weak = weak_from_this();
+    auto finish = [weak, onComplete = std::move(onComplete)] {
+        auto self = std::static_pointer_cast<Application>(weak.lock());
+        if (!self) return;
+        self->startKeepAlive();
+        if (onComplete) onComplete();
+    };
+    if (reloadData) reloadControllerAfterSuspend(1, std::move(finish));
+    else finish();
+}
+
+void Application::suspendApplication(Callback onComplete) {
+    stopKeepAlive();
+    core::Application::suspendApplication(std::move(onComplete));
+}
+
+void Application::startKeepAlive() {
+    stopKeepAlive();
+    keepAliveTimer = core::timer().performWithDelay(KEEP_ALIVE_MS, [](const platform::TimerEvent&) {}, 0, timerTag());
+}
+
+void Application::stopKeepAlive() {
+    if (keepAliveTimer) core::timer().cancel(*keepAliveTimer);
+    keepAliveTimer.reset();
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/Application.h"
+#include "core/TaggedTimer.h"
 #include "loca/Loca.h"
 
 namespace game {
@@ -10,10 +11,23 @@ namespace game {
 class Application : public core::Application {
 public:
     static constexpr const char* NAME = "game";
+    // The keep-alive timer repeats at this interval while the game runs.
+    static constexpr double KEEP_ALIVE_MS = 270000;
+    static constexpr int TOTAL_LOADING_STEPS = 4;
 
     static std::shared_ptr<Application> create();
-    // Registers the game's scenes under their module paths.
+    // Registers the game's scenes and models under their module paths.
     static void registerClasses();
+
+    void init() override;
+    // With reloadData, first reloads the data of the controllers that have reloadData; then
+    // restarts the keep-alive timer and calls back.
+    void resumeApplication(bool reloadData, Callback onComplete) override;
+    // Stops the keep-alive timer, then the base behaviour.
+    void suspendApplication(Callback onComplete) override;
+
+    int getLoadingStep() const { return loadingStepCount; }
+    bool isKeepAliveRunning() const { return keepAliveTimer && core::timer().isPending(*keepAliveTimer); }
 
     // The game's translations; none without an engine (logic tests).
     std::shared_ptr<loca::Loca> loca;
@@ -21,6 +35,16 @@ public:
 protected:
     Application();
     void initLocalisation(Callback callback) override;
+    void afterInit() override;
+    // Unless the init chain is stopped, counts the step and shows the progress on the "main" scene.
+    void loadingStep() override;
+
+private:
+    void startKeepAlive();
+    void stopKeepAlive();
+
+    int loadingStepCount = 0;
+    std::optional<core::TaggedTimer::TimerId> keepAliveTimer;
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "lobby/view/scene/Error.h"
 #include "lobby/view/scene/Lookupservererror.h"
 #include "lobby/view/scene/Main.h"
+#include "lobby/view/scene/Maintenance.h"
 
 namespace lobby {
 namespace {
@@ -62,6 +63,7 @@ void Application::registerClasses() {
     registerScene<view::scene::Empty>("lobby.view.scene.Empty");
     registerScene<view::scene::Error>("lobby.view.scene.Error");
     registerScene<view::scene::Lookupservererror>("lobby.view.scene.Lookupservererror");
+    registerScene<view::scene::Maintenance>("lobby.view.scene.Maintenance");
 }
 
 Application::Application() : core::Application(lobbyOptions()) {
@@ -125,6 +127,14 @@ void Application::init() {
             options.params = {{"source", "lookupServer"}, {"message", "Not reachable"}};
             self->view->redirect("lookupservererror", std::move(options));
         });
+}
+
+void Application::resumeApplication(bool /*reloadData*/, Callback onComplete) {
+    auto application = getController<controller::Application>("application");
+    if (!application) return;
+    application->validateVersion([onComplete = std::move(onComplete)](const nlohmann::json&) {
+        if (onComplete) onComplete();
+    });
 }
 
 void Application::runInitChain() {

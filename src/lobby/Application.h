@@ -18,6 +18,9 @@ public:
     // With lobbyUrl in the build configuration, points the lobby connection at it and runs the init
     // chain; otherwise asks the look-up server for it first.
     void init() override;
+    // Whatever the reload flag, re-validates the client version; onComplete runs only when the
+    // version is accepted and no maintenance is due.
+    void resumeApplication(bool reloadData, Callback onComplete) override;
 
     // The lobby's translation of (category, key).
     static std::string translate(const std::string& category, const std::string& key);

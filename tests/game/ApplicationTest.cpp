@@ -1,4 +1,5 @@
 // The game application's lifecycle on the manual clock: its init chain, its scenes and its destroy.
+#include <cmath>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -8,7 +9,10 @@
 #include "core/application/view/Manager.h"
 #include "core/helper/colorHelper.h"
 #include "core/helper/textHelper.h"
+#include "core/TaggedTimer.h"
 #include "game/Application.h"
+#include "game/model/Character.h"
+#include "game/view/scene/Main.h"
 #include "gameconfig.h"
 #include "platform/display/Display.h"
 #include "platform/runtime/Runtime.h"
@@ -57,6 +61,46 @@ TEST_F(GameApplication, PointsTheGameConnectionAtTheLobbyUrlAndShowsItsScenes) {
 
     game->init();  // the same view manager serves the next init
     EXPECT_EQ(scenes.getSceneName("current"), "game.main");
+}
+
+TEST_F(GameApplication, CountsItsLoadingStepsOnTheMainScene) {
+    installGameconfig(GameConfig{});
+    auto game = game::Application::create();
+    game->init();  // the translations and the controllers: two of the four steps
+    EXPECT_EQ(game->getLoadingStep(), 2);
+    auto main = std::dynamic_pointer_cast<game::view::scene::Main>(game->view->getScene("main"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_DOUBLE_EQ(main->getLoadingBar()->getFill()->shownWidth(),
+                     std::floor(game::view::element::LoadingBar::WIDTH * 2 / 4));
+    ASSERT_NE(game->getModel<game::model::Character>("character"), nullptr);
+    EXPECT_EQ(game->getModel<game::model::Character>("character")->id, 0);
+
+    game->init();  // a new init counts from the start again
+    EXPECT_EQ(game->getLoadingStep(), 2);
+}
+
+TEST_F(GameApplication, KeepAliveRunsWhileTheGameRunsAndStopsWhileSuspended) {
+    installGameconfig(GameConfig{});
+    auto game = game::Application::create();
+    EXPECT_FALSE(game->isKeepAliveRunning());
+    game->init();
+    EXPECT_TRUE(game->isKeepAliveRunning());
+    rt.advance(game::Application::KEEP_ALIVE_MS * 2 + 1);  // it repeats
+    EXPECT_TRUE(game->isKeepAliveRunning());
+
+    int suspended = 0, resumed = 0;
+    game->suspendApplication([&] { ++suspended; });
+    EXPECT_EQ(suspended, 1);
+    EXPECT_FALSE(game->isKeepAliveRunning());
+    for (const bool reload : {false, true}) {
+        game->resumeApplication(reload, [&] { ++resumed; });
+        EXPECT_TRUE(game->isKeepAliveRunning()) << reload;
+    }
+    EXPECT_EQ(resumed, 2);
+
+    game->destroy(nullptr);  // the destroy stops it with the application's timers
+    EXPECT_FALSE(game->isKeepAliveRunning());
+    rt.advance(1000);
 }
 
 }  // namespace

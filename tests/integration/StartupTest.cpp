@@ -126,6 +126,29 @@ TEST_F(StartupPath, WithLobbyUrlInTheBuildNoLookUpIsMade) {
     EXPECT_EQ(engine->scenes().getSceneName("current"), "lobby.main");
 }
 
+TEST_F(StartupPath, ErrorReportsCarryTheGameCharactersIdOnceTheGameHasIt) {
+    config.lobbyUrl = server.lobbyUrl();
+    startup = startClient(*engine, config);
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return lobbyInitialised(); }));
+    auto account = core::lobbyApplication()->getModel<lobby::model::Account>("account");
+    ASSERT_NE(account, nullptr);
+    account->currentCharacter = nlohmann::json{{"name", "Ada"}};
+
+    startup->errorHandler().logError("before the game's models");
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return server.errorReports().size() == 1; }));
+    EXPECT_EQ(server.errorReports()[0].second["characterId"], 0);
+
+    auto gameApp = core::gameApplication();
+    gameApp->init();
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return gameApp->initialized; }));
+    auto character = gameApp->getModel<game::model::Character>("character");
+    ASSERT_NE(character, nullptr);
+    character->id = 4711;
+    startup->errorHandler().logError("with the character");
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return server.errorReports().size() == 2; }));
+    EXPECT_EQ(server.errorReports()[1].second["characterId"], 4711);
+}
+
 TEST_F(StartupPath, PushTokenBeforeLoginReachesTheNotificationsControllerOnceAfterTheSessionIsSet) {
     startup = startClient(*engine, config);
     rt().events().dispatchEvent({platform::event::NOTIFICATION, {{"type", "remoteRegistration"}, {"token", "tok-1"}}});

@@ -1,8 +1,11 @@
 // The suspend/resume handler over the real lobby application and reload screen, on the manual clock.
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "HttpServer.h"
 #include "connection/Connection.h"
 #include "core/GlobalEvent.h"
 #include "core/SuspendResumeHandler.h"
@@ -13,6 +16,7 @@
 #include "lobby/Application.h"
 #include "lobby/view/component/Reloading.h"
 #include "platform/display/Display.h"
+#include "platform/net/Http.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneManager.h"
 
@@ -29,9 +33,12 @@ protected:
         // Without an engine the UI kit's tables come from the resources here.
         core::helper::colorHelper::setTable(readConfig("color.json"));
         core::helper::textHelper::setConfig(readConfig("text.json"));
+        ASSERT_TRUE(server.start());
         GameConfig config;
         config.environment = "dev";
-        config.lobbyUrl = "http://127.0.0.1:9/";  // the lobby's init chain makes no call of its own
+        // Without an engine the lobby's init chain makes no call of its own; its resume checks the
+        // client version there.
+        config.lobbyUrl = server.lobbyUrl();
         installGameconfig(config);
         core::globalEvent().clear();
         lobbyApp = lobby::Application::create();
@@ -51,9 +58,20 @@ protected:
         core::gameApplication().reset();
         core::globalEvent().clear();
     }
+    // Delivers the answers of the running requests; the manual clock does not move.
+    bool answerRequests() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (platform::http().activeCount() > 0) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            rt.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
     void suspend() { rt.events().dispatchEvent({platform::event::SYSTEM, {{"type", "applicationSuspend"}}}); }
     void resume() { rt.events().dispatchEvent({platform::event::SYSTEM, {{"type", "applicationResume"}}}); }
 
+    devserver::HttpServer server;
     platform::Runtime rt{platform::RuntimeOptions{.manualClock = true}};
     platform::Display display{platform::DisplayOptions{.screenWidth = 1024, .screenHeight = 768}};
     platform::SceneManager scenes{display, rt};
@@ -88,8 +106,12 @@ TEST_F(SuspendResume, ReloadScreenShowsThenHidesAroundTheApplications) {
     EXPECT_DOUBLE_EQ(screen->content()->alpha, 0);
     rt.advance(500);
     EXPECT_DOUBLE_EQ(screen->content()->alpha, 1);
-    // 1500 ms in, the applications resume (the lobby calls back at once) and the hide starts.
-    rt.advance(1000 + 599);
+    // 1500 ms in, the applications resume: the lobby calls back on the version check's answer,
+    // and the hide starts.
+    rt.advance(1000);
+    ASSERT_TRUE(answerRequests());
+    EXPECT_EQ(server.callsOf("Application.validateVersion").size(), 1u);
+    rt.advance(599);
     EXPECT_FALSE(screen->isRemoved());
     EXPECT_NE(handler->reloading(), nullptr);
     rt.advance(1);
