@@ -125,7 +125,9 @@ TEST_F(JsonRpcTest, EachAnswerKindReachesTheRightCallback) {
         EXPECT_EQ(o.success, cases[i].expected == Success ? 1 : 0);
         EXPECT_EQ(o.error, cases[i].expected == Error ? 1 : 0);
         EXPECT_EQ(o.connectionError, cases[i].expected == ConnectionError ? 1 : 0);
-        if (cases[i].expected != ConnectionError) EXPECT_EQ(o.value, cases[i].value);
+        if (cases[i].expected != ConnectionError) {
+            EXPECT_EQ(o.value, cases[i].value);
+        }
     }
 }
 

@@ -161,6 +161,17 @@ TEST_F(LocaTest, UnreachableServerFinishesInitWithTheCachedTable) {
     EXPECT_EQ(readFile(cache / "lobby_de.md5"), "de-1");
 }
 
+TEST_F(LocaTest, UnreachableServerWithoutCacheFinishesInitWithTheFallbackTexts) {
+    lobby.setUrl("http://127.0.0.1:" + std::to_string(nettest::closedPort()) + "/lobby");
+    Loca l("lobby", lobby, options("de_DE"));
+    initAndWait(l);
+    EXPECT_EQ(l.table(), json::object());
+    EXPECT_EQ(l.get("general", "ok", nullptr, std::string("Ok #n")), "Ok #n");
+    EXPECT_EQ(l.get("general", "ok"), "*ok*");
+    EXPECT_FALSE(std::filesystem::exists(cache / "lobby_de.json"));
+    EXPECT_FALSE(std::filesystem::exists(cache / "lobby_de.md5"));
+}
+
 TEST_F(LocaTest, DeviceLanguageEntersFileNamesOnlyAsTwoLowerCaseLetters) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"de_DE", "de"}, {"en-US", "en"}, {"fr", "fr"},  {"DE_de", "us"},     {"d", "us"},

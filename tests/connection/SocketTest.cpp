@@ -103,7 +103,9 @@ TEST_F(SocketTest, RequestsGoOutOnePerAcknowledgementWithTheSession) {
     EXPECT_EQ(server.requests()[2]["id"], c);
     EXPECT_EQ(client.outstandingId(), c);
     EXPECT_FALSE(client.hasWaiting());
-    // The session went out to the server but never to the debug output.
+    // The session went out to the server but never to the debug output, which shows the envelopes.
+    EXPECT_TRUE(debug.contains("playCard"));
+    EXPECT_TRUE(debug.contains("***"));
     EXPECT_FALSE(debug.contains("char-session"));
 }
 
@@ -238,6 +240,15 @@ TEST_F(SocketTest, RestartAndNewConnectDropTheStaleRequestState) {
     const std::string next = client.call("get");
     ASSERT_TRUE(serverGot(3));
     EXPECT_EQ(server.requests()[2]["id"], next);
+
+    // The ids received over the last connection are forgotten: the same id is a new message.
+    auto observer = std::make_shared<Recorder>(std::vector<std::string>{"onAction"});
+    client.on("action", observer);
+    const std::string eventId = server.sendEvent("action", json::object());
+    ASSERT_TRUE(nettest::advanceUntil(rt, [&] { return observer->count("onAction") == 1; }));
+    connect(client);
+    server.sendEvent("action", json::object(), eventId);
+    ASSERT_TRUE(nettest::advanceUntil(rt, [&] { return observer->count("onAction") == 2; }));
 }
 
 TEST_F(SocketTest, AuthenticateDropsTheOutstandingRequestAndItsLateAcknowledgementIsIgnored) {

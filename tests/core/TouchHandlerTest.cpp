@@ -146,6 +146,32 @@ TEST_F(TouchHandlerTest, TouchEndingWithoutBeginningHereGivesNoTap) {
     EXPECT_EQ(delivered, (Names{"onEnd"}));
 }
 
+TEST_F(TouchHandlerTest, ListenerMayHandTheDragToAnotherObject) {
+    // A scroll area behind the object takes the touch over when a drag starts on the object.
+    auto area = platform::Rect::create(1024, 768);
+    Names areaPhases;
+    area->addEventListener("touch", [&](const platform::DisplayEvent& e) {
+        areaPhases.push_back(e.phase);
+        return true;
+    });
+    rect->toFront();
+    listen(TOUCH);
+    listen({"onDragging", "onDragEnd"});
+    handler->addTouchListener("onDragStart", [&](const core::TouchEvent& e) {
+        delivered.push_back(e.name);
+        input().setFocus(area, e.id);
+        return true;
+    });
+    input().injectTouch("began", 150, 150);
+    EXPECT_TRUE(input().injectTouch("moved", 170, 150));
+    EXPECT_EQ(input().focus(0), area);
+    input().injectTouch("moved", 190, 150);
+    input().injectTouch("ended", 190, 150);
+    EXPECT_EQ(delivered, (Names{"onBegin", "onEnd", "onDragStart"}));
+    EXPECT_EQ(areaPhases, (Names{"moved", "ended"}));
+    area->removeSelf();
+}
+
 // A draggable rectangle that logs the protocol calls.
 struct Card : platform::Rect, core::Draggable {
     Card() : platform::Rect(100, 50) {}

@@ -1,13 +1,13 @@
 #pragma once
-// Renders a development scene headless through the real engine and reads the PNG back, for the
-// gallery tests.
+// A headless engine that shows development scenes and writes the screen to PNGs, for the gallery
+// tests.
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,49 +32,55 @@ inline Pixel pixelAt(SDL_Surface* s, int x, int y) {
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 
-// A 1365 x 768 headless engine on the manual clock, with the project's resources.
-inline platform::EngineOptions headlessEngineOptions(const std::filesystem::path& dataRoot) {
-    platform::EngineOptions o;
-    o.headless = true;
-    o.manualClock = true;
-    o.windowWidth = 1365;
-    o.windowHeight = 768;
-    o.resourceDir = ORV_RESOURCE_DIR;
-    o.dataRoot = dataRoot;
-    o.audioDriver = "dummy";
-    return o;
-}
+// A 1365 x 768 headless engine on the manual clock with the project's resources and a data root
+// of its own, removed at the end.
+class DevSceneRun {
+public:
+    DevSceneRun()
+        : dataRoot_(std::filesystem::temp_directory_path() / ("orv-devscene-" + std::to_string(::getpid()))) {
+        platform::EngineOptions o;
+        o.headless = true;
+        o.manualClock = true;
+        o.windowWidth = 1365;
+        o.windowHeight = 768;
+        o.resourceDir = ORV_RESOURCE_DIR;
+        o.dataRoot = dataRoot_;
+        o.audioDriver = "dummy";
+        engine_ = std::make_unique<platform::Engine>(o);
+    }
+    ~DevSceneRun() {
+        engine_.reset();
+        std::filesystem::remove_all(dataRoot_);
+    }
+    DevSceneRun(const DevSceneRun&) = delete;
+    DevSceneRun& operator=(const DevSceneRun&) = delete;
 
-// Shows the registered scene `name`, runs `advanceMs` of manual time (then `afterShown`, if any, on
-// the running engine), writes the screen to `png` and loads it. Fails the test (null) on any step;
-// skips it where no headless GL context can be had.
-inline SurfacePtr renderDevScene(const std::string& name, double advanceMs, const std::string& png,
-                                 const std::function<void(platform::Engine&)>& afterShown = {}) {
-    const auto dataRoot = std::filesystem::temp_directory_path() / ("orv-shot-" + std::to_string(::getpid()));
-    std::filesystem::remove(png);
-    {
-        std::unique_ptr<platform::Engine> engine;
-        try {
-            engine = std::make_unique<platform::Engine>(headlessEngineOptions(dataRoot));
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "no headless GL here: " << e.what();
-            return {nullptr, SDL_FreeSurface};
-        }
+    platform::Engine& engine() { return *engine_; }
+    platform::Runtime& runtime() { return engine_->runtime(); }
+
+    // Builds the registered scene and shows it.
+    void show(const std::string& name) {
         auto scene = core::ClassRegistry::instance().build<core::application::view::Scene>(name);
         scene->enter();
-        engine->scenes().gotoScene(scene->fullName());
-        engine->runtime().advance(advanceMs);
-        if (afterShown) afterShown(*engine);
+        engine_->scenes().gotoScene(scene->fullName());
+    }
+
+    // Writes the screen to `png` and reads it back; null (and a failure) when either step fails.
+    SurfacePtr shot(const std::string& png) {
+        std::filesystem::remove(png);
         std::string error;
-        if (!engine->saveScreenshot(png, &error)) {
+        if (!engine_->saveScreenshot(png, &error)) {
             ADD_FAILURE() << error;
             return {nullptr, SDL_FreeSurface};
         }
+        SurfacePtr surface(IMG_Load(png.c_str()), SDL_FreeSurface);
+        if (!surface) ADD_FAILURE() << png << ": " << IMG_GetError();
+        return surface;
     }
-    std::filesystem::remove_all(dataRoot);
-    SurfacePtr shot(IMG_Load(png.c_str()), SDL_FreeSurface);
-    if (!shot) ADD_FAILURE() << IMG_GetError();
-    return shot;
-}
+
+private:
+    std::filesystem::path dataRoot_;
+    std::unique_ptr<platform::Engine> engine_;
+};
 
 }  // namespace testsupport

@@ -10,8 +10,11 @@ namespace {
 using testsupport::pixelAt;
 
 TEST(CardGalleryTest, RendersHeadlessToAPng) {
+    testsupport::DevSceneRun run;
+    run.show("dev.CardGallery");
     // Into the first half of the flips, where the fronts are squeezed.
-    auto shot = testsupport::renderDevScene("dev.CardGallery", 450, std::string(ORV_BINARY_DIR) + "/card_gallery.png");
+    run.runtime().advance(450);
+    auto shot = run.shot(std::string(ORV_BINARY_DIR) + "/card_gallery.png");
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->w, 1365);
     ASSERT_EQ(shot->h, 768);
