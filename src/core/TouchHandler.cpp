@@ -69,6 +69,11 @@ void TouchHandler::setFocus(const TouchEvent& event, bool take) {
         input.setFocus(nullptr, event.id);
 }
 
+platform::DisplayObjectPtr TouchHandler::currentFocus(const TouchEvent& event) const {
+    if (!platform::Display::exists()) return nullptr;
+    return platform::Display::current().input().focus(event.id);
+}
+
 void TouchHandler::onHoldDue() {
     if (!activated_) return;
     dragAllowed_ = false;
@@ -101,8 +106,10 @@ bool TouchHandler::onTouch(const TouchEvent& event) {
         if (farEnough && hasDragListener()) {
             dragging_ = true;
             endTouch(event);
+            // The rest of the touch goes to the object, unless a listener handed it elsewhere.
+            const platform::DisplayObjectPtr before = currentFocus(event);
             bool handled = deliver(event, "onDragStart");
-            setFocus(event, true);
+            if (currentFocus(event) == before) setFocus(event, true);
             return handled;
         }
         return true;

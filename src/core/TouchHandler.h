@@ -53,6 +53,7 @@ private:
     void onHoldDue();
     bool hasDragListener() const;
     void setFocus(const TouchEvent& event, bool take);
+    platform::DisplayObjectPtr currentFocus(const TouchEvent& event) const;
 
     std::weak_ptr<platform::DisplayObject> object_;
     std::map<std::string, TouchListener> listeners_;
