@@ -525,9 +525,9 @@ TEST_F(LetterboxTest, DesignAreaIsScaledAndCentredWithBlackBars) {
         EXPECT_TRUE(near(img.at(c.x0 - (c.x0 > 0), midY), c.x0 > 0 ? Rgba{0, 0, 0, 255} : Rgba{0, 255, 0, 255}, 0));
         EXPECT_TRUE(near(img.at(c.x0, midY), {0, 255, 0, 255}, 0));
         EXPECT_TRUE(near(img.at(c.x1 - 1, midY), {0, 255, 0, 255}, 0));
-        if (c.x1 < c.ww) EXPECT_TRUE(near(img.at(c.x1, midY), {0, 0, 0, 255}, 0));
-        if (c.y0 > 0) EXPECT_TRUE(near(img.at(midX, c.y0 - 1), {0, 0, 0, 255}, 0));
-        if (c.y1 < c.wh) EXPECT_TRUE(near(img.at(midX, c.y1), {0, 0, 0, 255}, 0));
+        if (c.x1 < c.ww) { EXPECT_TRUE(near(img.at(c.x1, midY), {0, 0, 0, 255}, 0)); }
+        if (c.y0 > 0) { EXPECT_TRUE(near(img.at(midX, c.y0 - 1), {0, 0, 0, 255}, 0)); }
+        if (c.y1 < c.wh) { EXPECT_TRUE(near(img.at(midX, c.y1), {0, 0, 0, 255}, 0)); }
         // The design origin lands at the area's corner, scaled.
         int redEnd = static_cast<int>(10 * c.scale);
         EXPECT_TRUE(near(img.at(c.x0, c.y0), {255, 0, 0, 255}, 0));

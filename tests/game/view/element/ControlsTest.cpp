@@ -133,8 +133,8 @@ TEST_F(Controls, TooltipBoxStaysOnTheScreenWhileTheArrowKeepsItsPlace) {
         EXPECT_GE(box.xMin, -1e-9) << c.what;
         EXPECT_LE(box.xMax, screenWidth + 1e-9) << c.what;
         EXPECT_NEAR(tip->getArrow()->contentBounds().xMin, arrowX, 1e-9) << c.what;
-        if (std::string(c.what) == "inside") EXPECT_NEAR(box.xMin, 300, 1e-9);
-        if (c.direction == "top") EXPECT_NEAR(tip->getArrow()->contentBounds().yMin, 400, 1e-9) << c.what;
+        if (std::string(c.what) == "inside") { EXPECT_NEAR(box.xMin, 300, 1e-9); }
+        if (c.direction == "top") { EXPECT_NEAR(tip->getArrow()->contentBounds().yMin, 400, 1e-9) << c.what; }
         tip->removeSelf();
     }
 }
@@ -324,7 +324,7 @@ TEST_F(Controls, HelpTextArrowOnlyWhenThePointIsBesideOrAboveTheText) {
         auto box = screenInfo::InfoTextBox::create(
             {.textMessage = "Tap here to collect", .position = {500, 400}, .pointerPosition = c.pointer});
         EXPECT_EQ(box->getArrow() != nullptr, c.arrow) << c.what;
-        if (box->getArrow()) EXPECT_EQ(box->getArrow()->rotation, c.rotation) << c.what;
+        if (box->getArrow()) { EXPECT_EQ(box->getArrow()->rotation, c.rotation) << c.what; }
         // The box is centred on the position.
         const auto b = box->getBox()->contentBounds();
         EXPECT_NEAR((b.xMin + b.xMax) / 2, 500, 1) << c.what;
