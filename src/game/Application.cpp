@@ -38,18 +38,10 @@ Application::Application()
           .name = NAME, .controller = {"input"}, .model = {"config", "inventory", "character"}, .preloadView = {}}) {
     totalLoadingSteps = TOTAL_LOADING_STEPS;
     if (const auto& url = gameconfig().lobbyUrl) connection::game().setUrl(*url);
-    if (platform::Engine::exists()) {
-        auto& engine = platform::Engine::current();
-        loca = std::make_shared<loca::Loca>(
-            NAME, connection::game(),
-            loca::LocaOptions{engine.files().cachesDirectory(), engine.device().locale(), engine.device().isSimulator()});
-    }
+    loca = loca::Loca::forCurrentEngine(NAME, connection::game());
 }
 
-void Application::initLocalisation(Callback callback) {
-    if (loca) loca->init(std::move(callback));
-    else callback();
-}
+void Application::initLocalisation(Callback callback) { loca::Loca::initOrSkip(loca, std::move(callback)); }
 
 std::shared_ptr<Application> Application::create() {
     registerClasses();

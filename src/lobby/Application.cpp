@@ -67,18 +67,10 @@ void Application::registerClasses() {
 }
 
 Application::Application() : core::Application(lobbyOptions()) {
-    if (platform::Engine::exists()) {
-        auto& engine = platform::Engine::current();
-        loca = std::make_shared<loca::Loca>(
-            NAME, connection::lobby(),
-            loca::LocaOptions{engine.files().cachesDirectory(), engine.device().locale(), engine.device().isSimulator()});
-    }
+    loca = loca::Loca::forCurrentEngine(NAME, connection::lobby());
 }
 
-void Application::initLocalisation(Callback callback) {
-    if (loca) loca->init(std::move(callback));
-    else callback();
-}
+void Application::initLocalisation(Callback callback) { loca::Loca::initOrSkip(loca, std::move(callback)); }
 
 std::shared_ptr<Application> Application::create() {
     registerClasses();

@@ -8,9 +8,24 @@
 #include "core/helper/debugHelper.h"
 #include "core/helper/stringHelper.h"
 #include "gameconfig.h"
+#include "platform/engine/Engine.h"
 #include "platform/system/Files.h"
 
 namespace loca {
+
+std::shared_ptr<Loca> Loca::forCurrentEngine(std::string application, connection::Connection& server) {
+    if (!platform::Engine::exists()) return nullptr;
+    auto& engine = platform::Engine::current();
+    return std::make_shared<Loca>(std::move(application), server,
+                                  LocaOptions{engine.files().cachesDirectory(), engine.device().locale(),
+                                              engine.device().isSimulator()});
+}
+
+void Loca::initOrSkip(const std::shared_ptr<Loca>& loca, std::function<void()> callback) {
+    if (loca) loca->init(std::move(callback));
+    else callback();
+}
+
 
 namespace debug = core::helper::debugHelper;
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,11 @@ public:
 
     // `application` names the cache files; `server` is the application's connection.
     Loca(std::string application, connection::Connection& server, LocaOptions options);
+    // The localisation of an application on the current engine (its caches directory and the
+    // device's locale); null when there is no engine.
+    static std::shared_ptr<Loca> forCurrentEngine(std::string application, connection::Connection& server);
+    // Initialises `loca` when there is one, otherwise calls back at once.
+    static void initOrSkip(const std::shared_ptr<Loca>& loca, std::function<void()> callback);
 
     // Synchronises with the server, then calls callback() exactly once (also when the server
     // cannot be reached: the cached table, or the fallback texts, stay in use).
