@@ -1,9 +1,9 @@
 #include "game/view/overlay/general/Question.h"
 
 #include "core/ClassRegistry.h"
-#include "core/widget/Text.h"
 #include "game/model/Translate.h"
 #include "game/view/element/button/Text.h"
+#include "game/view/overlay/general/Message.h"
 
 namespace game::view::overlay::general {
 
@@ -11,12 +11,6 @@ ORV_REGISTER_CLASS("game.view.overlay.general.Question", core::application::laye
                    [] { return platform::makeDisplayObject<Question>(); });
 
 namespace {
-std::string textParam(const nlohmann::json& params, const char* key) {
-    if (!params.is_object()) return "";
-    auto it = params.find(key);
-    if (it == params.end() || it->is_null()) return "";
-    return it->is_string() ? it->get<std::string>() : it->dump();
-}
 
 std::function<void()> answer(const nlohmann::json& kept, const char* key) {
     return [kept, key] {
@@ -36,20 +30,14 @@ Question::Question() {
     options.closeOnTapEmpty = false;
 }
 
-bool Question::hasHeader() { return params.is_object() && params.contains("title") && !params["title"].is_null(); }
+bool Question::hasHeader() { return hasTitle(params); }
 
 std::optional<std::string> Question::getTitle(const nlohmann::json& p) { return textParam(p, "title"); }
 
 std::shared_ptr<platform::Group> Question::createContent() {
     auto group = PapyrusPopup::createContent();
     const double cw = options.contentWidth, ch = options.contentHeight;
-    group->insert(core::widget::Text::create(textParam(params, "text"), {.width = cw,
-                                                                         .height = ch - 80,
-                                                                         .multiline = true,
-                                                                         .fontSize = "header3",
-                                                                         .fontColor = "darkGrey",
-                                                                         .verticalAlign = "center",
-                                                                         .horizontalAlign = "center"}));
+    group->insert(messageText(params, cw, ch));
     auto yes = element::button::Text::create({.text = model::translate("general", "yes"), .onPress = answer(params, "onYes")});
     auto no = element::button::Text::create(
         {.color = "red", .text = model::translate("general", "no"), .onPress = answer(params, "onNo")});
