@@ -88,19 +88,8 @@ void ScrollListVertical::initWithItemsAndTitle(const std::vector<platform::Displ
                 return true;
             });
             item->addTouchListener("onBegin", [](const core::TouchEvent&) { return true; });
-            // The touch handler keeps the focus of a drag on the item itself, so the list also takes
-            // the rest of the dragging touch from it.
-            TouchableItem entry{item, {}};
-            for (const char* name : {"onDragging", "onDragEnd"}) {
-                if (item->hasTouchListener(name)) continue;
-                item->addTouchListener(name, [this, weak](const core::TouchEvent& e) {
-                    if (weak.lock()) touch(e);
-                    return true;
-                });
-                entry.forwarded.push_back(name);
-            }
             item->shouldInteractCallback = [this, weak] { return weak.lock() && !isScrolling; };
-            touchableItems.push_back(std::move(entry));
+            touchableItems.push_back(item);
         }
         auto row = Row::create(rowItems, rowPadding_);
         // Rows outside the window are not drawn, so a frame costs the same for any length of list.
@@ -229,10 +218,9 @@ void ScrollListVertical::scrollToFitItemGrid(std::function<void()> callback) {
 }
 
 void ScrollListVertical::releaseTouchableItems() {
-    for (const auto& [item, forwarded] : touchableItems) {
+    for (const auto& item : touchableItems) {
         item->removeTouchListener("onDragStart");
         item->removeTouchListener("onBegin");
-        for (const auto& name : forwarded) item->removeTouchListener(name);
         item->shouldInteractCallback = nullptr;
     }
     touchableItems.clear();

@@ -104,11 +104,7 @@ private:
     int lastRowIndex = 0;
     std::vector<std::shared_ptr<scrollListVertical::Item>> itemsToLoadDelayed;
     std::size_t delayedLoadIndex = 1;
-    struct TouchableItem {
-        std::shared_ptr<scrollListVertical::Item> item;
-        std::vector<std::string> forwarded;  // drag listeners the list added
-    };
-    std::vector<TouchableItem> touchableItems;
+    std::vector<std::shared_ptr<scrollListVertical::Item>> touchableItems;
     std::optional<double> lastContentPosition;
     bool isScrolling = false;
     std::shared_ptr<platform::Group> titleTextContainer;
