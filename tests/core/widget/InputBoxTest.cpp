@@ -2,6 +2,8 @@
 // and the stage shift while the keyboard is up.
 #include <gtest/gtest.h>
 
+#include "support/BareApplication.h"
+
 #include "core/Application.h"
 #include "core/application/view/Manager.h"
 #include "core/helper/colorHelper.h"
@@ -126,25 +128,9 @@ TEST_F(InputBoxTest, EditingShiftsTheStageAndCommitsOnSubmit) {
 }
 
 // The game application's overlay layer moves with the scene stage.
-class GameApp : public core::Application {
-public:
-    static std::shared_ptr<GameApp> make() {
-        std::shared_ptr<GameApp> app(new GameApp());
-        app->build();
-        return app;
-    }
-
-private:
-    GameApp() : core::Application(options()) {}
-    static core::ApplicationOptions options() {
-        core::ApplicationOptions o;
-        o.name = "game";
-        return o;
-    }
-};
 
 TEST_F(InputBoxTest, TheOverlayLayerShiftsWithTheSceneStage) {
-    core::gameApplication() = GameApp::make();
+    core::gameApplication() = testsupport::BareApplication::make("game");
     auto overlays = core::gameApplication()->view->getOverlayManager();
     auto box = InputBox::create("x");
     box->y = 400;

@@ -2,6 +2,8 @@
 // bar and buttons redirecting the game's view manager.
 #include <gtest/gtest.h>
 
+#include "support/BareApplication.h"
+
 #include "core/Application.h"
 #include "core/ClassRegistry.h"
 #include "core/application/Controller.h"
@@ -257,22 +259,6 @@ TEST_F(SpriteButtonTest, LockedNavigationButtonKeepsItsFrame) {
 
 class NavigationTest : public SpriteButtonTest {
 protected:
-    class GameApp : public core::Application {
-    public:
-        static std::shared_ptr<GameApp> make() {
-            std::shared_ptr<GameApp> app(new GameApp());
-            app->build();
-            return app;
-        }
-
-    private:
-        GameApp() : core::Application(options()) {}
-        static core::ApplicationOptions options() {
-            core::ApplicationOptions o;
-            o.name = "game";
-            return o;
-        }
-    };
     class TargetScene : public core::application::view::Scene {
     public:
         explicit TargetScene(std::string name) : Scene("game", std::move(name)) {}
@@ -286,7 +272,7 @@ protected:
             core::registerClass<core::application::view::Scene>(
                 path, [name = std::string(scene)] { return std::make_shared<TargetScene>(name); });
         }
-        core::gameApplication() = GameApp::make();
+        core::gameApplication() = testsupport::BareApplication::make("game");
     }
     void TearDown() override {
         core::gameApplication().reset();
