@@ -71,7 +71,8 @@ std::shared_ptr<BasicSprite> BasicSprite::create(const SpriteOptions& options) {
     auto sequences = sequencesOf(options.sequenceData);
     if (options.sequenceData.is_object() && options.sequenceData.contains("frameDone"))
         s->frameDone_ = whole(options.sequenceData, "frameDone", 0);
-    s->sprite_ = platform::Sprite::create(sheetFor(options, sequences), std::move(sequences));
+    auto sheet = sheetFor(options, sequences);
+    s->sprite_ = platform::Sprite::create(std::move(sheet), std::move(sequences));
     // Sheets are drawn at scale 2; another scale shows them larger or smaller.
     s->sprite_->xScale = s->sprite_->yScale = options.scale > 0 ? options.scale / 2 : 1;
     s->insert(s->sprite_);

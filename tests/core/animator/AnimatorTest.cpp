@@ -1,0 +1,405 @@
+// The animator on small layouts, on the manual clock.
+#include <gtest/gtest.h>
+
+#include "core/GlobalEvent.h"
+#include "core/ProgrammingError.h"
+#include "core/animator/Animator.h"
+#include "core/animator/AudioController.h"
+#include "core/animator/EffectObjects.h"
+#include "core/widget/Text.h"
+#include "../DisplayFixture.h"
+#include "platform/display/Shapes.h"
+
+namespace {
+
+using core::animator::Animator;
+using core::animator::DataBinding;
+using nlohmann::json;
+
+// Records what the sound effects ask of the audio controller.
+class RecordingAudio : public core::animator::AudioController {
+public:
+    struct Call {
+        std::string op, file;
+        int channel = 0, loops = 0;
+        std::optional<double> duration, fadeIn;
+    };
+    bool muted = false;
+    std::vector<Call> calls;
+    int next = 9;
+
+    std::optional<int> playSound(const std::string& f, const core::animator::SoundOptions& o) override {
+        calls.push_back({"play", f, 0, o.loops, o.durationMs, o.fadeInMs});
+        if (muted) return std::nullopt;
+        return next++;
+    }
+    void stopSound(int c) override { calls.push_back({"stop", "", c}); }
+    void pauseSound(int c) override { calls.push_back({"pause", "", c}); }
+    void resumeSound(int c) override { calls.push_back({"resume", "", c}); }
+};
+
+class LayoutAnimatorTest : public coretest::DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        core::animator::DocumentReport::reset();
+    }
+    void TearDown() override {
+        core::animator::AudioController::setProvider(nullptr);
+        DisplayTest::TearDown();
+    }
+    std::vector<std::string> warnings(const std::string& part = "") const {
+        std::vector<std::string> out;
+        for (const auto& r : reports)
+            if (part.empty() || r.title.find(part) != std::string::npos) out.push_back(r.title);
+        return out;
+    }
+    // A callback that notes the time it ran at.
+    std::function<void()> stamp(std::vector<double>& at) {
+        return [this, &at] { at.push_back(rt->nowMs() - t0); };
+    }
+    double t0 = 0;
+};
+
+json rectAsset(const std::string& name, bool instantiate = true, double w = 10, double h = 10) {
+    return {{"name", name}, {"type", "rect"}, {"instantiate", instantiate}, {"width", w}, {"height", h}};
+}
+
+TEST_F(LayoutAnimatorTest, TriggeredEffectsStartAtTheirOffsetsAgainAfterCancelAndRestart) {
+    // A: delay 100, time 1000. B: delay 50, triggered by A at 0.5, time 200. C: triggered by B at 1.
+    json doc = {{"assets", json::array()},
+                {"effects",
+                 {{"go",
+                   {{"a", {{{"type", "method"}, {"method", {{"binding", "a"}}}, {"params", {{"delay", 100}, {"time", 1000}}}}}},
+                    {"b",
+                     {{{"type", "method"},
+                       {"method", {{"binding", "b"}}},
+                       {"params", {{"delay", 50}, {"time", 200}, {"trigger", {{"name", "a"}, {"index", 1}, {"timestamp", 0.5}}}}}}}},
+                    {"c",
+                     {{{"type", "method"},
+                       {"method", {{"binding", "c"}}},
+                       {"params", {{"trigger", {{"name", "b"}, {"index", 1}, {"timestamp", 1}}}}}}}}}}}}};
+    std::vector<double> a, b, c;
+    DataBinding binding;
+    binding["a"]["a"] = stamp(a);
+    binding["b"]["b"] = stamp(b);
+    binding["c"]["c"] = stamp(c);
+    auto animator = Animator::createFromConfig(doc, binding);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        a.clear(), b.clear(), c.clear();
+        t0 = rt->nowMs();
+        animator->startEffectGroup("go");
+        advance(400);
+        if (round == 0) {
+            // Cancelling mid-way stops what is still pending; the restart times afresh.
+            animator->cancel();
+            advance(2000);
+            EXPECT_EQ(a, std::vector<double>{100});
+            EXPECT_TRUE(b.empty() && c.empty());
+            continue;
+        }
+        advance(1000);
+        EXPECT_EQ(a, std::vector<double>{100});
+        EXPECT_EQ(b, std::vector<double>{650});
+        EXPECT_EQ(c, std::vector<double>{850});
+    }
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(LayoutAnimatorTest, InstanceValuesWinOverGlobalAndGlobalReachesEveryInstance) {
+    json text = {{"type", "text"}, {"instantiate", true}, {"width", 100}, {"height", 20}, {"options", json::object()}};
+    json one = text, two = text;
+    one["name"] = "one";
+    one["text"] = {{"binding", "label"}};
+    two["name"] = "two";
+    two["text"] = {{"binding", "label"}};
+    one["transformation"] = {{"ax", {{"binding", "x"}}}};
+    two["transformation"] = {{"ax", {{"binding", "x"}}}};
+    DataBinding binding;
+    binding["global"]["label"] = std::string("shared");
+    binding["global"]["x"] = 7.0;
+    binding["one"]["label"] = std::string("own");
+    auto animator = Animator::createFromConfig({{"assets", {one, two}}}, binding);
+    auto t1 = std::dynamic_pointer_cast<core::widget::Text>(animator->getDisplayObject("one"));
+    auto t2 = std::dynamic_pointer_cast<core::widget::Text>(animator->getDisplayObject("two"));
+    ASSERT_TRUE(t1 && t2);
+    EXPECT_EQ(t1->text, "own");
+    EXPECT_EQ(t2->text, "shared");
+    EXPECT_DOUBLE_EQ(t1->x, 7);
+    EXPECT_DOUBLE_EQ(t2->x, 7);
+}
+
+TEST_F(LayoutAnimatorTest, TaggedInstantiationRegistersUnderTheTaggedNameAndTakesItsGroup) {
+    json doc = {{"assets",
+                 {{{"name", "row"}, {"type", "group"}, {"children", {{{"name", "cell"}, {"tag", "a"}}}}},
+                  rectAsset("cell", false)}},
+                {"effects",
+                 {{"orb3", {{"row3", {{{"type", "transition"}, {"to", {{"alpha", 0}}}, {"params", {{"time", 100}}}}}}}}}}};
+    auto animator = Animator::createFromConfig(doc);
+    auto asset = animator->instantiateAsset("row", "3", "orb3");
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(animator->getDisplayObject("row3"), asset->getDisplayObject());
+    // The child's registry name is the container's tag followed by its own.
+    EXPECT_TRUE(animator->getDisplayObject("cell3a"));
+    EXPECT_FALSE(animator->getDisplayObject("row"));
+    animator->startEffectGroup("orb3");
+    advance(200);
+    EXPECT_DOUBLE_EQ(asset->getDisplayObject()->alpha, 0);
+}
+
+TEST_F(LayoutAnimatorTest, InstantiatingTwiceUnderOneNameWarnsAndKeepsTheSecond) {
+    auto animator = Animator::createFromConfig({{"assets", {rectAsset("box", false)}}});
+    auto first = animator->instantiateAsset("box", "1");
+    auto second = animator->instantiateAsset("box", "1");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(animator->getDisplayObject("box1"), second->getDisplayObject());
+    EXPECT_EQ(warnings("Asset box1 exists already. Overriding old one").size(), 1u);
+    // The earlier display object stays where it is.
+    EXPECT_EQ(first->getDisplayObject()->parent().get(), animator.get());
+    EXPECT_THROW(animator->instantiateAsset("missing"), core::ProgrammingError);
+}
+
+TEST_F(LayoutAnimatorTest, FinishedSpriteStaysRegisteredOnlyWithRemoveOnFinishFalse) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        json sprite = {{"name", "burst"}, {"type", "sprite"}, {"instantiate", true}, {"filename", "test.burst"},
+                       {"sequenceData", {{"count", 4}}}};
+        json effect = {{"type", "sprite"}, {"params", {{"time", 400}, {"iterations", 1}}}};
+        if (keep) effect["removeOnFinish"] = false;
+        auto animator = Animator::createFromConfig({{"assets", {sprite}}, {"effects", {{"default", {{"burst", {effect}}}}}}});
+        auto object = animator->getDisplayObject("burst");
+        ASSERT_TRUE(object);
+        advance(200);
+        EXPECT_TRUE(animator->getDisplayObject("burst"));
+        advance(400);
+        EXPECT_EQ(animator->getDisplayObject("burst") != nullptr, keep);
+        EXPECT_EQ(object->isRemoved(), !keep);
+        EXPECT_EQ(animator->effects("default", "burst") != nullptr, keep);
+    }
+}
+
+TEST_F(LayoutAnimatorTest, SpriteWithACustomSizeIsShownAtThatSize) {
+    json sprite = {{"name", "s"}, {"type", "sprite"}, {"instantiate", true}, {"filename", "test.burst"},
+                   {"width", 100}, {"height", 50}, {"scale", 3}};
+    auto animator = Animator::createFromConfig(
+        {{"assets", {sprite}}, {"effects", {{"default", {{"s", {{{"type", "sprite"}, {"params", {{"time", 100}}}}}}}}}}});
+    auto object = animator->getDisplayObject("s");
+    ASSERT_TRUE(object);
+    const auto b = object->contentBounds();
+    EXPECT_NEAR(b.width(), 100, 1e-6);
+    EXPECT_NEAR(b.height(), 50, 1e-6);
+}
+
+TEST_F(LayoutAnimatorTest, RelativeTransitionTargetInsideASizedGroup) {
+    json doc = {{"assets",
+                 {{{"name", "area"}, {"type", "group"}, {"instantiate", true}, {"width", 400}, {"height", 300},
+                   {"children", {{{"name", "dot"}}}}},
+                  rectAsset("dot", false)}},
+                {"effects",
+                 {{"default",
+                   {{"dot", {{{"type", "transition"}, {"to", {{"rx", 0.5}, {"ax", 10}}}, {"params", {{"time", 300}}}}}}}}}}};
+    auto animator = Animator::createFromConfig(doc);
+    auto dot = animator->getDisplayObject("dot");
+    dot->y = 40;
+    advance(150);
+    EXPECT_NEAR(dot->x, 105, 1);
+    advance(200);
+    EXPECT_DOUBLE_EQ(dot->x, 210);
+    // A position always sets both coordinates.
+    EXPECT_DOUBLE_EQ(dot->y, 0);
+}
+
+TEST_F(LayoutAnimatorTest, TransitionDefaultsAndFromValues) {
+    json doc = {{"assets", {rectAsset("r")}},
+                {"effects",
+                 {{"default",
+                   {{"r",
+                     {{{"type", "transition"}, {"from", {{"alpha", 0}}}, {"to", {{"alpha", 1}}},
+                       {"params", {{"delay", 100}}}}}}}}}}};
+    auto animator = Animator::createFromConfig(doc);
+    auto r = animator->getDisplayObject("r");
+    EXPECT_DOUBLE_EQ(r->alpha, 1);  // from values apply at the start
+    advance(100 + 250);
+    EXPECT_NEAR(r->alpha, 0.5, 0.05);  // 500 ms by default, linear
+    advance(300);
+    EXPECT_DOUBLE_EQ(r->alpha, 1);
+}
+
+TEST_F(LayoutAnimatorTest, RectColoursWithAlphaAndDefaults) {
+    json filled = rectAsset("filled");
+    filled["params"] = {{"fillColor", {{"red", 1}}}, {"strokeWidth", 2}, {"strokeColor", {{"alpha", 0.5}}}};
+    json plain = rectAsset("plain");
+    auto animator = Animator::createFromConfig({{"assets", {filled, plain}}});
+    auto f = std::dynamic_pointer_cast<platform::Rect>(animator->getDisplayObject("filled"));
+    auto p = std::dynamic_pointer_cast<platform::Rect>(animator->getDisplayObject("plain"));
+    ASSERT_TRUE(f && p);
+    EXPECT_EQ(f->fill, (platform::Color{1, 0, 0, 1}));
+    EXPECT_DOUBLE_EQ(f->strokeWidth, 2);
+    EXPECT_EQ(f->strokeColor, (platform::Color{0, 0, 0, 0.5f}));
+    EXPECT_EQ(p->fill, platform::Rect(1, 1).fill);
+}
+
+TEST_F(LayoutAnimatorTest, SoundEffectRepeatsIterationsLessOneAndDrivesItsChannel) {
+    auto audio = std::make_shared<RecordingAudio>();
+    core::animator::AudioController::setProvider([audio] { return audio; });
+    json doc = {{"assets", json::array()},
+                {"effects",
+                 {{"default",
+                   {{"hit",
+                     {{{"type", "sound"}, {"filename", "hit"}, {"params", {{"iterations", 3}, {"time", 900}, {"fadeIn", 50}}}},
+                      {{"type", "sound"}, {"filename", "late"}, {"params", {{"delay", 500}}}}}}}}}}};
+    auto animator = Animator::createFromConfig(doc);
+    ASSERT_EQ(audio->calls.size(), 1u);
+    EXPECT_EQ(audio->calls[0].file, "hit");
+    EXPECT_EQ(audio->calls[0].loops, 2);
+    EXPECT_EQ(audio->calls[0].duration, 900);
+    EXPECT_EQ(audio->calls[0].fadeIn, 50);
+    animator->pause();
+    advance(1000);  // the pending one waits
+    ASSERT_EQ(audio->calls.size(), 2u);
+    EXPECT_EQ(audio->calls[1].op, "pause");
+    EXPECT_EQ(audio->calls[1].channel, 9);
+    animator->resume();
+    advance(600);
+    ASSERT_EQ(audio->calls.size(), 4u);
+    EXPECT_EQ(audio->calls[2].op, "resume");
+    EXPECT_EQ(audio->calls[3].file, "late");
+    EXPECT_EQ(audio->calls[3].loops, 0);
+
+    // Muted: no channel, so cancelling does nothing.
+    audio->muted = true;
+    audio->calls.clear();
+    auto muted = Animator::createFromConfig(doc);
+    muted->cancel();
+    advance(1000);
+    ASSERT_EQ(audio->calls.size(), 1u);
+    EXPECT_EQ(audio->calls[0].op, "play");
+}
+
+TEST_F(LayoutAnimatorTest, RemovalOrApplicationDestroyBeforeADelayedEffectPreventsIt) {
+    json doc = {{"assets", {rectAsset("r")}},
+                {"effects",
+                 {{"default",
+                   {{"r", {{{"type", "transition"}, {"to", {{"x", 100}}}, {"params", {{"delay", 300}, {"time", 100}}}}}},
+                    {"done", {{{"type", "method"}, {"method", {{"binding", "done"}}}, {"params", {{"delay", 300}}}}}}}}}}};
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy);
+        int calls = 0;
+        DataBinding binding;
+        binding["done"]["done"] = std::function<void()>([&calls] { ++calls; });
+        auto animator = Animator::createFromConfig(doc, binding);
+        auto r = animator->getDisplayObject("r");
+        advance(100);
+        if (destroy) core::globalEvent().sendEvent("destroyApplication", nullptr, {{"application", "game"}});
+        else animator->removeSelf();
+        advance(1000);
+        EXPECT_EQ(calls, 0);
+        EXPECT_DOUBLE_EQ(r->x, 0);
+    }
+}
+
+TEST_F(LayoutAnimatorTest, PauseAndResumeOfALoopingGroup) {
+    json doc = {{"assets", {rectAsset("finger")}},
+                {"effects",
+                 {{"default",
+                   {{"finger",
+                     {{{"type", "transition"}, {"to", {{"x", 100}}}, {"params", {{"time", 1000}, {"iterations", 0}}}}}}}}}}};
+    auto animator = Animator::createFromConfig(doc);
+    auto finger = animator->getDisplayObject("finger");
+    advance(1250);
+    EXPECT_NEAR(finger->x, 25, 1);
+    animator->pause();
+    advance(5000);
+    EXPECT_NEAR(finger->x, 25, 1);
+    animator->resume();
+    advance(500);
+    EXPECT_NEAR(finger->x, 75, 1);
+}
+
+TEST_F(LayoutAnimatorTest, MethodAndClassEffects) {
+    json doc = {{"assets", {{{"name", "label"}, {"type", "text"}, {"instantiate", true}, {"width", 100}, {"height", 20},
+                             {"text", "a"}, {"options", json::object()}}}},
+                {"effects",
+                 {{"default",
+                   {{"label", {{{"type", "class"}, {"method", "setText"}, {"arguments", {"b"}}, {"params", {{"delay", 100}}}}}},
+                    {"next", {{{"type", "method"}, {"method", {{"binding", "startEffectGroup"}}}, {"arguments", {"second"}},
+                               {"params", json::object()}}}}}},
+                  {"second", {{"flag", {{{"type", "method"}, {"method", {{"binding", "flag"}}}, {"params", json::object()}}}}}}}}};
+    bool flagged = false;
+    DataBinding binding;
+    binding["flag"]["flag"] = std::function<void()>([&flagged] { flagged = true; });
+    auto animator = Animator::createFromConfig(doc, binding);
+    // A method effect with delay 0 runs while its group is being created.
+    EXPECT_TRUE(flagged);
+    auto label = std::dynamic_pointer_cast<core::widget::Text>(animator->getDisplayObject("label"));
+    EXPECT_EQ(label->text, "a");
+    advance(100);
+    EXPECT_EQ(label->text, "b");
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(LayoutAnimatorTest, BadLayoutsAreReportedOnceWithFileAndPathAndTheRestLoads) {
+    struct Case {
+        const char* what;
+        json asset;
+        json effect;  // on the list "ok"
+        std::string path, message;
+    };
+    const json fine = rectAsset("ok");
+    const std::vector<Case> cases = {
+        {"asset type", {{"name", "x"}, {"type", "hologram"}, {"instantiate", true}}, nullptr, "assets[1].type",
+         "unknown asset type \"hologram\""},
+        {"class", {{"name", "x"}, {"type", "class"}, {"class", "game.view.Nothing"}, {"instantiate", true}}, nullptr,
+         "assets[1].class", "unknown class \"game.view.Nothing\""},
+        {"image path", {{"name", "x"}, {"type", "image"}, {"filename", "game/assets/../../etc/passwd"}, {"instantiate", true}},
+         nullptr, "assets[1].filename", "image outside game/assets/"},
+        {"filter", {{"name", "x"}, {"type", "image"}, {"filename", "game/assets/a.png"}, {"effect", {{"name", "glitter"}}}},
+         nullptr, "assets[1].effect.name", "unknown filter \"glitter\""},
+        {"effect type", nullptr, {{"type", "explode"}, {"params", json::object()}}, "effects.default.ok[0].type",
+         "unknown effect type \"explode\""},
+        {"easing", nullptr, {{"type", "transition"}, {"to", {{"x", 5}}}, {"params", {{"transition", "wobbly"}}}},
+         "effects.default.ok[0].params.transition", "unknown easing \"wobbly\""},
+        {"property", nullptr, {{"type", "transition"}, {"to", {{"colour", 5}, {"x", 5}}}, {"params", json::object()}},
+         "effects.default.ok[0].to.colour", "unknown property \"colour\""},
+        {"method", nullptr, {{"type", "class"}, {"method", "selfDestruct"}, {"params", json::object()}},
+         "effects.default.ok[0].method", "unknown method \"selfDestruct\""},
+        {"child", {{"name", "x"}, {"type", "group"}, {"instantiate", true}, {"children", {{{"name", "ghost"}}}}}, nullptr,
+         "assets[1].children[0].name", "unknown asset \"ghost\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::animator::DocumentReport::reset();
+        reports.clear();
+        json doc = {{"assets", {fine}}};
+        if (!c.asset.is_null()) doc["assets"].push_back(c.asset);
+        if (!c.effect.is_null()) doc["effects"] = {{"default", {{"ok", {c.effect}}}}};
+        for (int i = 0; i < 2; ++i) {
+            auto animator = Animator::createFromConfig(doc, {}, "game/config/animator/test/Bad.json");
+            EXPECT_TRUE(animator->getDisplayObject("ok"));  // the rest still loads
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].title.find(c.message), std::string::npos) << reports[0].title;
+        EXPECT_EQ(reports[0].content.value("file", ""), "game/config/animator/test/Bad.json");
+        EXPECT_EQ(reports[0].content.value("path", ""), c.path);
+    }
+}
+
+TEST_F(LayoutAnimatorTest, LayoutTextsOutsideTheBoundsAreRefused) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"deep", std::string(100, '[') + std::string(100, ']')},
+        {"large", "{\"a\":\"" + std::string(Animator::MAX_FILE_BYTES, 'x') + "\"}"},
+        {"not json", "{\"assets\": ["},
+        {"no object", "[1, 2]"},
+    };
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        reports.clear();
+        EXPECT_FALSE(Animator::parseLayout(text, "x.json"));
+        EXPECT_EQ(reports.size(), 1u);
+    }
+    // Brackets inside strings do not count as nesting.
+    EXPECT_TRUE(Animator::parseLayout("{\"a\": \"" + std::string(100, '[') + "\"}", "x.json"));
+}
+
+}  // namespace
