@@ -1,11 +1,15 @@
 // The animator on small layouts, on the manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/GlobalEvent.h"
 #include "core/ProgrammingError.h"
 #include "core/animator/Animator.h"
 #include "core/animator/AudioController.h"
 #include "core/animator/EffectObjects.h"
+#include "core/ClassRegistry.h"
+#include "core/animator/components/assets/Asset.h"
 #include "core/widget/Text.h"
 #include "../DisplayFixture.h"
 #include "platform/display/Shapes.h"
@@ -400,6 +404,172 @@ TEST_F(LayoutAnimatorTest, LayoutTextsOutsideTheBoundsAreRefused) {
     }
     // Brackets inside strings do not count as nesting.
     EXPECT_TRUE(Animator::parseLayout("{\"a\": \"" + std::string(100, '[') + "\"}", "x.json"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutAnimatorTest, TranslatedTextsTakeTheirBoundReplacer) {
+    json seen;
+    core::animator::AssetText::setTranslator([&seen](const std::string& c, const std::string& k, const json& r) {
+        seen = r;
+        return c + "/" + k;
+    });
+    json label = {{"name", "label"}, {"type", "text"}, {"instantiate", true}, {"width", 200}, {"height", 30},
+                  {"text", {{"category", "orbs"}, {"key", "unlocks"}, {"replacer", {{"spellName", {{"binding", "spell"}}}}}}},
+                  {"options", json::object()}};
+    DataBinding binding;
+    binding["label"]["spell"] = std::string("Fireball");
+    auto animator = Animator::createFromConfig({{"assets", {label}}}, binding);
+    core::animator::AssetText::setTranslator(nullptr);
+    auto text = std::dynamic_pointer_cast<core::widget::Text>(animator->getDisplayObject("label"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "orbs/unlocks");
+    EXPECT_EQ(seen, (json{{"spellName", "Fireball"}}));
+    EXPECT_DOUBLE_EQ(text->options.width, 200);
+}
+
+TEST_F(LayoutAnimatorTest, NestedTablesAreCompletedMemberByMemberAndUnboundValuesTakeTheDefault) {
+    core::animator::BindingResolver r;
+    r.binding()["global"]["style"] = core::animator::BindingValues{{"color", std::string("red")}, {"size", 10.0}};
+    r.binding()["a"]["style"] = core::animator::BindingValues{{"size", 20.0}};
+    r.setInstance("a");
+    auto style = core::animator::toJson(r.lookup("style"));
+    ASSERT_TRUE(style);
+    EXPECT_EQ(*style, (json{{"color", "red"}, {"size", 20.0}}));
+    EXPECT_FALSE(r.number({{"x", {{"binding", "nowhere"}}}}, "x"));
+    EXPECT_EQ(r.number({{"x", "12.5"}}, "x"), 12.5);
+    EXPECT_FALSE(r.number({{"x", "12px"}}, "x"));
+}
+
+TEST_F(LayoutAnimatorTest, AChildEntrysTransformationAppliesToThatChildOnly) {
+    json doc = {{"assets",
+                 {{{"name", "moved"}, {"type", "group"}, {"instantiate", true},
+                   {"children", {{{"name", "dot"}, {"tag", "1"}, {"transformation", {{"ax", 50}, {"ay", 60}}}}}}},
+                  {{"name", "plain"}, {"type", "group"}, {"instantiate", true}, {"children", {{{"name", "dot"}, {"tag", "2"}}}}},
+                  {{"name", "dot"}, {"type", "rect"}, {"width", 5}, {"height", 5}, {"transformation", {{"ax", 1}}}}}}};
+    auto animator = Animator::createFromConfig(doc);
+    EXPECT_DOUBLE_EQ(animator->getDisplayObject("dot1")->x, 50);
+    EXPECT_DOUBLE_EQ(animator->getDisplayObject("dot1")->y, 60);
+    EXPECT_DOUBLE_EQ(animator->getDisplayObject("dot2")->x, 1);
+}
+
+TEST_F(LayoutAnimatorTest, ImageFiltersTakeTheirDefaultsAndTransitionsReachFilterParameters) {
+    json image = {{"name", "glow"}, {"type", "image"}, {"instantiate", true}, {"filename", "game/assets/img/x.png"},
+                  {"width", 20}, {"height", 20}, {"blendMode", "add"},
+                  {"effect", {{"name", "filter.bloom"}, {"params", {{"levels.white", 0.9}}}}}};
+    json doc = {{"assets", {image}},
+                {"effects",
+                 {{"default",
+                   {{"glow", {{{"type", "transition"}, {"target", {"fill", "effect"}}, {"to", {{"add.alpha", 0}}},
+                               {"params", {{"time", 100}}}}}}}}}}};
+    auto animator = Animator::createFromConfig(doc);
+    auto glow = animator->getDisplayObject("glow");
+    ASSERT_TRUE(glow && glow->filter());
+    EXPECT_EQ(glow->blendMode, platform::BlendMode::Add);
+    const auto& params = glow->filter()->params;
+    EXPECT_FLOAT_EQ(params.at("levels.white"), 0.9f);
+    EXPECT_FLOAT_EQ(params.at("levels.black"), 0.565f);
+    EXPECT_FLOAT_EQ(params.at("blur.vertical.sigma"), 128);
+    EXPECT_FLOAT_EQ(params.at("add.alpha"), 1);
+    advance(150);
+    EXPECT_FLOAT_EQ(glow->filter()->params.at("add.alpha"), 0);
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(LayoutAnimatorTest, CancellingARunningSpriteRemovesItAndPausingKeepsIt) {
+    json sprite = {{"name", "loop"}, {"type", "sprite"}, {"instantiate", true}, {"filename", "test.loop"},
+                   {"sequenceData", {{"count", 4}}}};
+    json doc = {{"assets", {sprite}},
+                {"effects", {{"default", {{"loop", {{{"type", "sprite"}, {"params", {{"time", 400}}}}}}}}}}};
+    auto animator = Animator::createFromConfig(doc);
+    advance(1000);
+    animator->pause();
+    EXPECT_TRUE(animator->getDisplayObject("loop"));
+    animator->resume();
+    animator->cancel();
+    EXPECT_FALSE(animator->getDisplayObject("loop"));
+}
+
+// Particle, mask and bloom objects as the effect types drive them.
+struct Log {
+    std::vector<std::string> calls;
+    std::function<void()> particleFinish;
+};
+Log& effectLog() {
+    static Log l;
+    return l;
+}
+class FakeParticle : public core::animator::AnimatorParticle {
+public:
+    void run(std::function<void()> f) override {
+        effectLog().calls.push_back("particle.run");
+        effectLog().particleFinish = std::move(f);
+    }
+    void stop() override { effectLog().calls.push_back("particle.stop"); }
+    void pause() override { effectLog().calls.push_back("particle.pause"); }
+    platform::DisplayObjectPtr emitter(const std::string&) override { return nullptr; }
+};
+class FakeMask : public core::animator::AnimatorMask {
+public:
+    void run(bool reverse) override { effectLog().calls.push_back(reverse ? "mask.reverse" : "mask.run"); }
+    void stop() override { effectLog().calls.push_back("mask.stop"); }
+    void resume() override { effectLog().calls.push_back("mask.resume"); }
+};
+class FakeBloom : public core::animator::AnimatorBloom {
+public:
+    void run() override { effectLog().calls.push_back("bloom.run"); }
+    void cancel() override { effectLog().calls.push_back("bloom.cancel"); }
+};
+
+TEST_F(LayoutAnimatorTest, ParticleMaskAndBloomEffectsStartPauseAndResumeTheirObjects) {
+    auto& registry = core::ClassRegistry::instance();
+    core::registerClass<core::animator::AnimatorParticle>(
+        core::animator::PARTICLE_CLASS, [](const core::animator::ParticleOptions&) { return platform::makeDisplayObject<FakeParticle>(); });
+    core::registerClass<core::animator::AnimatorMask>(core::animator::MASK_CLASS,
+                                                      [](const core::animator::MaskOptions&) { return std::make_shared<FakeMask>(); });
+    core::registerClass<core::animator::AnimatorBloom>(core::animator::BLOOM_CLASS,
+                                                       [](const core::animator::BloomOptions&) { return std::make_shared<FakeBloom>(); });
+    effectLog() = {};
+    json doc = {{"assets",
+                 {{{"name", "sparks"}, {"type", "particle"}, {"instantiate", true}, {"filename", "sparks"},
+                   {"emitter", {{{"name", "a"}}}}},
+                  rectAsset("panel")}},
+                {"effects",
+                 {{"default",
+                   {{"sparks", {{{"type", "particle"}, {"params", {{"time", 300}}}}}},
+                    {"panel",
+                     {{{"type", "mask"}, {"filename", "wipe"}, {"playReverse", true}, {"params", {{"delay", 100}}}},
+                      {{"type", "bloom"}, {"params", json::object()}}}}}}}}};
+    auto animator = Animator::createFromConfig(doc);
+    // The effect lists of a group start in no defined order.
+    auto calls = [] {
+        auto c = effectLog().calls;
+        effectLog().calls.clear();
+        std::sort(c.begin(), c.end());
+        return c;
+    };
+    EXPECT_EQ(calls(), (std::vector<std::string>{"bloom.run", "particle.run"}));
+    animator->pause();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"bloom.cancel", "particle.pause"}));
+    advance(500);
+    animator->resume();
+    advance(100);
+    // Pausing a pending mask cancels its start, so it never runs; the bloom runs again.
+    EXPECT_EQ(calls(), (std::vector<std::string>{"bloom.run", "particle.run"}));
+    // A particle group removed from outside: cancelling reports it and does nothing else.
+    animator->getDisplayObject("sparks")->removeSelf();
+    animator->cancel("default");
+    EXPECT_EQ(warnings("Particle is nil.").size(), 1u);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"bloom.cancel"}));
+    // When the particle group reports its end, the asset and its effect list go.
+    ASSERT_TRUE(effectLog().particleFinish);
+    effectLog().particleFinish();
+    EXPECT_FALSE(animator->getDisplayObject("sparks"));
+    EXPECT_FALSE(animator->effects("default", "sparks"));
+    for (const char* n : {core::animator::PARTICLE_CLASS, core::animator::MASK_CLASS, core::animator::BLOOM_CLASS})
+        registry.unregister(n);
 }
 
 }  // namespace
