@@ -49,7 +49,7 @@ void validate(const AnimatorContext& c) {
                     c.report.warn(p, "an asset must be an object");
                     continue;
                 }
-                const std::string type = a.value("type", "");
+                const std::string type = textField(a, "type");
                 if (type.empty() || !registry.canBuild<Asset, AssetArgs>(Asset::className(type))) {
                     c.report.warn(p + ".type", "unknown asset type \"" + type + "\"");
                     continue;
@@ -63,7 +63,7 @@ void validate(const AnimatorContext& c) {
                 if (auto b = a.find("blendMode"); b != a.end() && b->is_string() && !catalogue::blendMode(*b))
                     c.report.warn(p + ".blendMode", "unknown blend mode \"" + b->get<std::string>() + "\"");
                 if (auto e = a.find("effect"); e != a.end() && e->is_object()) {
-                    const std::string f = e->value("name", "");
+                    const std::string f = textField(*e, "name");
                     if (!catalogue::isFilter(f)) c.report.warn(p + ".effect.name", "unknown filter \"" + f + "\"");
                 }
             }
@@ -88,7 +88,7 @@ void validate(const AnimatorContext& c) {
             for (std::size_t i = 0; i < l->size(); ++i) {
                 const auto& e = (*l)[i];
                 const std::string p = lp + "[" + std::to_string(i) + "]";
-                const std::string type = e.is_object() ? e.value("type", "") : "";
+                const std::string type = e.is_object() ? textField(e, "type") : "";
                 if (type.empty() || !registry.canBuild<Effect, EffectArgs>(Effect::className(type))) {
                     c.report.warn(p + ".type", "unknown effect type \"" + type + "\"");
                     continue;
@@ -152,7 +152,8 @@ std::shared_ptr<Animator> Animator::createFromConfig(nlohmann::json config, Data
 }
 
 Animator::~Animator() {
-    if (destroyListener_) destroyListener_();
+    // Dropped without removal: its timers and tweens go too.
+    if (context_) stop();
 }
 
 std::shared_ptr<AnimatorParent> Animator::self() {
@@ -165,8 +166,8 @@ void Animator::build() {
     if (assets != doc.end() && assets->is_array()) {
         auto factory = assetFactory("default");
         for (const auto& asset : *assets) {
-            if (!asset.is_object() || asset.value("instantiate", false) != true) continue;
-            const std::string name = asset.value("name", "");
+            if (!asset.is_object() || flagField(asset, "instantiate", false) != true) continue;
+            const std::string name = textField(asset, "name");
             if (assetConfig(name, "") != &asset) continue;  // a later entry of a taken name is never found
             if (auto built = factory.create(self(), name, nullptr, "", context_->assetPath(&asset) + ".name"))
                 insert(built->getDisplayObject());
@@ -198,7 +199,7 @@ const nlohmann::json* Animator::assetConfig(const std::string& name, const std::
     auto assets = doc.find("assets");
     if (assets == doc.end() || !assets->is_array()) return nullptr;
     for (const auto& a : *assets)
-        if (a.is_object() && a.value("name", "") == name) return &a;
+        if (a.is_object() && textField(a, "name") == name) return &a;
     return nullptr;
 }
 

@@ -22,7 +22,7 @@ std::shared_ptr<Asset> AssetFactory::create(const std::shared_ptr<AnimatorParent
         context_->report.warn(referencePath, "unknown asset \"" + name + "\"");
         return nullptr;
     }
-    const std::string type = config->is_object() ? config->value("type", "") : "";
+    const std::string type = config->is_object() ? textField(*config, "type") : "";
     const std::string className = Asset::className(type);
     auto& registry = core::ClassRegistry::instance();
     if (type.empty() || !registry.canBuild<Asset, AssetArgs>(className)) {

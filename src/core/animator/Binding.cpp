@@ -102,6 +102,23 @@ std::optional<nlohmann::json> toJson(const std::any& value) {
     return std::nullopt;
 }
 
+std::string textField(const nlohmann::json& object, const char* key) {
+    const auto& v = field(object, key);
+    return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+bool flagField(const nlohmann::json& object, const char* key, bool fallback) {
+    const auto& v = field(object, key);
+    return v.is_boolean() ? v.get<bool>() : fallback;
+}
+
+const nlohmann::json& field(const nlohmann::json& object, const char* key) {
+    static const nlohmann::json none;
+    if (!object.is_object()) return none;
+    auto it = object.find(key);
+    return it == object.end() ? none : *it;
+}
+
 bool isTable(const std::any& value) {
     if (std::any_cast<BindingValues>(&value)) return true;
     const auto* j = std::any_cast<nlohmann::json>(&value);

@@ -35,6 +35,13 @@ std::optional<bool> toBool(const std::any& value);
 std::optional<nlohmann::json> toJson(const std::any& value);
 bool isTable(const std::any& value);
 
+// Plain members of layout objects, whatever their type: a text (empty when absent or not a text), a
+// boolean (the fallback when absent or not a boolean), any member (null when absent or when the
+// value is no object).
+std::string textField(const nlohmann::json& object, const char* key);
+bool flagField(const nlohmann::json& object, const char* key, bool fallback);
+const nlohmann::json& field(const nlohmann::json& object, const char* key);
+
 class BindingResolver {
 public:
     explicit BindingResolver(DataBinding binding = {}) : binding_(std::move(binding)) {}

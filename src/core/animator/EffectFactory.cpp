@@ -15,7 +15,7 @@ EffectFactory::EffectFactory(ContextPtr context, std::string groupName, GetEffec
 
 std::optional<double> EffectFactory::startTime(const nlohmann::json& config, const std::string& path, int depth) const {
     const auto& r = context_->resolver;
-    const nlohmann::json params = config.value("params", nlohmann::json::object());
+    const nlohmann::json& params = field(config, "params");
     double start = r.number(params, "delay").value_or(0);
     auto trigger = params.find("trigger");
     if (trigger == params.end() || !trigger->is_object()) return start;
@@ -23,7 +23,7 @@ std::optional<double> EffectFactory::startTime(const nlohmann::json& config, con
         context_->report.warn(path + ".params.trigger", "trigger chain too long (or circular)");
         return std::nullopt;
     }
-    const std::string list = trigger->value("name", "");
+    const std::string list = textField(*trigger, "name");
     const auto index = r.number(*trigger, "index");
     const nlohmann::json* effects = getEffectConfig_(list);
     if (!effects || !effects->is_array() || !index || *index < 1 || *index > static_cast<double>(effects->size())) {
@@ -32,7 +32,7 @@ std::optional<double> EffectFactory::startTime(const nlohmann::json& config, con
     }
     const std::size_t i = static_cast<std::size_t>(*index) - 1;
     const nlohmann::json& triggering = (*effects)[i];
-    const nlohmann::json tparams = triggering.value("params", nlohmann::json::object());
+    const nlohmann::json& tparams = field(triggering, "params");
     const auto time = r.number(tparams, "time");
     if (!time) {
         context_->report.warn(path + ".params.trigger", "the triggering effect gives no time");
@@ -51,7 +51,7 @@ std::shared_ptr<Effect> EffectFactory::create(const std::string& name, const nlo
         context_->report.warn(path + ".params", "an effect needs params");
         return nullptr;
     }
-    const std::string type = config.value("type", "");
+    const std::string type = textField(config, "type");
     const std::string className = Effect::className(type);
     auto& registry = core::ClassRegistry::instance();
     if (type.empty() || !registry.canBuild<Effect, EffectArgs>(className)) {

@@ -32,7 +32,7 @@ std::vector<platform::SpriteSequence> sequencesOf(const nlohmann::json& data) {
     };
     if (data.is_array()) {
         for (const auto& s : data)
-            if (s.is_object()) out.push_back(one(s, s.value("name", "effect")));
+            if (s.is_object()) out.push_back(one(s, textField(s, "name").empty() ? "effect" : textField(s, "name")));
     } else if (data.is_object()) {
         out.push_back(one(data, "effect"));
     }

@@ -573,3 +573,36 @@ TEST_F(LayoutAnimatorTest, ParticleMaskAndBloomEffectsStartPauseAndResumeTheirOb
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutAnimatorTest, ValuesOfTheWrongKindAnywhereInALayoutNeitherThrowNorStopTheRest) {
+    json doc = json::parse(R"({
+      "assets": [1, "x", {"name": 5, "type": 7},
+                 {"name": "a", "type": "rect", "instantiate": "yes", "width": "wide", "transformation": [1]},
+                 {"name": "b", "type": "group", "instantiate": true, "children": [3, {"name": 4}, {"name": "a", "tag": []}],
+                  "transformation": {"ax": "left", "alpha": {"binding": 3}}},
+                 {"name": "c", "type": "sprite", "instantiate": true, "filename": ["x"], "sequenceData": 5},
+                 {"name": "d", "type": "text", "instantiate": true, "options": 5},
+                 {"name": "e", "type": "image", "instantiate": true, "filename": 12, "effect": {"name": 3, "params": 2}},
+                 {"name": "f", "type": "grid", "instantiate": true, "padding": 4, "alignment": 9}],
+      "effects": {"g": 3, "default": {"a": [5, {"type": "transition", "params": [1]},
+                 {"type": "transition", "to": "x", "from": [2], "target": "fill",
+                  "params": {"time": "slow", "trigger": {"name": 3, "index": "x"}}},
+                 {"type": "sound", "filename": {"a": 1}, "params": {"iterations": "many"}},
+                 {"type": "method", "method": 7, "params": {}},
+                 {"type": "class", "method": [1], "params": {"delay": -5}}],
+                 "c": [{"type": "sprite", "params": {"time": [], "iterations": {}}, "removeOnFinish": "no"}]}}})");
+    std::shared_ptr<Animator> animator;
+    ASSERT_NO_THROW(animator = Animator::createFromConfig(doc));
+    EXPECT_NO_THROW(advance(1000));
+    EXPECT_TRUE(animator->getDisplayObject("b"));
+    EXPECT_TRUE(animator->getDisplayObject("f"));
+    EXPECT_FALSE(reports.empty());
+    EXPECT_NO_THROW(animator->startEffectGroup("g"));
+    EXPECT_NO_THROW(animator->pause());
+    EXPECT_NO_THROW(animator->resume());
+    EXPECT_NO_THROW(animator->cancel());
+}
+
+}  // namespace

@@ -83,7 +83,7 @@ bool Asset::init(const std::shared_ptr<AnimatorParent>& parent, const std::strin
                  const std::string& tag, const nlohmann::json* transformation) {
     parent_ = parent;
     name_ = name;
-    type_ = config.value("type", "");
+    type_ = textField(config, "type");
     path_ = context_->assetPath(&config);
     customSize_ = hasCustomDimensions(config);
     size_ = computeDimensions(parentSize(), config);
@@ -218,12 +218,12 @@ platform::DisplayObjectPtr AssetImage::createAsset(const nlohmann::json& config,
         else report().warn(path("blendMode"), "unknown blend mode \"" + *blend + "\"");
     }
     if (auto effect = config.find("effect"); effect != config.end() && effect->is_object()) {
-        const std::string filter = effect->value("name", "");
+        const std::string filter = textField(*effect, "name");
         if (!catalogue::isFilter(filter)) {
             report().warn(path("effect.name"), "unknown filter \"" + filter + "\"");
         } else {
             platform::Filter f{filter, {}};
-            const auto params = effect->value("params", nlohmann::json::object());
+            const auto& params = field(*effect, "params");
             const auto* defaults = filter == "filter.bloom"    ? &bloomDefaults()
                                    : filter == "blur.gaussian" ? &blurDefaults()
                                                                : nullptr;
@@ -283,7 +283,7 @@ platform::DisplayObjectPtr AssetParticle::createAsset(const nlohmann::json& conf
     std::vector<std::pair<std::string, nlohmann::json>> placed;
     if (auto e = resolver().json(config, "emitter"); e && e->is_array())
         for (const auto& entry : *e) {
-            const std::string n = entry.value("name", "");
+            const std::string n = textField(entry, "name");
             if (n.empty() || n.find('/') != std::string::npos || n.find("..") != std::string::npos) continue;
             options.emitters.push_back(n);
             if (entry.contains("transform")) placed.emplace_back(n, entry["transform"]);
@@ -319,7 +319,7 @@ platform::DisplayObjectPtr AssetSprite::createAsset(const nlohmann::json& config
     const nlohmann::json* spriteEffect = nullptr;
     if (effectConfig && effectConfig->is_array())
         for (const auto& e : *effectConfig)
-            if (e.is_object() && e.value("type", "") == "sprite") {
+            if (e.is_object() && textField(e, "type") == "sprite") {
                 spriteEffect = &e;
                 break;
             }
@@ -336,7 +336,7 @@ platform::DisplayObjectPtr AssetSprite::createAsset(const nlohmann::json& config
     }
     nlohmann::json sequence = config.contains("sequenceData") ? resolver().plainCopy(config["sequenceData"])
                                                               : nlohmann::json::object();
-    const nlohmann::json params = spriteEffect->value("params", nlohmann::json());
+    const nlohmann::json params = field(*spriteEffect, "params");
     auto take = [&](nlohmann::json& seq, const nlohmann::json& p) {
         if (!seq.is_object() || !p.is_object()) return;
         if (auto t = resolver().number(p, "time")) seq["time"] = *t;
@@ -394,9 +394,9 @@ platform::DisplayObjectPtr AssetText::createAsset(const nlohmann::json& config, 
         text = *s;
     } else if (isTable(value)) {
         const nlohmann::json t = resolver().plainCopy(toJson(value).value_or(nlohmann::json::object()));
-        const std::string category = t.value("category", "");
+        const std::string category = textField(t, "category");
         const std::string key = t.is_object() && t.contains("key") ? toText(std::any(t["key"])).value_or("") : "";
-        const nlohmann::json replacer = t.value("replacer", nlohmann::json());
+        const nlohmann::json replacer = field(t, "replacer");
         text = translator() ? translator()(category, key, replacer) : "*" + key + "*";
     }
     auto widget = core::widget::Text::create(text, core::widget::TextOptions::fromJson(options));

@@ -55,7 +55,7 @@ void Effect::init(const Size& parent, const std::string& name, const platform::D
     object_ = displayObject;
     start_ = start;
     if (auto it = effectConfig.find("params"); it != effectConfig.end() && it->is_object()) params_ = *it;
-    const bool removeOnFinish = effectConfig.value("removeOnFinish", true) != false;
+    const bool removeOnFinish = flagField(effectConfig, "removeOnFinish", true) != false;
     std::weak_ptr<Effect> weak = weak_from_this();
     auto finished = std::make_shared<bool>(false);
     createEffect(displayObject, effectConfig, [weak, removeOnFinish, finished] {
@@ -121,7 +121,7 @@ void EffectTransition::createEffect(const platform::DisplayObjectPtr& object, co
     };
     to_ = readTable("to");
     from_ = readTable("from");
-    const nlohmann::json target = config.value("target", nlohmann::json());
+    const nlohmann::json target = field(config, "target");
     auto prefix = catalogue::targetPrefix(target);
     if (!prefix) {
         report().warn(path("target"), "unknown property path " + target.dump());
