@@ -64,6 +64,13 @@ bool isAssetPath(const std::string& path) {
     return true;
 }
 
+bool isResourceName(const std::string& name) {
+    if (name.empty() || name.find("..") != std::string::npos) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+    });
+}
+
 // ---- Asset
 
 Asset::Asset(AssetArgs args) : AnimatorComponent(args.context), args_(std::move(args)) {}
@@ -275,8 +282,7 @@ platform::DisplayObjectPtr AssetParticle::createAsset(const nlohmann::json& conf
     }
     ParticleOptions options;
     options.filename = resolver().text(config, "filename").value_or("");
-    if (options.filename.empty() || options.filename.find('/') != std::string::npos ||
-        options.filename.find("..") != std::string::npos) {
+    if (!isResourceName(options.filename)) {
         report().warn(path("filename"), "bad particle id \"" + options.filename + "\"");
         return nullptr;
     }
@@ -284,7 +290,7 @@ platform::DisplayObjectPtr AssetParticle::createAsset(const nlohmann::json& conf
     if (auto e = resolver().json(config, "emitter"); e && e->is_array())
         for (const auto& entry : *e) {
             const std::string n = textField(entry, "name");
-            if (n.empty() || n.find('/') != std::string::npos || n.find("..") != std::string::npos) continue;
+            if (!isResourceName(n)) continue;
             options.emitters.push_back(n);
             if (entry.contains("transform")) placed.emplace_back(n, entry["transform"]);
         }
@@ -329,8 +335,7 @@ platform::DisplayObjectPtr AssetSprite::createAsset(const nlohmann::json& config
     }
     SpriteOptions options;
     options.filename = resolver().text(config, "filename").value_or("");
-    if (options.filename.empty() || options.filename.find('/') != std::string::npos ||
-        options.filename.find("..") != std::string::npos) {
+    if (!isResourceName(options.filename)) {
         report().warn(path("filename"), "bad sprite-sheet name \"" + options.filename + "\"");
         return nullptr;
     }

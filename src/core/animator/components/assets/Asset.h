@@ -165,5 +165,8 @@ protected:
 
 // Whether a layout's file name stays inside "game/assets/" (no parent steps, no absolute path).
 bool isAssetPath(const std::string& path);
+// Whether a sheet, particle, emitter, mask or sound name is one name (letters, digits, "_", "-" and
+// single points), so that it cannot lead a path elsewhere.
+bool isResourceName(const std::string& name);
 
 }  // namespace core::animator

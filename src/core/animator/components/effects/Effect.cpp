@@ -5,6 +5,7 @@
 #include "core/ClassRegistry.h"
 #include "core/animator/AudioController.h"
 #include "core/animator/EffectObjects.h"
+#include "core/animator/components/assets/Asset.h"
 #include "core/helper/errorReport.h"
 #include "platform/runtime/Runtime.h"
 
@@ -32,11 +33,6 @@ const bool registered = [] {
 
 bool isPositionKey(const std::string& k) {
     return k == "ax" || k == "ay" || k == "rx" || k == "ry" || k == "bx" || k == "by";
-}
-
-bool isPlainName(const std::string& name) {
-    return !name.empty() && name.find("..") == std::string::npos && name.front() != '/' &&
-           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
 }  // namespace
@@ -394,7 +390,7 @@ void EffectMask::createEffect(const platform::DisplayObjectPtr& object, const nl
     MaskOptions o;
     o.target = object;
     o.filename = resolver().text(config, "filename").value_or("");
-    if (!isPlainName(o.filename) || o.filename.find('/') != std::string::npos) {
+    if (!isResourceName(o.filename)) {
         report().warn(path("filename"), "bad mask sheet name \"" + o.filename + "\"");
         pending_ = false;
         return;
@@ -466,7 +462,7 @@ void EffectBloom::resume() {
 
 void EffectSound::createEffect(const platform::DisplayObjectPtr&, const nlohmann::json& config, std::function<void()>) {
     const std::string file = resolver().text(config, "filename").value_or("");
-    if (!isPlainName(file)) {
+    if (!isResourceName(file)) {
         report().warn(path("filename"), "bad sound name \"" + file + "\"");
         pending_ = false;
         return;
