@@ -3,7 +3,7 @@
 #include "connection/Connection.h"
 #include "connection/LookUpServer.h"
 #include "core/ClassRegistry.h"
-#include "core/animator/components/assets/Asset.h"
+#include "core/animator/components/assets/AssetText.h"
 #include "core/application/view/Manager.h"
 #include "gameconfig.h"
 #include "platform/engine/Engine.h"

@@ -9,7 +9,7 @@
 #include "core/animator/AudioController.h"
 #include "core/animator/EffectObjects.h"
 #include "core/ClassRegistry.h"
-#include "core/animator/components/assets/Asset.h"
+#include "core/animator/components/assets/AssetText.h"
 #include "core/widget/Text.h"
 #include "../DisplayFixture.h"
 #include "platform/display/Shapes.h"
