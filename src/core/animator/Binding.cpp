@@ -199,4 +199,11 @@ ClassArguments BindingResolver::argumentList(const nlohmann::json& list) const {
     return out;
 }
 
+ClassArguments BindingResolver::arguments(const nlohmann::json& object, std::string_view key) const {
+    std::any list = read(object, key);
+    if (const auto* j = std::any_cast<nlohmann::json>(&list)) return argumentList(*j);
+    if (const auto* a = std::any_cast<ClassArguments>(&list)) return *a;
+    return {};
+}
+
 }  // namespace core::animator

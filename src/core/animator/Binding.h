@@ -74,6 +74,8 @@ public:
     nlohmann::json plainCopy(const nlohmann::json& v) const;
     // A resolved copy of a list that keeps bound values as they are (models, callbacks).
     ClassArguments argumentList(const nlohmann::json& list) const;
+    // The list at `key` as arguments: a layout list resolved as above, or a bound ClassArguments.
+    ClassArguments arguments(const nlohmann::json& object, std::string_view key) const;
 
 private:
     DataBinding binding_;

@@ -15,12 +15,7 @@ platform::DisplayObjectPtr AssetClass::createAsset(const nlohmann::json& config,
         report().warn(path("class"), "unknown class \"" + name + "\"");
         return nullptr;
     }
-    ClassArguments arguments;
-    if (auto it = config.find("arguments"); it != config.end()) {
-        std::any list = resolver().value(*it);
-        if (const auto* j = std::any_cast<nlohmann::json>(&list)) arguments = resolver().argumentList(*j);
-        else if (const auto* a = std::any_cast<ClassArguments>(&list)) arguments = *a;
-    }
+    ClassArguments arguments = resolver().arguments(config, "arguments");
     return registry.build<platform::DisplayObject>(name, arguments);
 }
 
