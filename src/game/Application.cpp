@@ -2,6 +2,7 @@
 
 #include "connection/Connection.h"
 #include "core/ClassRegistry.h"
+#include "core/animator/AudioController.h"
 #include "core/application/view/Manager.h"
 #include "core/helper.h"
 #include "game/model/Character.h"
@@ -25,6 +26,11 @@ void registerModel(const std::string& path) {
 }  // namespace
 
 void Application::registerClasses() {
+    // Animator sound effects play through the running game's audio controller, while it has one.
+    core::animator::AudioController::setProvider([]() -> std::shared_ptr<core::animator::AudioController> {
+        const auto& game = core::gameApplication();
+        return game ? game->getController<core::animator::AudioController>("audio") : nullptr;
+    });
     registerScene<view::scene::Main>("game.view.scene.Main");
     registerScene<view::scene::Empty>("game.view.scene.Empty");
     registerModel<model::Config>("game.model.Config");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/animator/Animator.h"
+#include "core/animator/AudioController.h"
+#include "core/application/Controller.h"
 #include "core/helper/errorReport.h"
 #include "core/widget/Text.h"
 #include "game/model/Hero.h"
@@ -171,6 +173,40 @@ TEST_F(LayoutsTest, BoundTextsReachTheirInstances) {
     auto text = std::dynamic_pointer_cast<core::widget::Text>(animator->getDisplayObject("valueText22"));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, "120");
+    animator->removeSelf();
+}
+
+}  // namespace
+
+namespace {
+
+// An audio controller of the game, as the game's own implements the animator's interface.
+class RecordingAudioController : public core::application::Controller, public core::animator::AudioController {
+public:
+    using core::application::Controller::Controller;
+    std::vector<std::string> played;
+    std::optional<int> playSound(const std::string& file, const core::animator::SoundOptions&) override {
+        played.push_back(file);
+        return 9;
+    }
+    void stopSound(int) override {}
+    void pauseSound(int) override {}
+    void resumeSound(int) override {}
+};
+
+TEST_F(LayoutsTest, SoundEffectsPlayThroughTheGamesAudioControllerWhileItHasOne) {
+    const std::string file = std::string(Animator::DIRECTORY) + "card/combat/LockChain.json";
+    const auto& game = core::gameApplication();
+    // Without the controller the sound stays silent and nothing fails.
+    auto silent = Animator::create(file);
+    advance(500);
+    auto audio = std::make_shared<RecordingAudioController>(game->model);
+    game->controller["audio"] = audio;
+    auto animator = Animator::create(file);
+    advance(500);
+    EXPECT_EQ(audio->played, std::vector<std::string>{"lock_chain"});
+    game->controller.erase("audio");
+    silent->removeSelf();
     animator->removeSelf();
 }
 
