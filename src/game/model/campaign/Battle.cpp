@@ -1,5 +1,7 @@
 #include "game/model/campaign/Battle.h"
 
+#include <algorithm>
+
 #include "game/model/Number.h"
 #include "game/model/campaign/DifficultyRoster.h"
 
@@ -9,17 +11,20 @@ Battle::Battle(const nlohmann::json& record) { setBattleData(record); }
 
 void Battle::setBattleData(const nlohmann::json& record) {
     if (!record.is_object()) return;
+    // Several difficulties turning completed at once: the highest one counts.
+    std::optional<int> unlocked;
     for (const auto& [name, data] : record.items()) {
         auto index = DifficultyRoster::getDifficultyIndex(name);
         if (!index) continue;
         if (auto existing = difficultyList.getByIndex(*index); existing && *existing) {
             const bool nowCompleted = isTrue(data, "completed");
-            if (nowCompleted && !(*existing)->completed) wasUnlockedInGameId = *index + 1;
+            if (nowCompleted && !(*existing)->completed) unlocked = std::max(unlocked.value_or(0), *index + 1);
             (*existing)->setDifficultyData(data);
         } else {
             difficultyList.insert(std::make_shared<Difficulty>(data), *index);
         }
     }
+    if (unlocked) wasUnlockedInGameId = unlocked;
 }
 
 std::optional<int> Battle::getDifficultyIndex(const std::string& name) { return DifficultyRoster::getDifficultyIndex(name); }
