@@ -1,0 +1,80 @@
+// The frame thread's cost of loading a music layer (a 60 s WAV, decoded to 44.1 kHz stereo):
+// loaded on the frame thread, and decoded on the audio service's loader thread while frames go on.
+// "maxFrameMs" is the longest frame while the layer was decoding; a frame at 30 per second lasts
+// 33.3 ms. "MiB" is the decoded layer's memory (three layers of a music type take three times it).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/runtime/Runtime.h"
+#include "platform/system/Audio.h"
+#include "platform/system/Files.h"
+
+namespace {
+
+std::filesystem::path layerFile() {
+    static const std::filesystem::path path = [] {
+        auto p = std::filesystem::temp_directory_path() / "orv-bench-audio-layer.wav";
+        const int rate = 22050;
+        const std::uint32_t frames = rate * 60;
+        std::string d;
+        auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) d.push_back(static_cast<char>(v >> (8 * i))); };
+        auto u16 = [&](std::uint16_t v) { d.push_back(static_cast<char>(v)); d.push_back(static_cast<char>(v >> 8)); };
+        d += "RIFF";
+        u32(36 + frames * 2);
+        d += "WAVEfmt ";
+        u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+        d += "data";
+        u32(frames * 2);
+        for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.05))));
+        platform::Files::writeFileAtomic(p, d);
+        return p;
+    }();
+    return path;
+}
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+void LoadOnFrameThread(benchmark::State& state) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::Runtime runtime{platform::RuntimeOptions{true, 30}};
+    platform::Audio audio{runtime, platform::AudioOptions{"dummy", 32, 44100, false}};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto s = audio.loadStream(layerFile());
+        bytes = s ? s->bytes() : 0;
+    }
+    state.counters["MiB"] = static_cast<double>(bytes) / (1024 * 1024);
+}
+BENCHMARK(LoadOnFrameThread)->Unit(benchmark::kMillisecond);
+
+void DecodeWhileFramesRun(benchmark::State& state) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::Runtime runtime{platform::RuntimeOptions{true, 30}};
+    platform::Audio audio{runtime, platform::AudioOptions{"dummy", 32, 44100, false}};
+    double maxFrame = 0;
+    for (auto _ : state) {
+        bool loaded = false;
+        auto t = Clock::now();
+        audio.loadStreamAsync(layerFile(), [&](platform::SoundPtr) { loaded = true; });
+        maxFrame = std::max(maxFrame, msSince(t));
+        while (!loaded) {
+            t = Clock::now();
+            runtime.advanceFrames(1);
+            maxFrame = std::max(maxFrame, msSince(t));
+        }
+    }
+    state.counters["maxFrameMs"] = maxFrame;
+}
+BENCHMARK(DecodeWhileFramesRun)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
