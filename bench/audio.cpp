@@ -15,25 +15,14 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/system/Audio.h"
 #include "platform/system/Files.h"
+#include "../tests/support/Wav.h"
 
 namespace {
 
 std::filesystem::path layerFile() {
     static const std::filesystem::path path = [] {
         auto p = std::filesystem::temp_directory_path() / "orv-bench-audio-layer.wav";
-        const int rate = 22050;
-        const std::uint32_t frames = rate * 60;
-        std::string d;
-        auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) d.push_back(static_cast<char>(v >> (8 * i))); };
-        auto u16 = [&](std::uint16_t v) { d.push_back(static_cast<char>(v)); d.push_back(static_cast<char>(v >> 8)); };
-        d += "RIFF";
-        u32(36 + frames * 2);
-        d += "WAVEfmt ";
-        u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-        d += "data";
-        u32(frames * 2);
-        for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.05))));
-        platform::Files::writeFileAtomic(p, d);
+        testsupport::writeWav(p, 60000);
         return p;
     }();
     return path;

@@ -1,6 +1,7 @@
 #include "game/controller/shop/IapStore.h"
 
-#include <cctype>
+#include <charconv>
+#include <string_view>
 
 #include "connection/Connection.h"
 #include "core/TaggedTimer.h"
@@ -14,11 +15,12 @@ namespace game::controller::shop {
 namespace {
 namespace debug = core::helper::debugHelper;
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+// The hexadecimal number that the digits spell as a whole, or none.
+std::optional<unsigned> hexNumber(std::string_view digits) {
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
 }
 }  // namespace
 
@@ -136,16 +138,10 @@ std::string IapStore::receiptPayload(const std::string& receipt) {
         for (char c : receipt.substr(1, receipt.size() - 2))
             if (c != ' ') digits += c;
     std::string bytes;
-    for (std::size_t i = 0; i < digits.size(); i += 2) {
-        const int high = hexValue(digits[i]);
-        if (i + 1 == digits.size()) {
-            if (high >= 0) bytes += static_cast<char>(high);  // a single digit at the end is a byte of its own
-            break;
-        }
-        const int low = hexValue(digits[i + 1]);
-        if (high < 0 || low < 0) continue;  // not a hexadecimal pair: skipped
-        bytes += static_cast<char>(high * 16 + low);
-    }
+    // Two digits at a time; a pair that is no hexadecimal number is skipped, and a single digit at
+    // the end is a byte of its own.
+    for (std::size_t i = 0; i < digits.size(); i += 2)
+        if (auto value = hexNumber(std::string_view(digits).substr(i, 2))) bytes += static_cast<char>(*value);
     return platform::base64Encode(bytes);
 }
 
