@@ -51,6 +51,7 @@ std::string Audio::voiceoverFile(const std::string& name) { return "game/assets/
 
 Audio::Audio(core::application::ModelTablePtr models, std::shared_ptr<audio::Backend> b)
     : Controller(std::move(models)), backend(std::move(b)) {
+    takeModel();
     if (!backend)
         backend = std::make_shared<audio::PlatformBackend>(platform::Engine::exists() ? &platform::Engine::current().audio() : nullptr);
 }
@@ -61,18 +62,17 @@ Audio::~Audio() {
 
 std::string Audio::timerTag() const { return "audio.music." + std::to_string(reinterpret_cast<std::uintptr_t>(this)); }
 
-void Audio::init(Callback callback) {
+void Audio::takeModel() {
     try {
         audioModel = getModel<model::Audio>("audio");
     } catch (const core::ProgrammingError&) {
         audioModel = std::make_shared<model::Audio>();
     }
-    if (callback) callback();
 }
 
-model::Audio& Audio::model() const {
-    if (!audioModel) const_cast<Audio*>(this)->audioModel = std::make_shared<model::Audio>();
-    return *audioModel;
+void Audio::init(Callback callback) {
+    takeModel();
+    if (callback) callback();
 }
 
 void Audio::playMusic(const std::string& type, const std::string& fadeType, int startIntensity) {

@@ -104,7 +104,8 @@ private:
         int first, last, next;
     };
 
-    model::Audio& model() const;
+    model::Audio& model() const { return *audioModel; }
+    void takeModel();
     void stopLayers(bool fade);
     void startMusic(const std::string& type, int intensity, double fadeInMs);
     void playLayers(std::uint64_t generation, const std::map<int, audio::ClipPtr>& clips, double fadeInMs);

@@ -146,6 +146,7 @@ std::string IapStore::receiptPayload(const std::string& receipt) {
 }
 
 std::string IapStore::premiumData(const platform::StoreTransaction& t) const {
+    if (!kind) return "";
     const std::string payload =
         kind == StoreKind::Google ? nlohmann::json{{"json", t.receipt}}.dump() : receiptPayload(t.receipt);
     return nlohmann::json{{"Payload", payload}, {"TransactionID", t.identifier.value_or("0")}, {"Store", storeName(*kind)}}.dump();
