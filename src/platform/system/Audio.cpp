@@ -183,7 +183,11 @@ void Audio::loadStreamAsync(const std::filesystem::path& file, std::function<voi
         return;
     }
     loadQueue_.push_back({id, file, nullptr});
-    if (!loader_.joinable()) loader_ = std::thread([this] { loaderLoop(); });
+    if (!loader_.joinable())
+        loader_ = std::thread([this] {
+            loaderLoop();
+            SDL_TLSCleanup();  // SDL's per-thread error text of a failed load
+        });
     loadWake_.notify_one();
 }
 
