@@ -1,7 +1,5 @@
 #include "core/AssetLoader.h"
 
-#include "core/TaggedTimer.h"
-
 #include "platform/display/Image.h"
 #include "platform/display/ImageSheet.h"
 #include "platform/system/Audio.h"
@@ -70,17 +68,6 @@ std::shared_ptr<platform::Sound> AssetLoader::loadSound(const std::string& fullP
 std::shared_ptr<platform::Sound> AssetLoader::loadStream(const std::string& fullPath) const {
     if (!options_.audio) return nullptr;
     return options_.audio->loadStream(resolve(fullPath));
-}
-
-void AssetLoader::loadStreamAsync(const std::string& fullPath, std::function<void(std::shared_ptr<platform::Sound>)> onLoaded) const {
-    if (options_.audio) {
-        options_.audio->loadStreamAsync(resolve(fullPath), std::move(onLoaded));
-        return;
-    }
-    // Silent without audio, but still never inside the call.
-    timer().performWithDelay(0, [onLoaded = std::move(onLoaded)](const platform::TimerEvent&) {
-        if (onLoaded) onLoaded(nullptr);
-    });
 }
 
 }  // namespace core

@@ -4,7 +4,6 @@
 // those 11 characters, so beginning with "/"), the mapped file in the caches directory is loaded,
 // otherwise the file under the resource directory.
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,9 +53,6 @@ public:
     nlohmann::json newEmitter(const nlohmann::json& emitterParams) const;
     std::shared_ptr<platform::Sound> loadSound(const std::string& fullPath) const;
     std::shared_ptr<platform::Sound> loadStream(const std::string& fullPath) const;
-    // Decodes the stream off the frame thread; onLoaded gets it (null when missing or without
-    // audio) at a later frame.
-    void loadStreamAsync(const std::string& fullPath, std::function<void(std::shared_ptr<platform::Sound>)> onLoaded) const;
 
 private:
     AssetLoaderOptions options_;

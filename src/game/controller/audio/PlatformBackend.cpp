@@ -19,7 +19,7 @@ ClipPtr wrap(platform::SoundPtr sound) { return sound ? std::make_shared<Platfor
 
 ClipPtr PlatformBackend::loadSound(const std::string& assetPath) {
     if (!audio_) return nullptr;
-    return wrap(core::AssetLoader::instance().loadSound(assetPath));
+    return wrap(audio_->loadSound(core::AssetLoader::instance().resolve(assetPath)));
 }
 
 void PlatformBackend::loadStream(const std::string& assetPath, std::function<void(ClipPtr)> onLoaded) {
@@ -29,7 +29,7 @@ void PlatformBackend::loadStream(const std::string& assetPath, std::function<voi
         });
         return;
     }
-    core::AssetLoader::instance().loadStreamAsync(assetPath, [onLoaded = std::move(onLoaded)](platform::SoundPtr s) {
+    audio_->loadStreamAsync(core::AssetLoader::instance().resolve(assetPath), [onLoaded = std::move(onLoaded)](platform::SoundPtr s) {
         if (onLoaded) onLoaded(wrap(std::move(s)));
     });
 }

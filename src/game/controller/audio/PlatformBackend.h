@@ -1,6 +1,6 @@
 #pragma once
-// The audio controller's backend on the platform's audio service, loading through the asset
-// loader of the run. Without an audio service everything is silent.
+// The audio controller's backend on the platform's audio service; the asset loader of the run
+// tells which file an asset path loads from. Without an audio service everything is silent.
 #include "game/controller/audio/Backend.h"
 
 namespace game::controller::audio {
