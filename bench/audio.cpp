@@ -1,7 +1,7 @@
 // The frame thread's cost of loading a music layer (a 60 s WAV, decoded to 44.1 kHz stereo):
 // loaded on the frame thread, and decoded on the audio service's loader thread while frames go on.
-// "maxFrameMs" is the longest frame while the layer was decoding; a frame at 30 per second lasts
-// 33.3 ms. "MiB" is the decoded layer's memory (three layers of a music type take three times it).
+// "maxFrameMs" is the longest frame while the layer was decoding (wall time; "maxFrameCpuMs" the
+// frame thread's own processor time in it); a frame at 30 per second lasts 33.3 ms. "MiB" is the decoded layer's memory (three layers of a music type take three times it).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <ctime>
 
 #include "platform/runtime/Runtime.h"
 #include "platform/system/Audio.h"
@@ -31,6 +32,13 @@ std::filesystem::path layerFile() {
 using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
+// The frame thread's own processor time, which a busy machine's scheduling does not stretch.
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
 void LoadOnFrameThread(benchmark::State& state) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     platform::Runtime runtime{platform::RuntimeOptions{true, 30}};
@@ -48,19 +56,30 @@ void DecodeWhileFramesRun(benchmark::State& state) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     platform::Runtime runtime{platform::RuntimeOptions{true, 30}};
     platform::Audio audio{runtime, platform::AudioOptions{"dummy", 32, 44100, false}};
-    double maxFrame = 0;
+    double maxFrame = 0, maxFrameCpu = 0;
+    platform::SoundPtr kept;
     for (auto _ : state) {
         bool loaded = false;
+        platform::SoundPtr previous = std::move(kept);  // freed outside the measured frames
+        previous.reset();
         auto t = Clock::now();
-        audio.loadStreamAsync(layerFile(), [&](platform::SoundPtr) { loaded = true; });
+        double cpu = threadCpuMs();
+        audio.loadStreamAsync(layerFile(), [&](platform::SoundPtr s) {
+            kept = std::move(s);
+            loaded = true;
+        });
         maxFrame = std::max(maxFrame, msSince(t));
+        maxFrameCpu = std::max(maxFrameCpu, threadCpuMs() - cpu);
         while (!loaded) {
             t = Clock::now();
+            cpu = threadCpuMs();
             runtime.advanceFrames(1);
             maxFrame = std::max(maxFrame, msSince(t));
+            maxFrameCpu = std::max(maxFrameCpu, threadCpuMs() - cpu);
         }
     }
     state.counters["maxFrameMs"] = maxFrame;
+    state.counters["maxFrameCpuMs"] = maxFrameCpu;
 }
 BENCHMARK(DecodeWhileFramesRun)->Unit(benchmark::kMillisecond);
 
