@@ -245,13 +245,15 @@ TEST_F(AudioController, VolumesReachTheServerAsWholePercents) {
     audio->setVoiceoverVolume(0);
     audio->sendVolumesToServer();
     ASSERT_TRUE(nettest::pumpUntil(*rt, [&] { return server.callsOf("Config.set").size() == 3; }));
-    std::vector<nlohmann::json> sent;
-    for (const auto& call : server.callsOf("Config.set")) sent.push_back(call.request["params"]);
+    // The requests may arrive in any order; their ids tell the order in which they were sent.
+    std::map<std::int64_t, nlohmann::json> sent;
+    for (const auto& call : server.callsOf("Config.set")) sent[call.request["id"].get<std::int64_t>()] = call.request["params"];
+    std::vector<nlohmann::json> inOrder;
+    for (const auto& [id, params] : sent) inOrder.push_back(params);
     const std::vector<nlohmann::json> expected = {{{"settingGroup", 2}, {"settingId", 1}, {"value", 100}},
                                                   {{"settingGroup", 2}, {"settingId", 2}, {"value", 57}},
                                                   {{"settingGroup", 2}, {"settingId", 3}, {"value", 0}}};
-    // Three requests in flight may arrive in any order; each carries its own setting.
-    for (const auto& e : expected) EXPECT_NE(std::find(sent.begin(), sent.end(), e), sent.end()) << e.dump();
+    EXPECT_EQ(inOrder, expected);
     ASSERT_TRUE(nettest::pumpUntil(*rt, [&] { return server.gameServices().settings().size() == 1 &&
                                                      server.gameServices().settings()["2"].size() == 3; }));
     EXPECT_EQ(server.gameServices().settings(), nlohmann::json({{"2", {{"1", 100}, {"2", 57}, {"3", 0}}}}));
