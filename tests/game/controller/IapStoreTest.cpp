@@ -83,12 +83,16 @@ protected:
         for (const auto& c : server.callsOf("Shop.buyPremium")) out.push_back(c.request["params"]);
         return out;
     }
-    // Until the devserver has received n uploads, then a while longer for its answers to arrive.
-    bool waitForUploads(std::size_t n) {
-        const bool arrived = nettest::pumpUntil(*rt, [&] { return uploads().size() >= n; });
-        settle();
-        return arrived;
+    bool waitForUploads(std::size_t n) { return nettest::pumpUntil(*rt, [&] { return uploads().size() >= n; }); }
+    // Until the client has written n debug lines holding the text (a refused or failed upload).
+    bool waitForLines(const std::string& text, int n) {
+        return nettest::pumpUntil(*rt, [&] {
+            int found = 0;
+            for (const auto& line : debugLines) found += line.find(text) != std::string::npos ? 1 : 0;
+            return found >= n;
+        });
     }
+    bool until(const std::function<bool()>& done) { return nettest::pumpUntil(*rt, done); }
     void settle(double ms = 200) { nettest::pumpUntil(*rt, [] { return false; }, ms); }
 
     devserver::HttpServer server;
@@ -113,6 +117,7 @@ TEST_F(IapStoreFixture, GoogleTransactionIsConsumedThenFinishedAfterAcceptance) 
     EXPECT_EQ(sent["productId"], "com.tamberlyn.orvantis.140premium");
     const json data = json::parse(sent["premiumData"].get<std::string>());
     EXPECT_EQ(data, json({{"Payload", json{{"json", receipt}}.dump()}, {"TransactionID", "T-77"}, {"Store", "GooglePlay"}}));
+    ASSERT_TRUE(until([&] { return log.size() == 2; }));
     EXPECT_EQ(log, (std::vector<std::string>{"consume com.tamberlyn.orvantis.140premium", "finish T-77"}));
     EXPECT_EQ(inventory->resources->premium.get(), 140);
 
@@ -138,6 +143,7 @@ TEST_F(IapStoreFixture, AppleTransactionWithoutIdentifierIsFinishedNeverConsumed
     ASSERT_TRUE(waitForUploads(1));
     const json data = json::parse(uploads().at(0)["premiumData"].get<std::string>());
     EXPECT_EQ(data, json({{"Payload", "YWJj"}, {"TransactionID", "0"}, {"Store", "AppleAppStore"}}));
+    ASSERT_TRUE(until([&] { return log.size() == 1; }));
     EXPECT_EQ(log, (std::vector<std::string>{"finish -"}));
     EXPECT_EQ(inventory->resources->premium.get(), 60);
 }
@@ -157,7 +163,7 @@ TEST_F(IapStoreFixture, RefusedUploadStaysOpenUntilDeliveredAgain) {
     server.gameServices().setRefusePremium(true);
     const auto purchased = transaction(TransactionState::Purchased, "A-1", "com.tamberlyn.orvantis.800premium", "<01 02>");
     fake->deliverTransaction(purchased);
-    ASSERT_TRUE(waitForUploads(1));
+    ASSERT_TRUE(waitForLines("refused; it stays open", 1));
     EXPECT_TRUE(fake->finished.empty()) << "refused: neither consumed nor finished";
     EXPECT_EQ(inventory->resources->premium.get(), 0);
 
@@ -166,15 +172,15 @@ TEST_F(IapStoreFixture, RefusedUploadStaysOpenUntilDeliveredAgain) {
     auto restored = purchased;
     restored.state = TransactionState::Restored;
     fake->deliverTransaction(restored);
-    ASSERT_TRUE(waitForUploads(2));
-    ASSERT_EQ(fake->finished.size(), 1u);
+    ASSERT_TRUE(until([&] { return fake->finished.size() == 1; }));
+    EXPECT_EQ(uploads().size(), 2u);
     EXPECT_EQ(fake->finished[0].identifier, "A-1");
     EXPECT_EQ(inventory->resources->premium.get(), 800);
 
     // Delivered once more, the server accepts it without crediting it twice.
     fake->deliverTransaction(restored);
-    ASSERT_TRUE(waitForUploads(3));
-    EXPECT_EQ(fake->finished.size(), 2u);
+    ASSERT_TRUE(until([&] { return fake->finished.size() == 2; }));
+    EXPECT_EQ(uploads().size(), 3u);
     EXPECT_EQ(server.gameServices().premium(), 800);
 }
 
@@ -275,21 +281,21 @@ TEST_F(SampleStoreFixture, RefusedUploadIsUploadedAgainAtTheNextStart) {
     {
         auto shop = startShop();
         shop->buyPremium("com.tamberlyn.orvantis.1700premium");
-        ASSERT_TRUE(waitForUploads(1));
+        ASSERT_TRUE(waitForLines("refused; it stays open", 1));
         ASSERT_EQ(sample(shop).openTransactions().size(), 1u) << "refused: still open";
     }
     // The server is down at the next start: the transaction fails again and stays.
     server.stop();
     {
         auto shop = startShop();
-        settle(300);
+        ASSERT_TRUE(waitForLines("failed; it stays open", 1));
         EXPECT_EQ(sample(shop).openTransactions().size(), 1u);
     }
     ASSERT_TRUE(server.start());
     connection::game().setUrl(server.gameUrl());
     server.gameServices().setRefusePremium(false);
     auto shop = startShop();
-    ASSERT_TRUE(waitForUploads(1));
+    ASSERT_TRUE(waitForUploads(2)) << "the refused upload and this one (the server kept its calls)";
     ASSERT_TRUE(nettest::pumpUntil(*rt, [&] { return inventory->resources->premium.get() == 1700; }));
     EXPECT_TRUE(sample(shop).openTransactions().empty());
     EXPECT_EQ(server.gameServices().creditedCount(), 1);
@@ -299,7 +305,7 @@ TEST_F(SampleStoreFixture, RestoreUploadsOpenTransactionsAgain) {
     auto shop = startShop();
     server.gameServices().setRefusePremium(true);
     shop->buyPremium("com.tamberlyn.orvantis.140premium");
-    ASSERT_TRUE(waitForUploads(1));
+    ASSERT_TRUE(waitForLines("refused; it stays open", 1));
     server.gameServices().setRefusePremium(false);
     shop->getIapStore()->getStore()->restore();
     ASSERT_TRUE(waitForUploads(2));
