@@ -5,6 +5,7 @@
 #include "core/animator/AudioController.h"
 #include "core/application/view/Manager.h"
 #include "core/helper.h"
+#include "game/controller/audio/AnimatorSounds.h"
 #include "game/model/Character.h"
 #include "game/model/Config.h"
 #include "game/model/Inventory.h"
@@ -29,7 +30,8 @@ void Application::registerClasses() {
     // Animator sound effects play through the running game's audio controller, while it has one.
     core::animator::AudioController::setProvider([]() -> std::shared_ptr<core::animator::AudioController> {
         const auto& game = core::gameApplication();
-        return game ? game->getController<core::animator::AudioController>("audio") : nullptr;
+        auto audio = game ? game->getController<controller::Audio>("audio") : nullptr;
+        return audio ? std::make_shared<controller::audio::AnimatorSounds>(audio) : nullptr;
     });
     registerScene<view::scene::Main>("game.view.scene.Main");
     registerScene<view::scene::Empty>("game.view.scene.Empty");

@@ -1,8 +1,8 @@
 #pragma once
-// What the animator's sound effects need of the game's audio controller: a sound played on a
-// channel that it returns, and that channel stopped, paused and resumed. The game's audio
-// controller implements it; the game application makes it reachable through setProvider() while
-// its controllers exist. With no provider, or a provider that gives none, sounds do not play.
+// What the animator's sound effects need of the game's audio controller: a sound played, and that
+// play stopped, paused and resumed. The game makes its audio controller reachable through
+// setProvider() while its controllers exist; with no provider, or a provider that gives none,
+// sounds do not play.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,15 +16,22 @@ struct SoundOptions {
     std::optional<double> fadeInMs;
 };
 
+// One play as the audio controller hands it out; the effect keeps it while it lives.
+class SoundPlay {
+public:
+    virtual ~SoundPlay() = default;
+};
+using SoundPlayPtr = std::shared_ptr<const SoundPlay>;
+
 class AudioController {
 public:
     virtual ~AudioController() = default;
-    // Plays the sound (a name of the game's sounds) and returns its channel; none when nothing
-    // plays (muted).
-    virtual std::optional<int> playSound(const std::string& fileName, const SoundOptions& options) = 0;
-    virtual void stopSound(int channel) = 0;
-    virtual void pauseSound(int channel) = 0;
-    virtual void resumeSound(int channel) = 0;
+    // Plays the sound (a name of the game's sounds); null when nothing plays (muted).
+    virtual SoundPlayPtr playSound(const std::string& fileName, const SoundOptions& options) = 0;
+    // Plays this controller did not hand out are left alone.
+    virtual void stopSound(const SoundPlayPtr& play) = 0;
+    virtual void pauseSound(const SoundPlayPtr& play) = 0;
+    virtual void resumeSound(const SoundPlayPtr& play) = 0;
 
     using Provider = std::function<std::shared_ptr<AudioController>()>;
     // The running game's audio controller (null while the game or its controllers are missing).

@@ -20,26 +20,36 @@ using core::animator::Animator;
 using core::animator::DataBinding;
 using nlohmann::json;
 
-// Records what the sound effects ask of the audio controller.
+// Records what the sound effects ask of the audio controller; each play is numbered from 9.
 class RecordingAudio : public core::animator::AudioController {
 public:
+    struct Play : core::animator::SoundPlay {
+        explicit Play(int n) : number(n) {}
+        int number;
+    };
     struct Call {
         std::string op, file;
-        int channel = 0, loops = 0;
+        int play = 0, loops = 0;
         std::optional<double> duration, fadeIn;
     };
     bool muted = false;
     std::vector<Call> calls;
     int next = 9;
 
-    std::optional<int> playSound(const std::string& f, const core::animator::SoundOptions& o) override {
+    core::animator::SoundPlayPtr playSound(const std::string& f, const core::animator::SoundOptions& o) override {
         calls.push_back({"play", f, 0, o.loops, o.durationMs, o.fadeInMs});
-        if (muted) return std::nullopt;
-        return next++;
+        if (muted) return nullptr;
+        return std::make_shared<Play>(next++);
     }
-    void stopSound(int c) override { calls.push_back({"stop", "", c}); }
-    void pauseSound(int c) override { calls.push_back({"pause", "", c}); }
-    void resumeSound(int c) override { calls.push_back({"resume", "", c}); }
+    void stopSound(const core::animator::SoundPlayPtr& p) override { note("stop", p); }
+    void pauseSound(const core::animator::SoundPlayPtr& p) override { note("pause", p); }
+    void resumeSound(const core::animator::SoundPlayPtr& p) override { note("resume", p); }
+
+private:
+    void note(const char* op, const core::animator::SoundPlayPtr& p) {
+        auto play = std::dynamic_pointer_cast<const Play>(p);
+        calls.push_back({op, "", play ? play->number : -1});
+    }
 };
 
 class LayoutAnimatorTest : public coretest::DisplayTest {
@@ -263,7 +273,7 @@ TEST_F(LayoutAnimatorTest, SoundEffectRepeatsIterationsLessOneAndDrivesItsChanne
     advance(1000);  // the pending one waits
     ASSERT_EQ(audio->calls.size(), 2u);
     EXPECT_EQ(audio->calls[1].op, "pause");
-    EXPECT_EQ(audio->calls[1].channel, 9);
+    EXPECT_EQ(audio->calls[1].play, 9);
     animator->resume();
     advance(600);
     ASSERT_EQ(audio->calls.size(), 4u);

@@ -4,7 +4,8 @@
 
 #include "core/animator/Animator.h"
 #include "core/animator/AudioController.h"
-#include "core/application/Controller.h"
+#include "game/controller/Audio.h"
+#include "game/controller/audio/Backend.h"
 #include "core/helper/errorReport.h"
 #include "core/widget/Text.h"
 #include "game/model/Hero.h"
@@ -180,31 +181,49 @@ TEST_F(LayoutsTest, BoundTextsReachTheirInstances) {
 
 namespace {
 
-// An audio controller of the game, as the game's own implements the animator's interface.
-class RecordingAudioController : public core::application::Controller, public core::animator::AudioController {
+// The channels of the game's audio controller, recorded.
+class RecordingBackend : public game::controller::audio::Backend {
 public:
-    using core::application::Controller::Controller;
-    std::vector<std::string> played;
-    std::optional<int> playSound(const std::string& file, const core::animator::SoundOptions&) override {
-        played.push_back(file);
-        return 9;
+    std::vector<std::string> ops;
+    game::controller::audio::ClipPtr loadSound(const std::string& path) override {
+        return std::make_shared<game::controller::audio::Clip>(path);
     }
-    void stopSound(int) override {}
-    void pauseSound(int) override {}
-    void resumeSound(int) override {}
+    void loadStream(const std::string&, std::function<void(game::controller::audio::ClipPtr)>) override {}
+    bool play(int channel, const game::controller::audio::ClipPtr& clip, platform::PlayOptions o) override {
+        ops.push_back("play " + std::to_string(channel) + " " + clip->file() + " loops " + std::to_string(o.loops));
+        return true;
+    }
+    void stop(int channel) override { ops.push_back("stop " + std::to_string(channel)); }
+    void pause(int channel) override { ops.push_back("pause " + std::to_string(channel)); }
+    void resume(int channel) override { ops.push_back("resume " + std::to_string(channel)); }
+    bool isPlaying(int) const override { return false; }
+    void setVolume(int, double) override {}
+    void fadeVolume(int, double, double) override {}
+    void fadeOut(int, double) override {}
 };
 
 TEST_F(LayoutsTest, SoundEffectsPlayThroughTheGamesAudioControllerWhileItHasOne) {
-    const std::string file = std::string(Animator::DIRECTORY) + "card/combat/LockChain.json";
     const auto& game = core::gameApplication();
-    // Without the controller the sound stays silent and nothing fails.
-    auto silent = Animator::create(file);
-    advance(500);
-    auto audio = std::make_shared<RecordingAudioController>(game->model);
+    nlohmann::json doc = {{"effects",
+                           {{"default",
+                             {{"hit", {{{"type", "sound"}, {"filename", "combat.hit"}, {"params", {{"iterations", 2}}}}}}}}}}};
+    // Made before the game has its audio controller, this one plays nothing.
+    auto silent = Animator::createFromConfig(doc);
+    auto backend = std::make_shared<RecordingBackend>();
+    auto audio = std::make_shared<game::controller::Audio>(game->model, backend);
+    audio->init(nullptr);
     game->controller["audio"] = audio;
-    auto animator = Animator::create(file);
-    advance(500);
-    EXPECT_EQ(audio->played, std::vector<std::string>{"lock_chain"});
+    auto animator = Animator::createFromConfig(doc);
+    animator->pause();
+    animator->resume();
+    animator->cancel();
+    ASSERT_EQ(backend->ops.size(), 4u);
+    EXPECT_EQ(backend->ops[0].rfind("play ", 0), 0u);
+    EXPECT_NE(backend->ops[0].find("combat/hit.mp3 loops 1"), std::string::npos) << backend->ops[0];
+    const std::string channel = backend->ops[0].substr(5, backend->ops[0].find(' ', 5) - 5);
+    EXPECT_EQ(backend->ops[1], "pause " + channel);
+    EXPECT_EQ(backend->ops[2], "resume " + channel);
+    EXPECT_EQ(backend->ops[3], "stop " + channel);
     game->controller.erase("audio");
     silent->removeSelf();
     animator->removeSelf();

@@ -25,7 +25,7 @@ void EffectSound::createEffect(const platform::DisplayObjectPtr&, const nlohmann
     scheduleStart([weak, file, o] {
         auto self = std::static_pointer_cast<EffectSound>(weak.lock());
         if (!self) return;
-        if (auto audio = AudioController::current()) self->channel_ = audio->playSound(file, o);
+        if (auto audio = AudioController::current()) self->play_ = audio->playSound(file, o);
     });
 }
 
@@ -33,21 +33,21 @@ void EffectSound::cancel() {
     if (cancelPending()) return;
     auto audio = AudioController::current();
     if (!audio) core::helper::errorReport::logError("Audio controller is nil.", {{"name", name_}});
-    else if (channel_) audio->stopSound(*channel_);
+    else if (play_) audio->stopSound(play_);
 }
 
 void EffectSound::pause() {
     if (pausePending()) return;
     auto audio = AudioController::current();
     if (!audio) core::helper::errorReport::logError("Audio controller is nil.", {{"name", name_}});
-    else if (channel_) audio->pauseSound(*channel_);
+    else if (play_) audio->pauseSound(play_);
 }
 
 void EffectSound::resume() {
     if (resumePending()) return;
     auto audio = AudioController::current();
     if (!audio) core::helper::errorReport::logError("Audio controller is nil.", {{"name", name_}});
-    else if (channel_) audio->resumeSound(*channel_);
+    else if (play_) audio->resumeSound(play_);
 }
 
 }  // namespace core::animator

@@ -1,6 +1,7 @@
 #pragma once
 // "sound": plays "filename" through the audio controller (params time, fadeIn, iterations: the
 // number of plays) and keeps the channel for cancel, pause and resume.
+#include "core/animator/AudioController.h"
 #include "core/animator/components/effects/Effect.h"
 
 namespace core::animator {
@@ -16,7 +17,7 @@ protected:
     void createEffect(const platform::DisplayObjectPtr&, const nlohmann::json&, std::function<void()>) override;
 
 private:
-    std::optional<int> channel_;
+    SoundPlayPtr play_;
 };
 
 }  // namespace core::animator
