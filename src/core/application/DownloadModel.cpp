@@ -1,0 +1,30 @@
+#include "core/application/DownloadModel.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/system/Files.h"
+
+namespace core::application {
+
+bool DownloadModel::readStoredPause() {
+    if (!platform::Engine::exists()) return false;
+    const auto text = platform::Engine::current().files().readText(STATUS_FILE, platform::Directory::Documents);
+    return text && *text == "1";
+}
+
+DownloadModel::DownloadModel(bool adoptStoredPause) : adoptStoredPause_(adoptStoredPause) {
+    storedPause_ = readStoredPause();
+    if (storedPause_ && adoptStoredPause_) downloadStatus.set(PAUSED);
+    // The first call comes at once with the current status; later ones with each notice.
+    downloadStatus.subscribe([this](const int& status, const int&) { writeStatusFile(status); }, this);
+}
+
+DownloadModel::~DownloadModel() { downloadStatus.unsubscribe(this); }
+
+void DownloadModel::writeStatusFile(int status) {
+    if (status == PAUSED) pausedHere_ = true;
+    if (!adoptStoredPause_ && !pausedHere_) return;
+    if (!platform::Engine::exists()) return;
+    platform::Engine::current().files().writeText(STATUS_FILE, status == PAUSED ? "1" : "0", platform::Directory::Documents);
+}
+
+}  // namespace core::application

@@ -1,0 +1,42 @@
+#include "lobby/view/scene/Download.h"
+
+#include "lobby/Application.h"
+#include "lobby/model/Download.h"
+#include "lobby/view/component/Elements.h"
+#include "platform/display/Display.h"
+
+namespace lobby::view::scene {
+
+void Download::onCreate(const platform::SceneEvent& event) {
+    Scene::onCreate(event);
+    const auto& display = platform::Display::current();
+    const double w = display.contentWidth(), h = display.contentHeight();
+    view()->insert(component::splashBackground());
+
+    auto title = component::text(Application::translate("download", "mandatory"), "header1", "beige", w - 80);
+    title->x = 40;
+    title->y = h / 2 + 20;
+    view()->insert(title);
+
+    bar = component::loadingBar();
+    bar.view->x = (w - 540) / 2;
+    bar.view->y = h / 2 + 90;
+    view()->insert(bar.view);
+
+    auto model = getModel<model::Download>("download");
+    model_ = model;
+    std::weak_ptr<model::Download> weak = model;
+    auto setProgress = bar.setProgress;
+    model->currentTotalProgress.subscribe(
+        [weak, setProgress](const std::int64_t& current, const std::int64_t&) {
+            if (auto m = weak.lock()) setProgress(static_cast<double>(current), static_cast<double>(m->maxTotalProgress.get()));
+        },
+        this);
+}
+
+void Download::onDestroy(const platform::SceneEvent& event) {
+    if (auto m = std::dynamic_pointer_cast<model::Download>(model_.lock())) m->currentTotalProgress.unsubscribe(this);
+    Scene::onDestroy(event);
+}
+
+}  // namespace lobby::view::scene
