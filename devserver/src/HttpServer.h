@@ -15,6 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FileServer.h"
+#include "LobbyMethods.h"
+
 namespace httplib {
 class Server;
 }
@@ -77,6 +80,17 @@ public:
     // begins, 0 or less for a maintenance now; none (the default): the answer has no `service`.
     void setService(std::optional<double> seconds);
 
+    // Test controls of any method: refuse it (an error answer with these codes), or drop its answer
+    // (a body that is no JSON: a transport failure for the client). Both off by default.
+    void refuseMethod(const std::string& name, std::vector<std::string> errors = {"refused"});
+    void dropMethod(const std::string& name);
+    void clearMethodControls();
+    // The lobby's accounts, characters and sessions; bundle files under "/files/".
+    LobbyMethods& lobby() { return *lobby_; }
+    FileServer& files() { return files_; }
+    // The address of a served file without scheme, as bundle lists give it ("//127.0.0.1:N/files/x").
+    std::string fileAddress(const std::string& name) const;
+
     std::vector<RpcCall> calls() const;
     std::vector<RpcCall> callsOf(const std::string& method) const;
     // The params of every "Error.log" with the endpoint it came to.
@@ -99,6 +113,10 @@ private:
     std::vector<RpcCall> calls_;
     std::vector<std::pair<std::string, nlohmann::json>> errorReports_;
     int lookUpCount_ = 0;
+    std::map<std::string, std::vector<std::string>> refused_;
+    std::set<std::string> dropped_;
+    FileServer files_;
+    std::unique_ptr<LobbyMethods> lobby_;
 };
 
 }  // namespace devserver

@@ -1,4 +1,5 @@
 #include "core/animator/Animator.h"
+#include "core/AssetLoader.h"
 
 #include "core/ClassRegistry.h"
 #include "core/ProgrammingError.h"
@@ -149,7 +150,7 @@ platform::DisplayObjectPtr Animator::buildAsset(const std::string& name, const s
         object = group;
     } else if (type == "image") {
         const std::string path = anyToText(resolve(cfg->value("filePath", nlohmann::json("")), instance));
-        object = platform::Image::create(path, w, h);
+        object = core::AssetLoader::instance().newImageRect(path, w, h);
     } else if (type == "rect") {
         auto r = platform::Rect::create(w, h);
         const auto color = resolveJson(cfg->value("color", nlohmann::json()), instance);

@@ -1,4 +1,5 @@
 #include "game/view/element/LoadingBar.h"
+#include "core/AssetLoader.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ ORV_REGISTER_CLASS("game.view.element.LoadingBar", core::widget::ProgressView, [
 
 std::shared_ptr<LoadingBar> LoadingBar::create() {
     auto bar = platform::makeDisplayObject<LoadingBar>();
-    bar->background = platform::Image::create("game/assets/img/ui/progressbar/background.png", WIDTH, HEIGHT);
+    bar->background = core::AssetLoader::instance().newImageRect("game/assets/img/ui/progressbar/background.png", WIDTH, HEIGHT);
     bar->insert(bar->background);
     bar->fill = FillFrame::create("game/assets/img/ui/progressbar/fill.png", WIDTH, HEIGHT);
     bar->fill->setShownWidth(0);
