@@ -115,6 +115,7 @@ void Application::showMaintenanceAlert() {
 
 std::shared_ptr<platform::Group> Application::makeTicker(std::int64_t seconds) {
     auto ticker = platform::Group::create();
+    ticker->name = TICKER_NAME;
     ticker->insert(view::component::box("game.view.element.box.OrangeBright", TICKER_WIDTH, TICKER_HEIGHT));
     auto title = view::component::text(lobby::Application::translate("maintenance", "tickerTitle"), "header2", "darkGrey",
                                        TICKER_WIDTH);
@@ -169,6 +170,10 @@ void Application::showNoInternetConnectionScreen() {
 bool Application::isNoConnectionScreenShown() {
     auto screen = noConnectionScreen().lock();
     return screen && !screen->isRemoved();
+}
+
+std::shared_ptr<view::component::NoConnection> Application::getNoConnectionScreen() {
+    return isNoConnectionScreenShown() ? noConnectionScreen().lock() : nullptr;
 }
 
 void Application::removeNoConnectionScreen() {

@@ -11,6 +11,10 @@
 #include "platform/display/Group.h"
 #include "platform/runtime/Events.h"
 
+namespace lobby::view::component {
+class NoConnection;
+}
+
 namespace lobby::controller {
 
 // The lobby's application controller: the version check, the client configuration, the
@@ -21,6 +25,7 @@ public:
     static constexpr double TICKER_STAY_MS = 4000;
     static constexpr double TICKER_WIDTH = 300;
     static constexpr double TICKER_HEIGHT = 130;
+    static constexpr const char* TICKER_NAME = "maintenanceTicker";
 
     explicit Application(core::application::ModelTablePtr models);
     ~Application() override;
@@ -38,6 +43,8 @@ public:
     // button restarts the client.
     static void showNoInternetConnectionScreen();
     static bool isNoConnectionScreenShown();
+    // The screen shown now, or null.
+    static std::shared_ptr<view::component::NoConnection> getNoConnectionScreen();
     // Removes the no-connection screen, if one is shown.
     static void removeNoConnectionScreen();
 

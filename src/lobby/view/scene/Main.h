@@ -12,8 +12,11 @@ public:
 
     // The logo of a first start, before the device login; shows nothing and calls back at once.
     void playVantorelLogo(std::function<void()> onComplete) {
+        ++logoPlays();
         if (onComplete) onComplete();
     }
+    // How often the logo hook ran in this process.
+    static int& logoPlays();
 
 protected:
     void onCreate(const platform::SceneEvent& event) override;
