@@ -23,9 +23,15 @@ int FileServer::requestCount(const std::string& name) const {
     return it == requests_.end() ? 0 : it->second;
 }
 
+std::vector<std::string> FileServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return order_;
+}
+
 FileServer::Reply FileServer::get(const std::string& name) {
     std::lock_guard lock(mutex_);
     ++requests_[name];
+    order_.push_back(name);
     const auto it = files_.find(name);
     if (it == files_.end() || it->second.missing) return {404, "not found"};
     return {200, it->second.content + std::string(it->second.padding, 'x')};

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace devserver {
 
@@ -20,6 +21,8 @@ public:
     // Answer 404 although the file is stored.
     void setMissing(const std::string& name, bool missing);
     int requestCount(const std::string& name) const;
+    // The names asked for, in the order the requests came.
+    std::vector<std::string> requests() const;
 
     Reply get(const std::string& name);
 
@@ -32,6 +35,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Entry> files_;
     std::map<std::string, int> requests_;
+    std::vector<std::string> order_;
 };
 
 }  // namespace devserver

@@ -1,9 +1,22 @@
 #include "core/application/DownloadModel.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "platform/engine/Engine.h"
 #include "platform/system/Files.h"
 
 namespace core::application {
+
+std::string DownloadModel::progressText(std::int64_t done, std::int64_t total) {
+    auto millions = [](std::int64_t bytes) {
+        const long long tenths = std::llround(static_cast<double>(bytes) / 100000.0);
+        std::string text = std::to_string(tenths / 10);
+        if (tenths % 10 != 0) text += "." + std::to_string(std::llabs(tenths % 10));
+        return text + "M";
+    };
+    return millions(done) + " / " + millions(total);
+}
 
 bool DownloadModel::readStoredPause() {
     if (!platform::Engine::exists()) return false;

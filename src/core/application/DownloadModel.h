@@ -3,6 +3,7 @@
 // status. The paused flag lives in "downloadStatus.txt" in the documents directory ("1" while
 // PAUSED, "0" otherwise); the model reads it when it is made and writes it at every status notice.
 #include <cstdint>
+#include <string>
 
 #include "core/Observable.h"
 #include "core/application/Model.h"
@@ -29,6 +30,9 @@ public:
     bool storedPause() const { return storedPause_; }
 
     static bool readStoredPause();
+    // "12.3M / 45.6M": both byte counts in millions, to the nearest tenth (whole ones without
+    // decimals).
+    static std::string progressText(std::int64_t done, std::int64_t total);
 
 private:
     void writeStatusFile(int status);

@@ -23,13 +23,22 @@ void Download::onCreate(const platform::SceneEvent& event) {
     bar.view->y = h / 2 + 90;
     view()->insert(bar.view);
 
+    progress = component::text("", "text", "beige", w);
+    progress->y = h / 2 + 130;
+    view()->insert(progress);
+
     auto model = getModel<model::Download>("download");
     model_ = model;
     std::weak_ptr<model::Download> weak = model;
     auto setProgress = bar.setProgress;
+    std::weak_ptr<core::widget::Text> weakText = progress;
     model->currentTotalProgress.subscribe(
-        [weak, setProgress](const std::int64_t& current, const std::int64_t&) {
-            if (auto m = weak.lock()) setProgress(static_cast<double>(current), static_cast<double>(m->maxTotalProgress.get()));
+        [weak, setProgress, weakText](const std::int64_t& current, const std::int64_t&) {
+            auto m = weak.lock();
+            if (!m) return;
+            setProgress(static_cast<double>(current), static_cast<double>(m->maxTotalProgress.get()));
+            if (auto t = weakText.lock(); t && !t->isRemoved())
+                t->setText(model::Download::progressText(current, m->maxTotalProgress.get()), true);
         },
         this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/application/view/Scene.h"
 #include "core/widget/ProgressView.h"
+#include "core/widget/Text.h"
 
 namespace lobby::view::scene {
 
@@ -11,6 +12,7 @@ public:
     Download() : Scene("lobby", "download") {}
 
     core::widget::ProgressView bar;
+    std::shared_ptr<core::widget::Text> progress;
 
 protected:
     void onCreate(const platform::SceneEvent& event) override;
