@@ -53,6 +53,11 @@ void Application::dropServiceSubscription() {
 }
 
 void Application::init(Callback callback) {
+    // Without an engine (logic runs: no device, no files) the lobby makes no calls of its own.
+    if (!platform::Engine::exists()) {
+        if (callback) callback();
+        return;
+    }
     std::weak_ptr<Controller> weak = weak_from_this();
     validateVersion([weak, callback](const nlohmann::json&) {
         if (weak.expired()) return;

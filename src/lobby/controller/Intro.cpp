@@ -18,7 +18,8 @@ bool Intro::isFirstStart() const {
 
 void Intro::start() {
     auto lobbyApp = core::lobbyApplication();
-    if (!lobbyApp) return;
+    // Without an engine (logic runs) there is no device to log in.
+    if (!lobbyApp || !platform::Engine::exists()) return;
     std::weak_ptr<core::Application> weakApp = lobbyApp;
     auto login = [weakApp] {
         auto app = weakApp.lock();
