@@ -25,14 +25,10 @@ void Characters::onCreate(const platform::SceneEvent& event) {
     frame->x = tableX;
     frame->y = tableY;
     view()->insert(frame);
-    auto clip = platform::Container::create(TABLE_WIDTH, TABLE_HEIGHT);
-    clip->x = tableX + TABLE_WIDTH / 2;
-    clip->y = tableY + TABLE_HEIGHT / 2;
-    view()->insert(clip);
     table_ = platform::Group::create();
-    table_->x = -TABLE_WIDTH / 2;
-    table_->y = -TABLE_HEIGHT / 2;
-    clip->insert(table_);
+    table_->x = tableX;
+    table_->y = tableY;
+    view()->insert(table_);
 
     std::weak_ptr<Characters> weak = std::static_pointer_cast<Characters>(shared_from_this());
     createButton_ = component::textButton("Neuer Charakter", "green", [weak] {
@@ -71,8 +67,8 @@ void Characters::fill() {
         auto row = platform::Group::create();
         row->y = static_cast<double>(index) * ROW_HEIGHT;
         auto background = platform::Rect::create(TABLE_WIDTH, ROW_HEIGHT);
-        if (index % 2 == 0) background->setFillColor(0.98f, 0.96f, 0.90f, 1);
-        else background->setFillColor(0.90f, 0.86f, 0.76f, 1);
+        if (index % 2 == 0) background->setFillColor(0.99f, 0.97f, 0.92f, 1);
+        else background->setFillColor(0.86f, 0.80f, 0.68f, 1);
         row->insert(background);
         auto name = component::text(character->name, "header1", "black", TABLE_WIDTH / 2 - 20, "left");
         name->x = 20;

@@ -1,0 +1,119 @@
+// Every lobby scene and the no-connection screen rendered headless through the real start-up,
+// written to build/lobby-scenes/<name>.png for a look, and checked for what must be visible.
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "HttpServer.h"
+#include "Startup.h"
+#include "lobby/controller/Application.h"
+#include "lobby/model/Account.h"
+#include "support/DevSceneShot.h"
+
+namespace {
+
+using testsupport::pixelAt;
+
+// How many of a coarse grid of sample points differ from the first one.
+int variedSamples(SDL_Surface* s) {
+    const auto first = pixelAt(s, 0, 0);
+    int varied = 0;
+    for (int y = 8; y < s->h; y += 16)
+        for (int x = 8; x < s->w; x += 16) {
+            const auto p = pixelAt(s, x, y);
+            if (std::abs(p.r - first.r) + std::abs(p.g - first.g) + std::abs(p.b - first.b) > 30) ++varied;
+        }
+    return varied;
+}
+
+class LobbyScenesRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            run = std::make_unique<testsupport::DevSceneRun>();
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no GL context: " << e.what();
+        }
+        ASSERT_TRUE(server.start());
+        server.dropMethod("Account.loginDevice");  // the road stops on "main"
+        GameConfig config;
+        config.environment = "live";
+        config.version = "1.0.0";
+        config.lobbyUrl = server.lobbyUrl();
+        startup = startClient(run->engine(), config);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!lobby::controller::Application::isNoConnectionScreenShown() && std::chrono::steady_clock::now() < end) {
+            run->runtime().advance(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        lobby::controller::Application::removeNoConnectionScreen();
+        std::filesystem::create_directories(std::string(ORV_BINARY_DIR) + "/lobby-scenes");
+    }
+    void TearDown() override {
+        startup.reset();
+        core::suspendResumeHandler().reset();
+        core::lobbyApplication().reset();
+        core::gameApplication().reset();
+        core::globalEvent().clear();
+        lobby::controller::Application::removeNoConnectionScreen();
+        run.reset();
+    }
+    testsupport::SurfacePtr show(const std::string& scene, nlohmann::json params = nlohmann::json::object()) {
+        core::lobbyApplication()->view->redirect(scene, {.params = std::move(params), .time = 0});
+        run->runtime().advance(700);
+        // The first capture after a scene is built can miss what it drew after new text
+        // textures; the second shows the frame as a window shows it.
+        const std::string png = std::string(ORV_BINARY_DIR) + "/lobby-scenes/" + scene + ".png";
+        run->shot(png);
+        return run->shot(png);
+    }
+
+    devserver::HttpServer server;
+    std::unique_ptr<testsupport::DevSceneRun> run;
+    std::shared_ptr<Startup> startup;
+};
+
+TEST_F(LobbyScenesRender, EverySceneDrawsItsContent) {
+    auto account = core::lobbyApplication()->getModel<lobby::model::Account>("account");
+    account->addCharacter(7, "Ada", "de", 696);
+    account->addCharacter(8, "Bea", "de", 698);
+    struct Case {
+        const char* scene;
+        nlohmann::json params;
+        int minVaried;
+    };
+    const Case cases[] = {
+        {"main", {}, 1},
+        {"download", {}, 20},
+        {"maintenance", {}, 20},
+        {"new", {}, 20},
+        {"characters", {}, 400},
+        {"dev", {}, 50},
+        {"dev", {{"initialCreate", true}}, 50},
+        {"error", {{"source", "lookupServer"}, {"message", "No version 1.0.0 server available for 'live'."}}, 5},
+        {"lookupservererror", {{"source", "lookupServer"}, {"message", "Not reachable"}}, 5},
+    };
+    for (const auto& c : cases) {
+        auto shot = show(c.scene, c.params);
+        ASSERT_NE(shot, nullptr) << c.scene;
+        EXPECT_EQ(run->engine().scenes().getSceneName("current"), std::string("lobby.") + c.scene);
+        EXPECT_GE(variedSamples(shot.get()), c.minVaried) << c.scene;
+        core::lobbyApplication()->view->redirect("main", {.time = 0});
+        run->runtime().advance(300);
+    }
+}
+
+TEST_F(LobbyScenesRender, TheNoConnectionScreenCoversTheSceneInBlackWithItsTextAndButton) {
+    show("characters");
+    lobby::controller::Application::showNoInternetConnectionScreen();
+    run->runtime().advance(100);
+    run->shot(std::string(ORV_BINARY_DIR) + "/lobby-scenes/noconnection.png");
+    auto shot = run->shot(std::string(ORV_BINARY_DIR) + "/lobby-scenes/noconnection.png");
+    ASSERT_NE(shot, nullptr);
+    const auto corner = pixelAt(shot.get(), 20, 20);
+    EXPECT_LT(corner.r + corner.g + corner.b, 10);
+    EXPECT_GE(variedSamples(shot.get()), 20);  // the text and the button
+}
+
+}  // namespace
