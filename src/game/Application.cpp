@@ -4,7 +4,9 @@
 #include "core/ClassRegistry.h"
 #include "core/application/view/Manager.h"
 #include "core/helper.h"
+#include "game/controller/Download.h"
 #include "game/model/Character.h"
+#include "game/model/Download.h"
 #include "game/model/Config.h"
 #include "game/model/Inventory.h"
 #include "game/view/scene/Empty.h"
@@ -30,12 +32,16 @@ void Application::registerClasses() {
     registerModel<model::Config>("game.model.Config");
     registerModel<model::Inventory>("game.model.Inventory");
     registerModel<model::Character>("game.model.Character");
+    registerModel<model::Download>("game.model.Download");
+    core::registerClass<core::application::Controller>("game.controller.Download", [](core::application::ModelTablePtr models) {
+        return std::make_shared<controller::Download>(std::move(models));
+    });
 }
 
 // The models and controllers that exist so far, in the game's list order.
 Application::Application()
     : core::Application(core::ApplicationOptions{
-          .name = NAME, .controller = {"input"}, .model = {"config", "inventory", "character"}, .preloadView = {}}) {
+          .name = NAME, .controller = {"input", "download"}, .model = {"config", "inventory", "character", "download"}, .preloadView = {}}) {
     totalLoadingSteps = TOTAL_LOADING_STEPS;
     if (const auto& url = gameconfig().lobbyUrl) connection::game().setUrl(*url);
     loca = loca::Loca::forCurrentEngine(NAME, connection::game());

@@ -262,6 +262,7 @@ void DownloadController::finishFile(std::uint64_t run, const std::string& fileNa
         return;
     }
     m->currentTotalProgress.set(m->currentTotalProgress.get() + size);
+    afterFileStored(size);
     m->currentFileProgress.set(0);
     m->maxFileProgress.set(0);
     continueDownloading();

@@ -59,6 +59,8 @@ protected:
     void setStatus(int status);
     // After a failed transfer; the base waits for a resume.
     virtual void afterError() {}
+    // After a file of `size` bytes was stored, before the next step.
+    virtual void afterFileStored(std::int64_t size) { (void)size; }
     // Runs a step after NETWORK_ERROR_RETRY_DELAY unless a wait is pending.
     void scheduleRetry();
     virtual void onRetry() { continueDownloading(); }
