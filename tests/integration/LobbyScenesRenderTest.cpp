@@ -8,6 +8,8 @@
 #include "HttpServer.h"
 #include "Startup.h"
 #include "lobby/controller/Application.h"
+#include "core/application/AssetBundles.h"
+#include "core/application/view/Manager.h"
 #include "lobby/model/Account.h"
 #include "support/DevSceneShot.h"
 
@@ -114,6 +116,31 @@ TEST_F(LobbyScenesRender, TheNoConnectionScreenCoversTheSceneInBlackWithItsTextA
     const auto corner = pixelAt(shot.get(), 20, 20);
     EXPECT_LT(corner.r + corner.g + corner.b, 10);
     EXPECT_GE(variedSamples(shot.get()), 20);  // the text and the button
+}
+
+TEST_F(LobbyScenesRender, TheBackgroundDownloadPopupShowsItsTextsAndButtons) {
+    // A background bundle whose file the server does not have: the download stops failed.
+    server.files().put("later.bin", "x");
+    server.files().setMissing("later.bin", true);
+    core::application::assetbundles::setBundles(
+        {{"later", {{"priority", 1}, {"files", {{"later.bin", {{"path", server.fileAddress("later.bin")}, {"size", 4500000}}}}}}}});
+    // The game's translations and download model come with its init.
+    auto gameApp = core::gameApplication();
+    gameApp->init();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!gameApp->initialized && std::chrono::steady_clock::now() < end) {
+        run->runtime().advance(10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(gameApp->initialized);
+    gameApp->view->showOverlay("general.BackgroundDownload");
+    run->runtime().advance(600);
+    const std::string png = std::string(ORV_BINARY_DIR) + "/lobby-scenes/backgrounddownload.png";
+    run->shot(png);
+    auto shot = run->shot(png);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_GE(variedSamples(shot.get()), 200);
+    core::application::assetbundles::setBundles(nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/engine/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/system/Files.h"
 
 namespace core::application {
@@ -31,7 +32,10 @@ DownloadModel::DownloadModel(bool adoptStoredPause) : adoptStoredPause_(adoptSto
     downloadStatus.subscribe([this](const int& status, const int&) { writeStatusFile(status); }, this);
 }
 
-DownloadModel::~DownloadModel() { downloadStatus.unsubscribe(this); }
+DownloadModel::~DownloadModel() {
+    // Drops the notices still pending for this model; without a runtime none can run.
+    if (platform::Runtime::exists()) downloadStatus.unsubscribe(this);
+}
 
 void DownloadModel::writeStatusFile(int status) {
     if (status == PAUSED) pausedHere_ = true;
