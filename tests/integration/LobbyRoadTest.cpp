@@ -24,6 +24,7 @@
 #include "lobby/view/scene/Main.h"
 #include "lobby/view/scene/New.h"
 #include "platform/scene/SceneManager.h"
+#include "support/Pump.h"
 
 namespace {
 
@@ -84,13 +85,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     bool pumpUntil(const std::function<bool()>& done, double realMs = 8000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(realMs));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            engine->runtime().advance(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return testsupport::pumpUntil(engine->runtime(), done, realMs);
     }
     void settle(double realMs = 300) { pumpUntil([] { return false; }, realMs); }
     std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }

@@ -12,6 +12,7 @@
 #include "core/application/view/Manager.h"
 #include "lobby/model/Account.h"
 #include "support/DevSceneShot.h"
+#include "support/Pump.h"
 
 namespace {
 
@@ -44,11 +45,7 @@ protected:
         config.version = "1.0.0";
         config.lobbyUrl = server.lobbyUrl();
         startup = startClient(run->engine(), config);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!lobby::controller::Application::isNoConnectionScreenShown() && std::chrono::steady_clock::now() < end) {
-            run->runtime().advance(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        testsupport::pumpUntil(run->runtime(), [] { return lobby::controller::Application::isNoConnectionScreenShown(); });
         lobby::controller::Application::removeNoConnectionScreen();
         std::filesystem::create_directories(std::string(ORV_BINARY_DIR) + "/lobby-scenes");
     }
@@ -127,12 +124,7 @@ TEST_F(LobbyScenesRender, TheBackgroundDownloadPopupShowsItsTextsAndButtons) {
     // The game's translations and download model come with its init.
     auto gameApp = core::gameApplication();
     gameApp->init();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!gameApp->initialized && std::chrono::steady_clock::now() < end) {
-        run->runtime().advance(10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(gameApp->initialized);
+    ASSERT_TRUE(testsupport::pumpUntil(run->runtime(), [&] { return gameApp->initialized; }));
     gameApp->view->showOverlay("general.BackgroundDownload");
     run->runtime().advance(600);
     const std::string png = std::string(ORV_BINARY_DIR) + "/lobby-scenes/backgrounddownload.png";

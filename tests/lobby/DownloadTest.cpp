@@ -15,6 +15,7 @@
 #include "lobby/model/Download.h"
 #include "platform/engine/Engine.h"
 #include "platform/runtime/Runtime.h"
+#include "support/Pump.h"
 
 namespace {
 
@@ -52,15 +53,7 @@ protected:
         controller->hasConnection = [this] { return online; };
     }
     std::shared_ptr<DownloadModel> model() const { return std::dynamic_pointer_cast<DownloadModel>((*models)["download"]); }
-    bool pumpUntil(const std::function<bool()>& done, double realMs = 5000, double stepMs = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(realMs));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            engine->runtime().advance(stepMs);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    bool pumpUntil(const std::function<bool()>& done) { return testsupport::pumpUntil(engine->runtime(), done); }
     int status() const { return model()->downloadStatus.get(); }
     std::string statusFile() const {
         std::ifstream in(documents / DownloadModel::STATUS_FILE);

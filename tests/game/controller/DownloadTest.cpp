@@ -11,6 +11,7 @@
 #include "game/controller/Download.h"
 #include "game/model/Download.h"
 #include "platform/engine/Engine.h"
+#include "support/Pump.h"
 
 namespace {
 
@@ -49,15 +50,7 @@ protected:
         server.files().put(name, std::string(1000, 'g'));
         return {{"path", server.fileAddress(name)}, {"size", 1000}};
     }
-    bool pumpUntil(const std::function<bool()>& done, double realMs = 5000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(realMs));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            engine->runtime().advance(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    bool pumpUntil(const std::function<bool()>& done) { return testsupport::pumpUntil(engine->runtime(), done); }
     bool cached(const std::string& name) const { return std::filesystem::exists(engine->files().cachesDirectory() / name); }
 
     devserver::HttpServer server;
