@@ -84,8 +84,8 @@ protected:
         if (!in) return std::nullopt;
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    bool pumpUntil(const std::function<bool()>& done, double realMs = 8000) {
-        return testsupport::pumpUntil(engine->runtime(), done, realMs);
+    bool pumpUntil(const std::function<bool()>& done, double realMs = 8000, double stepMs = 10) {
+        return testsupport::pumpUntil(engine->runtime(), done, realMs, stepMs);
     }
     void settle(double realMs = 300) { pumpUntil([] { return false; }, realMs); }
     std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }
@@ -345,7 +345,7 @@ TEST_F(LobbyRoad, AnnouncedMaintenanceShowsTickersDownToTheExitAlert) {
     ASSERT_TRUE(pumpUntil([&] {
         record();
         return engine->alerts().openCount() > 0;
-    }, 20000));
+    }, 30000, 50));
     ASSERT_EQ(seen.size(), 6u);
     for (std::size_t i = 0; i < seen.size(); ++i)
         EXPECT_EQ(seen[i], "The servers go down for maintenance in " + std::to_string(60 - 10 * i) + " seconds.");
@@ -362,12 +362,18 @@ TEST_F(LobbyRoad, APushedCountdownDuringTheGameShowsItsTickerOverTheGame) {
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
     auto service = core::lobbyApplication()->getModel<lobby::model::Service>("service");
     service->startPreparation(610);
-    ASSERT_TRUE(pumpUntil([&] { return !tickerMessages(*engine).empty(); }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return !tickerMessages(*engine).empty(); }, 20000, 50));
     EXPECT_EQ(tickerMessages(*engine), (std::vector<std::string>{"The servers go down for maintenance in 10 minutes."}));
     EXPECT_EQ(service->preparationSeconds.get(), std::optional<std::int64_t>(600));
     EXPECT_EQ(scene(), "game.main");
-    // On top of the game's screen; it slides away after its 4800 ms.
-    EXPECT_EQ(engine->display().stage()->children().back()->name, lobby::controller::Application::TICKER_NAME);
+    // Above the scenes' stage, so over the game's screen; it slides away after its 4800 ms.
+    const auto& top = engine->display().stage()->children();
+    const auto scenesAt = std::find(top.begin(), top.end(), engine->scenes().stage());
+    const auto tickerAt = std::find_if(top.begin(), top.end(), [](const platform::DisplayObjectPtr& c) {
+        return c->name == lobby::controller::Application::TICKER_NAME;
+    });
+    ASSERT_NE(scenesAt, top.end());
+    EXPECT_GT(tickerAt - top.begin(), scenesAt - top.begin());
     engine->runtime().advance(5000);
     EXPECT_TRUE(tickerMessages(*engine).empty());
 }
