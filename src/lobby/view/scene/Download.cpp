@@ -1,6 +1,8 @@
 #include "lobby/view/scene/Download.h"
 
+#include "core/SuspendResumeHandler.h"
 #include "lobby/Application.h"
+#include "lobby/controller/Download.h"
 #include "lobby/model/Download.h"
 #include "lobby/view/component/Elements.h"
 #include "platform/display/Display.h"
@@ -41,9 +43,21 @@ void Download::onCreate(const platform::SceneEvent& event) {
                 t->setText(model::Download::progressText(current, m->maxTotalProgress.get()), true);
         },
         this);
+
+    // Back from the background, the download takes one more step.
+    if (auto handler = core::suspendResumeHandler()) {
+        std::weak_ptr<core::Application> weakApp = app();
+        removeResumeListener_ = handler->addResumeListener([weakApp](bool) {
+            auto lobbyApp = weakApp.lock();
+            if (auto download = lobbyApp ? lobbyApp->getController<controller::Download>("download") : nullptr)
+                download->continueDownloading();
+        });
+    }
 }
 
 void Download::onDestroy(const platform::SceneEvent& event) {
+    if (removeResumeListener_) removeResumeListener_();
+    removeResumeListener_ = nullptr;
     if (auto m = std::dynamic_pointer_cast<model::Download>(model_.lock())) m->currentTotalProgress.unsubscribe(this);
     Scene::onDestroy(event);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "core/application/view/Scene.h"
 #include "core/widget/ProgressView.h"
 #include "core/widget/Text.h"
@@ -20,6 +22,7 @@ protected:
 
 private:
     std::weak_ptr<core::application::Model> model_;
+    std::function<void()> removeResumeListener_;
 };
 
 }  // namespace lobby::view::scene
