@@ -21,6 +21,7 @@
 #include "lobby/model/Service.h"
 #include "lobby/view/component/NoConnection.h"
 #include "lobby/view/scene/Characters.h"
+#include "lobby/view/scene/Dev.h"
 #include "lobby/view/scene/Main.h"
 #include "lobby/view/scene/New.h"
 #include "platform/scene/SceneManager.h"
@@ -237,6 +238,53 @@ TEST_F(LobbyRoad, WithoutDefaultWorldTheCharacterTableLogsInTheTappedRowOnce) {
     settle();
     ASSERT_EQ(server->callsOf("Character.login").size(), 1u);
     EXPECT_EQ(lastParams("Character.login"), (nlohmann::json{{"characterId", 8}, {"shard", "de"}, {"world", 698}}));
+}
+
+TEST_F(LobbyRoad, ANewCharacterOnAPickedDevelopmentWorldIsCreatedOnce) {
+    startServer("");
+    writeIdentifier("device-5");
+    server->lobby().addAccount("device-5");
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.characters"; })) << scene();
+    auto table = std::dynamic_pointer_cast<lobby::view::scene::Characters>(core::lobbyApplication()->view->getScene("characters"));
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->getRows().empty());
+    table->getCreateButton()->triggerPressEvent();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.dev"; })) << scene();
+    auto dev = std::dynamic_pointer_cast<lobby::view::scene::Dev>(core::lobbyApplication()->view->getScene("dev"));
+    ASSERT_TRUE(dev);
+    ASSERT_NE(dev->getCancelButton(), nullptr);
+    EXPECT_EQ(dev->getSelected(), 1);
+    dev->select(3);
+    dev->getCreateButton()->triggerPressEvent();
+    EXPECT_FALSE(dev->getCreateButton()->isActive());
+    engine->runtime().advance(500);  // past the button's press lock
+    dev->getCreateButton()->triggerPressEvent();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
+    settle();
+    ASSERT_EQ(server->callsOf("Character.create").size(), 1u);
+    EXPECT_EQ(lastParams("Character.create"), (nlohmann::json{{"shard", "de"}, {"world", 698}}));
+}
+
+TEST_F(LobbyRoad, WithoutAccountAndDefaultWorldTheStartLeadsToDevWhichCreatesTheAccount) {
+    startServer("");
+    server->lobby().setOptions({.registerUnknownDevices = false});
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.new"; })) << scene();
+    auto newScene = std::dynamic_pointer_cast<lobby::view::scene::New>(core::lobbyApplication()->view->getScene("new"));
+    std::dynamic_pointer_cast<core::widget::Button>(newScene->layout->getDisplayObject("startButton"))->triggerPressEvent();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.dev"; })) << scene();
+    auto dev = std::dynamic_pointer_cast<lobby::view::scene::Dev>(core::lobbyApplication()->view->getScene("dev"));
+    ASSERT_TRUE(dev);
+    EXPECT_EQ(dev->getCancelButton(), nullptr);
+    dev->select(4);
+    dev->getCreateButton()->triggerPressEvent();
+    // The account is made whatever world was picked; the restart's login then lists no characters.
+    ASSERT_TRUE(pumpUntil([&] { return server->callsOf("Account.loginDevice").size() == 2 && scene() == "lobby.characters"; },
+                          12000))
+        << scene();
+    EXPECT_EQ(server->callsOf("Account.createAccount").size(), 1u);
+    EXPECT_TRUE(server->callsOf("Character.create").empty());
 }
 
 TEST_F(LobbyRoad, AFirstStartWritesTheIdentifierAndPlaysTheLogoTheSecondDoesNot) {
