@@ -40,16 +40,17 @@ Application::Application(core::application::ModelTablePtr models)
 }
 
 Application::~Application() {
-    dropServiceSubscription();
+    // The subscription and the listener live on the runtime; without one nothing is left to drop.
     if (!platform::Runtime::exists()) return;
     if (destroyListener_) platform::runtime().events().removeEventListener(destroyListener_);
     core::timer().cancel(tag_);
+    dropServiceSubscription();
 }
 
 void Application::dropServiceSubscription() {
     if (!subscribed_) return;
     subscribed_ = false;
-    getModel<model::Service>("service")->preparationSeconds.unsubscribe(this);
+    if (auto service = std::dynamic_pointer_cast<model::Service>(service_.lock())) service->preparationSeconds.unsubscribe(this);
 }
 
 void Application::init(Callback callback) {
@@ -74,7 +75,9 @@ void Application::init(Callback callback) {
     });
     if (!subscribed_) {
         subscribed_ = true;
-        getModel<model::Service>("service")->preparationSeconds.subscribe(
+        auto service = getModel<model::Service>("service");
+        service_ = service;
+        service->preparationSeconds.subscribe(
             [weak](const std::optional<std::int64_t>& seconds, const std::optional<std::int64_t>&) {
                 if (auto self = std::static_pointer_cast<Application>(weak.lock())) self->onPreparationSeconds(seconds);
             },

@@ -75,6 +75,7 @@ private:
     void dropServiceSubscription();
 
     std::string tag_;
+    std::weak_ptr<core::application::Model> service_;
     bool subscribed_ = false;
     bool exitAlertShown_ = false;
     platform::EventDispatcher::ListenerId destroyListener_ = 0;
