@@ -12,6 +12,7 @@
 #include "game/view/scene/Empty.h"
 #include "game/view/scene/Main.h"
 #include "gameconfig.h"
+#include "lobby/controller/Account.h"
 #include "platform/engine/Engine.h"
 
 namespace game {
@@ -33,6 +34,10 @@ void Application::registerClasses() {
     registerModel<model::Inventory>("game.model.Inventory");
     registerModel<model::Character>("game.model.Character");
     registerModel<model::Download>("game.model.Download");
+    lobby::controller::Account::gameCharacterNameSetter() = [](const std::string& name) {
+        auto gameApp = core::gameApplication();
+        if (auto character = gameApp ? gameApp->getModel<model::Character>("character") : nullptr) character->name.set(name);
+    };
     core::registerClass<core::application::Controller>("game.controller.Download", [](core::application::ModelTablePtr models) {
         return std::make_shared<controller::Download>(std::move(models));
     });

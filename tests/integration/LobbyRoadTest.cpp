@@ -159,6 +159,26 @@ TEST_F(LobbyRoad, GoesFromTheLookUpToTheGameWithTheFirstCharacterOfTheDefaultWor
     EXPECT_EQ(engine->alerts().openCount(), 0u);
 }
 
+TEST_F(LobbyRoad, TheTutorialsNameChangeRenamesTheCurrentCharacterInBothApplications) {
+    startServer("w1");
+    writeIdentifier("device-6");
+    server->lobby().addAccount("device-6", {{8, "Bea", "de", "w1"}});
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main" && core::gameApplication()->initialized; })) << scene();
+    std::vector<std::string> errors;
+    bool renamed = false;
+    accountController()->changeNameTutorial("x", [&] { renamed = true; }, [&](const std::string& code) { errors.push_back(code); });
+    ASSERT_TRUE(pumpUntil([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, (std::vector<std::string>{"name_invalid"}));
+    accountController()->changeNameTutorial("Zed", [&] { renamed = true; });
+    ASSERT_TRUE(pumpUntil([&] { return renamed; }));
+    EXPECT_EQ(lastParams("Character.changeNameTutorial"),
+              (nlohmann::json{{"characterId", 8}, {"shard", "de"}, {"world", "w1"}, {"newCharacterName", "Zed"}}));
+    EXPECT_EQ(core::lobbyApplication()->getModel<lobby::model::Account>("account")->currentCharacter->name, "Zed");
+    EXPECT_EQ(core::gameApplication()->getModel<game::model::Character>("character")->name.get(), "Zed");
+    EXPECT_EQ(server->lobby().charactersOf("device-6")[0].name, "Zed");
+}
+
 TEST_F(LobbyRoad, WithoutACharacterOnTheDefaultWorldOneIsCreatedThere) {
     startServer("w1");
     writeIdentifier("device-2");

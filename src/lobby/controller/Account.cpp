@@ -35,6 +35,11 @@ nlohmann::json scalarOf(const nlohmann::json& record, const char* key) {
 void noConnection() { Application::showNoInternetConnectionScreen(); }
 }  // namespace
 
+std::function<void(const std::string& name)>& Account::gameCharacterNameSetter() {
+    static std::function<void(const std::string& name)> setter;
+    return setter;
+}
+
 std::string Account::firstErrorCode(const nlohmann::json& response) {
     if (!response.is_object() || !response.contains("result") || !response["result"].is_object()) return "";
     const auto& result = response["result"];
@@ -196,6 +201,7 @@ void Account::changeNameTutorial(const std::string& newName, std::function<void(
     std::weak_ptr<model::account::Character> weakCharacter = current;
     options.onSuccess = [weakCharacter, newName, successCallback](const nlohmann::json&) {
         if (auto c = weakCharacter.lock()) c->name = newName;
+        if (const auto& setGameName = gameCharacterNameSetter()) setGameName(newName);
         if (successCallback) successCallback();
     };
     options.onError = [errorCallback](const nlohmann::json& response) {

@@ -46,6 +46,10 @@ public:
     void createAccount(AnswerHandler errorCallback = {});
     void recoverPassword(const std::string& email);
 
+    // Sets the game's character name; installed by the game application, which the lobby does not
+    // link.
+    static std::function<void(const std::string& name)>& gameCharacterNameSetter();
+
     // The first error code of an error answer ("" when it has none).
     static std::string firstErrorCode(const nlohmann::json& response);
 
