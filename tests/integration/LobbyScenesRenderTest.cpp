@@ -58,12 +58,16 @@ protected:
         lobby::controller::Application::removeNoConnectionScreen();
         run.reset();
     }
-    testsupport::SurfacePtr show(const std::string& scene, nlohmann::json params = nlohmann::json::object()) {
+    // Shows the scene and writes it to <shotName or scene>.png (tests running side by side write
+    // files of their own).
+    testsupport::SurfacePtr show(const std::string& scene, nlohmann::json params = nlohmann::json::object(),
+                                 std::string shotName = "") {
         core::lobbyApplication()->view->redirect(scene, {.params = std::move(params), .time = 0});
         run->runtime().advance(700);
         // The first capture after a scene is built can miss what it drew after new text
         // textures; the second shows the frame as a window shows it.
-        const std::string png = std::string(ORV_BINARY_DIR) + "/lobby-scenes/" + scene + ".png";
+        const std::string png =
+            std::string(ORV_BINARY_DIR) + "/lobby-scenes/" + (shotName.empty() ? scene : shotName) + ".png";
         run->shot(png);
         return run->shot(png);
     }
@@ -104,7 +108,7 @@ TEST_F(LobbyScenesRender, EverySceneDrawsItsContent) {
 }
 
 TEST_F(LobbyScenesRender, TheNoConnectionScreenCoversTheSceneInBlackWithItsTextAndButton) {
-    show("characters");
+    show("characters", nlohmann::json::object(), "noconnection-below");
     lobby::controller::Application::showNoInternetConnectionScreen();
     run->runtime().advance(100);
     run->shot(std::string(ORV_BINARY_DIR) + "/lobby-scenes/noconnection.png");
