@@ -5,6 +5,8 @@
 
 #include <httplib.h>
 
+#include "GameServices.h"
+
 namespace devserver {
 
 RpcReply RpcReply::success(const nlohmann::json& result) {
@@ -43,6 +45,8 @@ HttpServer::HttpServer(HttpServerOptions options) : options_(std::move(options))
         return RpcReply::successWithoutResult();
     };
     lobby_ = std::make_unique<LobbyMethods>(*this);
+    gameServices_ = std::make_shared<GameServices>();
+    gameServices_->install(methods_);
 }
 
 HttpServer::~HttpServer() { stop(); }

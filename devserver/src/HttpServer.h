@@ -24,6 +24,8 @@ class Server;
 
 namespace devserver {
 
+class GameServices;
+
 // One JSON-RPC call as the endpoint received it.
 struct RpcCall {
     std::string endpoint;  // "lobby" or "game"
@@ -90,6 +92,8 @@ public:
     FileServer& files() { return files_; }
     // The address of a served file without scheme, as bundle lists give it ("//127.0.0.1:N/files/x").
     std::string fileAddress(const std::string& name) const;
+    // "Config.set" and "Shop.buyPremium" with their state and test controls.
+    GameServices& gameServices() { return *gameServices_; }
 
     std::vector<RpcCall> calls() const;
     std::vector<RpcCall> callsOf(const std::string& method) const;
@@ -117,6 +121,7 @@ private:
     std::set<std::string> dropped_;
     FileServer files_;
     std::unique_ptr<LobbyMethods> lobby_;
+    std::shared_ptr<GameServices> gameServices_;
 };
 
 }  // namespace devserver

@@ -46,7 +46,11 @@ void Application::registerClasses() {
 // The models and controllers that exist so far, in the game's list order.
 Application::Application()
     : core::Application(core::ApplicationOptions{
-          .name = NAME, .controller = {"input", "download"}, .model = {"config", "inventory", "character", "download"}, .preloadView = {}}) {
+          .name = NAME,
+          .controller = {"audio", "input", "shop", "download"},
+          .model = {"config", "city", "taxes", "achievements", "inventory", "mine", "shop", "character", "campaign", "highscore",
+                    "events", "audio", "pvp", "download"},
+          .preloadView = {}}) {
     totalLoadingSteps = TOTAL_LOADING_STEPS;
     if (const auto& url = gameconfig().lobbyUrl) connection::game().setUrl(*url);
     loca = loca::Loca::forCurrentEngine(NAME, connection::game());
