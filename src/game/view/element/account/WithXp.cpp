@@ -1,4 +1,5 @@
 #include "game/view/element/account/WithXp.h"
+#include "core/AssetLoader.h"
 
 #include <cmath>
 
@@ -54,11 +55,11 @@ void WithXp::build() {
     timerTag = core::helper::generateId();
     double barX = 0;
     if (*options.showLevel) {
-        emblem = platform::Image::create("game/assets/img/ui/account/xp/wappen.png", EMBLEM_W, EMBLEM_H);
+        emblem = core::AssetLoader::instance().newImageRect("game/assets/img/ui/account/xp/wappen.png", EMBLEM_W, EMBLEM_H);
         barX = EMBLEM_W - 23;
     }
     if (*options.showXp) {
-        barBackground = platform::Image::create("game/assets/img/ui/account/xp/background.png", BAR_WIDTH, BAR_HEIGHT);
+        barBackground = core::AssetLoader::instance().newImageRect("game/assets/img/ui/account/xp/background.png", BAR_WIDTH, BAR_HEIGHT);
         barBackground->x = barX;
         barBackground->y = BAR_Y;
         insert(barBackground);

@@ -1,6 +1,27 @@
 #include "game/view/element/button/Text.h"
 
+#include <any>
+#include <functional>
+#include <vector>
+
+#include "core/ClassRegistry.h"
+
 namespace game::view::element::button {
+
+// Built by name from the lobby (text, colour, press action) and from animator layouts
+// ([text, onPress] arguments).
+ORV_REGISTER_CLASS("game.view.element.button.Text", platform::DisplayObject,
+                   [](std::string text, std::string color, std::function<void()> onPress) {
+                       return Text::create({.color = std::move(color), .text = std::move(text), .onPress = std::move(onPress)});
+                   });
+ORV_REGISTER_CLASS("game.view.element.button.Text", platform::DisplayObject, [](std::vector<std::any> arguments) {
+    TextOptions options;
+    if (!arguments.empty())
+        if (const auto* text = std::any_cast<std::string>(&arguments[0])) options.text = *text;
+    if (arguments.size() > 1)
+        if (const auto* press = std::any_cast<std::function<void()>>(&arguments[1])) options.onPress = *press;
+    return Text::create(std::move(options));
+});
 
 namespace {
 template <class T>

@@ -1,4 +1,5 @@
 #include "game/view/element/card/component/XpBar.h"
+#include "core/AssetLoader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,19 +45,19 @@ void XpBar::build() {
     std::shared_ptr<platform::Image> background;
     if (params_.isBig) {
         folder_ = "game/assets/img/ui/card/big/";
-        background = platform::Image::create(folder_ + "xpbar.png", 690, 92);
+        background = core::AssetLoader::instance().newImageRect(folder_ + "xpbar.png", 690, 92);
         background->x = -23;
         background->y = -23;
         stepW_ = 99, stepH_ = 30, firstX_ = 8, firstY_ = 8, gap_ = 7;
     } else {
         folder_ = "game/assets/img/ui/card/compact/";
-        background = platform::Image::create(folder_ + "xpbar.png", 142, 16);
+        background = core::AssetLoader::instance().newImageRect(folder_ + "xpbar.png", 142, 16);
         stepW_ = 21, stepH_ = 10, firstX_ = 3, firstY_ = 3, gap_ = 2;
     }
     insert(background);
-    const std::string mask = folder_ + "xpstep_mask.png";
+    const std::string mask = core::AssetLoader::instance().newMask(folder_ + "xpstep_mask.png").string();
     for (int i = 0; i < stepMax; ++i) {
-        auto img = platform::Image::create(folder_ + "xpstep.png", stepW_, stepH_);
+        auto img = core::AssetLoader::instance().newImageRect(folder_ + "xpstep.png", stepW_, stepH_);
         img->x = firstX_ + i * (stepW_ + gap_);
         img->y = firstY_;
         img->setMask(mask);
@@ -64,8 +65,8 @@ void XpBar::build() {
         steps_.push_back(img);
     }
     if (params_.shouldShowTeasers) {
-        upgradeTeaser_ = platform::Image::create(folder_ + "xpstep.png", stepW_, stepH_);
-        bonusTeaser_ = platform::Image::create(folder_ + "xpstepgreen.png", stepW_, stepH_);
+        upgradeTeaser_ = core::AssetLoader::instance().newImageRect(folder_ + "xpstep.png", stepW_, stepH_);
+        bonusTeaser_ = core::AssetLoader::instance().newImageRect(folder_ + "xpstepgreen.png", stepW_, stepH_);
         for (const auto& t : {upgradeTeaser_, bonusTeaser_}) {
             t->x = firstX_;
             t->y = firstY_;
