@@ -8,20 +8,12 @@
 
 namespace game::view::element::button {
 
-// Built by name from the lobby (text, colour, press action) and from animator layouts
-// ([text, onPress] arguments).
+// Built by name from the lobby (text, colour, press action); animator layouts build it through
+// AnimatorText.cpp.
 ORV_REGISTER_CLASS("game.view.element.button.Text", platform::DisplayObject,
                    [](std::string text, std::string color, std::function<void()> onPress) {
                        return Text::create({.color = std::move(color), .text = std::move(text), .onPress = std::move(onPress)});
                    });
-ORV_REGISTER_CLASS("game.view.element.button.Text", platform::DisplayObject, [](std::vector<std::any> arguments) {
-    TextOptions options;
-    if (!arguments.empty())
-        if (const auto* text = std::any_cast<std::string>(&arguments[0])) options.text = *text;
-    if (arguments.size() > 1)
-        if (const auto* press = std::any_cast<std::function<void()>>(&arguments[1])) options.onPress = *press;
-    return Text::create(std::move(options));
-});
 
 namespace {
 template <class T>
