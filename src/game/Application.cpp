@@ -8,6 +8,7 @@
 #include "game/model/Config.h"
 #include "game/model/Inventory.h"
 #include "game/view/scene/Empty.h"
+#include "game/view/scene/Intro.h"
 #include "game/view/scene/Main.h"
 #include "gameconfig.h"
 #include "platform/engine/Engine.h"
@@ -27,6 +28,7 @@ void registerModel(const std::string& path) {
 void Application::registerClasses() {
     registerScene<view::scene::Main>("game.view.scene.Main");
     registerScene<view::scene::Empty>("game.view.scene.Empty");
+    registerScene<view::scene::Intro>("game.view.scene.Intro");
     registerModel<model::Config>("game.model.Config");
     registerModel<model::Inventory>("game.model.Inventory");
     registerModel<model::Character>("game.model.Character");
