@@ -30,6 +30,8 @@ public:
     void scrollToPosition(double y, double time = 0, std::function<void()> onComplete = {});
     // Continues a touch that began on a child as a scroll from where the finger is now.
     void takeFocus(const platform::DisplayEvent& event);
+    // True while the content glides on after a release or is being scrolled to a position.
+    bool isGliding() const { return velocity_ != 0 || static_cast<bool>(scrollTween_); }
     // A locked view does not scroll by touch.
     void setIsLocked(bool locked);
     bool isLocked() const { return locked_; }
