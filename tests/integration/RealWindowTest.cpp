@@ -38,20 +38,26 @@ bool onPath(const std::string& program) {
     return false;
 }
 
-// A child process with extra environment variables; stopped (TERM, then KILL) when it goes.
+// What the system's own tools must not inherit from a sanitizer run (a preloaded runtime).
+const std::vector<std::string> TOOL_ENV{"-LD_PRELOAD", "-ASAN_OPTIONS", "-UBSAN_OPTIONS", "-LSAN_OPTIONS"};
+
+// A child process with changed environment variables ("NAME=value" sets, "-NAME" removes);
+// stopped (TERM, then KILL) when it goes.
 class Child {
 public:
-    Child(std::vector<std::string> argv, std::vector<std::string> env, int keepFd = -1) {
+    Child(std::vector<std::string> argv, std::vector<std::string> env) {
         pid_ = ::fork();
         if (pid_ != 0) return;
-        for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
+        for (const auto& e : env) {
+            if (!e.empty() && e[0] == '-') ::unsetenv(e.c_str() + 1);
+            else ::putenv(const_cast<char*>(e.c_str()));
+        }
         const int devnull = ::open("/dev/null", O_RDWR);
         if (devnull >= 0) {
             ::dup2(devnull, STDIN_FILENO);
             ::dup2(devnull, STDOUT_FILENO);
             ::dup2(devnull, STDERR_FILENO);
         }
-        (void)keepFd;
         std::vector<char*> args;
         for (auto& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
@@ -140,7 +146,7 @@ protected:
         ASSERT_EQ(::pipe(fds), 0);
         xvfb_ = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen",
                                                                  "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"},
-                                        std::vector<std::string>{}, fds[1]);
+                                        TOOL_ENV);
         ::close(fds[1]);
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
@@ -243,7 +249,9 @@ protected:
         args.insert(args.begin(), "xdotool");
         for (auto& a : args)
             if (a == "WIN") a = std::to_string(window_);
-        Child tool(args, {"DISPLAY=" + display_});
+        std::vector<std::string> env = TOOL_ENV;
+        env.push_back("DISPLAY=" + display_);
+        Child tool(args, env);
         const auto rc = tool.wait(10000ms);
         ASSERT_TRUE(rc.has_value()) << "xdotool did not finish";
         ASSERT_EQ(*rc, 0) << "xdotool failed";
