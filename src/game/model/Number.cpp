@@ -73,6 +73,12 @@ std::optional<double> numberField(const nlohmann::json& record, const char* key)
 
 std::int64_t toId(const nlohmann::json& value) { return toInteger(value).value_or(0); }
 
+std::optional<int> toIndex(const nlohmann::json& value) {
+    auto n = toNumber(value);
+    if (!n || *n < 0 || *n > 1000000 || std::floor(*n) != *n) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
 bool isTrue(const nlohmann::json& record, const char* key) {
     if (!record.is_object()) return false;
     auto it = record.find(key);
