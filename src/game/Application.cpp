@@ -12,6 +12,7 @@
 #include "game/model/Config.h"
 #include "game/model/Inventory.h"
 #include "game/view/scene/Empty.h"
+#include "game/view/scene/Intro.h"
 #include "game/view/scene/Main.h"
 #include "gameconfig.h"
 #include "lobby/controller/Account.h"
@@ -38,6 +39,7 @@ void Application::registerClasses() {
     });
     registerScene<view::scene::Main>("game.view.scene.Main");
     registerScene<view::scene::Empty>("game.view.scene.Empty");
+    registerScene<view::scene::Intro>("game.view.scene.Intro");
     registerModel<model::Config>("game.model.Config");
     registerModel<model::Inventory>("game.model.Inventory");
     registerModel<model::Character>("game.model.Character");

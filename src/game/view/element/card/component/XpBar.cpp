@@ -17,11 +17,18 @@ struct CardState {
     double level = 0;
 };
 
+// A whole count from a server value, within [low, high]; `otherwise` when it is no finite number.
+int wholeIn(const std::optional<double>& value, int otherwise, int low, int high) {
+    if (!value || !std::isfinite(*value)) return otherwise;
+    return static_cast<int>(std::clamp(std::floor(*value), double(low), double(high)));
+}
+
 CardState read(const model::card::Inventory& card) {
     CardState s;
-    s.step = static_cast<int>(card.step.get().value_or(1));
-    s.fraction = card.getXpPercent() / 100.0;
-    s.level = card.base.level.get().value_or(0);
+    s.step = wholeIn(card.step.get(), 1, 0, XpBar::MAX_STEPS);
+    s.fraction = std::clamp(card.getXpPercent() / 100.0, 0.0, 1.0);
+    const double level = card.base.level.get().value_or(0);
+    s.level = std::isfinite(level) ? level : 0;
     return s;
 }
 }  // namespace
@@ -40,7 +47,7 @@ void XpBar::build() {
     step = s.step;
     fraction = s.fraction;
     level = s.level;
-    stepMax = std::max(0, static_cast<int>(params_.model->stepMax.get().value_or(1)));
+    stepMax = wholeIn(params_.model->stepMax.get(), 1, 0, MAX_STEPS);
 
     std::shared_ptr<platform::Image> background;
     if (params_.isBig) {
@@ -163,7 +170,7 @@ void XpBar::queueFill(int stepIndex, double from, double to, bool clears) {
     std::weak_ptr<XpBar> weak = std::static_pointer_cast<XpBar>(shared_from_this());
     platform::TransitionParams p;
     p.properties = {{"maskX", maskOffset(to)}};
-    p.time = FULL_STEP_MS * (to - from);
+    p.time = FULL_STEP_MS * std::max(0.0, to - from);
     p.transition = "linear";
     if (clears)
         p.onComplete = [weak] {
@@ -191,8 +198,11 @@ void XpBar::animateChange(const std::shared_ptr<model::card::Inventory>& newCard
     double start = fraction;
     bool queued = false;
     const bool newLevelEmpty = next.step == 1 && next.fraction == 0;
-    for (double lv = level; lv < next.level; lv += 1) {
-        const bool lastLevel = lv + 1 >= next.level;
+    // Levels passed, counted in whole levels; a long jump shows its last few level-ups only.
+    const double levelsPassed = std::floor(next.level) - std::floor(level);
+    const int levelUps = levelsPassed > 0 ? static_cast<int>(std::min<double>(levelsPassed, MAX_LEVEL_CYCLES)) : 0;
+    for (int n = 1; n <= levelUps; ++n) {
+        const bool lastLevel = n == levelUps;
         for (int i = cur; i <= last; ++i) {
             const bool clears = i == last && !(lastLevel && newLevelEmpty);
             queueFill(i, start, 1, clears);
