@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include "GameServices.h"
+#include "GameWorld.h"
 
 namespace devserver {
 
@@ -47,6 +48,8 @@ HttpServer::HttpServer(HttpServerOptions options) : options_(std::move(options))
     lobby_ = std::make_unique<LobbyMethods>(*this);
     gameServices_ = std::make_shared<GameServices>();
     gameServices_->install(methods_);
+    gameWorld_ = std::make_shared<GameWorld>();
+    gameWorld_->install(methods_);
 }
 
 HttpServer::~HttpServer() { stop(); }

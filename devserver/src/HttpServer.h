@@ -25,6 +25,7 @@ class Server;
 namespace devserver {
 
 class GameServices;
+class GameWorld;
 
 // One JSON-RPC call as the endpoint received it.
 struct RpcCall {
@@ -94,6 +95,8 @@ public:
     std::string fileAddress(const std::string& name) const;
     // "Config.set" and "Shop.buyPremium" with their state and test controls.
     GameServices& gameServices() { return *gameServices_; }
+    // The game endpoint's player state per character session, with its test controls.
+    GameWorld& gameWorld() { return *gameWorld_; }
 
     std::vector<RpcCall> calls() const;
     std::vector<RpcCall> callsOf(const std::string& method) const;
@@ -122,6 +125,7 @@ private:
     FileServer files_;
     std::unique_ptr<LobbyMethods> lobby_;
     std::shared_ptr<GameServices> gameServices_;
+    std::shared_ptr<GameWorld> gameWorld_;
 };
 
 }  // namespace devserver

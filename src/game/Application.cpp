@@ -5,7 +5,37 @@
 #include "core/animator/AudioController.h"
 #include "core/application/view/Manager.h"
 #include "core/helper.h"
+#include "game/controller/Achievements.h"
+#include "game/controller/Application.h"
+#include "game/controller/Buildings.h"
+#include "game/controller/Campaign.h"
+#include "game/controller/Cards.h"
+#include "game/controller/Character.h"
+#include "game/controller/Checkpoints.h"
+#include "game/controller/Combat.h"
+#include "game/controller/Config.h"
+#include "game/controller/Decks.h"
 #include "game/controller/Download.h"
+#include "game/controller/Events.h"
+#include "game/controller/Heroes.h"
+#include "game/controller/Highscore.h"
+#include "game/controller/Mine.h"
+#include "game/controller/Resources.h"
+#include "game/controller/Taxes.h"
+#include "game/model/Achievements.h"
+#include "game/model/Audio.h"
+#include "game/model/Campaign.h"
+#include "game/model/Checkpoints.h"
+#include "game/model/City.h"
+#include "game/model/Events.h"
+#include "game/model/Highscore.h"
+#include "game/model/Mine.h"
+#include "game/model/Pvp.h"
+#include "game/model/Shop.h"
+#include "game/model/Taxes.h"
+#include "game/view/overlay/campaign/Mission.h"
+#include "game/view/scene/Placeholder.h"
+#include "lobby/controller/Application.h"
 #include "game/controller/audio/AnimatorSounds.h"
 #include "game/model/Character.h"
 #include "game/model/Download.h"
@@ -17,6 +47,8 @@
 #include "gameconfig.h"
 #include "lobby/controller/Account.h"
 #include "platform/engine/Engine.h"
+#include "platform/runtime/Runtime.h"
+#include "game/model/Number.h"
 
 namespace game {
 namespace {
@@ -27,6 +59,22 @@ void registerScene(const std::string& path) {
 template <class T>
 void registerModel(const std::string& path) {
     core::registerClass<core::application::Model>(path, [] { return std::make_shared<T>(); });
+}
+template <class T>
+void registerController(const std::string& path) {
+    core::registerClass<core::application::Controller>(path, [](core::application::ModelTablePtr models) {
+        return std::make_shared<T>(std::move(models));
+    });
+}
+// Areas whose classes come with later work: the base model or controller stands in under their
+// paths until a class of their own is registered there.
+void registerBaseWhereMissing() {
+    auto& registry = core::ClassRegistry::instance();
+    for (const char* path : {"game.model.Combat", "game.model.Tutorial"})
+        if (!registry.isAvailable(path)) registerModel<core::application::Model>(path);
+    for (const char* path : {"game.controller.Tutorial", "game.controller.Push", "game.controller.Tracking", "game.controller.Support",
+                             "game.controller.Network", "game.controller.Pvp"})
+        if (!registry.isAvailable(path)) registerController<core::application::Controller>(path);
 }
 }  // namespace
 
@@ -44,6 +92,36 @@ void Application::registerClasses() {
     registerModel<model::Inventory>("game.model.Inventory");
     registerModel<model::Character>("game.model.Character");
     registerModel<model::Download>("game.model.Download");
+    registerModel<model::City>("game.model.City");
+    registerModel<model::Taxes>("game.model.Taxes");
+    registerModel<model::Achievements>("game.model.Achievements");
+    registerModel<model::Mine>("game.model.Mine");
+    registerModel<model::Shop>("game.model.Shop");
+    registerModel<model::Campaign>("game.model.Campaign");
+    registerModel<model::Highscore>("game.model.Highscore");
+    registerModel<model::Events>("game.model.Events");
+    registerModel<model::Audio>("game.model.Audio");
+    registerModel<model::Pvp>("game.model.Pvp");
+    registerModel<model::Checkpoints>("game.model.Checkpoints");
+    registerController<controller::Application>("game.controller.Application");
+    registerController<controller::Config>("game.controller.Config");
+    registerController<controller::Checkpoints>("game.controller.Checkpoints");
+    registerController<controller::Character>("game.controller.Character");
+    registerController<controller::Resources>("game.controller.Resources");
+    registerController<controller::Buildings>("game.controller.Buildings");
+    registerController<controller::Campaign>("game.controller.Campaign");
+    registerController<controller::Heroes>("game.controller.Heroes");
+    registerController<controller::Cards>("game.controller.Cards");
+    registerController<controller::Decks>("game.controller.Decks");
+    registerController<controller::Mine>("game.controller.Mine");
+    registerController<controller::Taxes>("game.controller.Taxes");
+    registerController<controller::Achievements>("game.controller.Achievements");
+    if (!core::ClassRegistry::instance().isAvailable("game.controller.Combat")) registerController<controller::Combat>("game.controller.Combat");
+    registerController<controller::Highscore>("game.controller.Highscore");
+    registerController<controller::Events>("game.controller.Events");
+    registerBaseWhereMissing();
+    view::scene::Placeholder::registerWhereMissing();
+    view::overlay::campaign::Mission::registerWhereMissing();
     lobby::controller::Account::gameCharacterNameSetter() = [](const std::string& name) {
         auto gameApp = core::gameApplication();
         if (auto character = gameApp ? gameApp->getModel<model::Character>("character") : nullptr) character->name.set(name);
@@ -53,13 +131,14 @@ void Application::registerClasses() {
     });
 }
 
-// The models and controllers that exist so far, in the game's list order.
 Application::Application()
     : core::Application(core::ApplicationOptions{
           .name = NAME,
-          .controller = {"audio", "input", "shop", "download"},
-          .model = {"config", "city", "taxes", "achievements", "inventory", "mine", "shop", "character", "campaign", "highscore",
-                    "events", "audio", "pvp", "download"},
+          .controller = {"application", "audio", "input", "config", "checkpoints", "character", "resources", "buildings", "campaign",
+                         "heroes", "cards", "decks", "shop", "mine", "taxes", "achievements", "combat", "highscore", "events",
+                         "tutorial", "push", "tracking", "download", "support", "network", "pvp"},
+          .model = {"config", "checkpoints", "city", "taxes", "achievements", "inventory", "mine", "shop", "combat", "character",
+                    "campaign", "highscore", "events", "tutorial", "download", "audio", "pvp"},
           .preloadView = {}}) {
     totalLoadingSteps = TOTAL_LOADING_STEPS;
     if (const auto& url = gameconfig().lobbyUrl) connection::game().setUrl(*url);
@@ -82,6 +161,118 @@ void Application::init() {
 
 void Application::afterInit() {
     startKeepAlive();
+    std::weak_ptr<core::Application> weak = weak_from_this();
+    auto& events = platform::Runtime::current().events();
+    if (destroyListener) events.removeEventListener(destroyListener);
+    destroyListener = events.addEventListener(DESTROY_EVENT, [weak](const platform::Event& event) {
+        auto self = std::static_pointer_cast<Application>(weak.lock());
+        if (!self || !event.data.is_object() || event.data.value("application", "") != NAME) return false;
+        self->loadingStepCount = 0;
+        platform::Runtime::current().events().removeEventListener(self->destroyListener);
+        self->destroyListener = 0;
+        return false;
+    });
+    preloadEffects(0);
+}
+
+void Application::preloadEffects(std::size_t index) {
+    constexpr std::size_t count = std::size(PRELOADED_EFFECTS);
+    if (index < count) {
+        preloadEffect(PRELOADED_EFFECTS[index]);
+        loadingStep();
+        std::weak_ptr<core::Application> weak = weak_from_this();
+        core::timer().performWithDelay(
+            PRELOAD_DELAY_MS,
+            [weak, index](const platform::TimerEvent&) {
+                if (auto self = std::static_pointer_cast<Application>(weak.lock())) self->preloadEffects(index + 1);
+            },
+            0, timerTag());
+        return;
+    }
+    if (!getModel<model::Campaign>("campaign")) {
+        auto lobby = core::lobbyApplication();
+        auto controller = lobby ? lobby->getController<lobby::controller::Application>("application") : nullptr;
+        if (controller) controller->restart();
+        else lobby::controller::Application::restartClient();
+        return;
+    }
+    openFirstScreen();
+}
+
+namespace {
+std::string effectKey(const std::string& className, const std::string& param) {
+    return param.empty() ? className : className + "_" + param;
+}
+}  // namespace
+
+void Application::preloadEffect(const std::string& className, const std::string& param) {
+    const std::string key = effectKey(className, param);
+    if (preloadedEffects.count(key)) return;
+    const std::string path = "game.view.effect." + className;
+    auto& registry = core::ClassRegistry::instance();
+    if (!registry.canBuild<platform::DisplayObject, std::string>(path)) {
+        core::helper::debug::print("preloadEffect: no effect class " + path);
+        return;
+    }
+    auto effect = registry.build<platform::DisplayObject>(path, param);
+    if (!effect) return;
+    effect->isVisible = false;
+    preloadedEffects[key] = effect;
+}
+
+void Application::unloadEffect(const std::string& className, const std::string& param) {
+    auto it = preloadedEffects.find(effectKey(className, param));
+    if (it == preloadedEffects.end()) return;
+    if (it->second) it->second->removeSelf();
+    preloadedEffects.erase(it);
+}
+
+platform::DisplayObjectPtr Application::getPreloadedEffect(const std::string& className, const std::string& param) const {
+    auto it = preloadedEffects.find(effectKey(className, param));
+    return it == preloadedEffects.end() ? nullptr : it->second;
+}
+
+void Application::openFirstScreen() {
+    auto campaign = getModel<model::Campaign>("campaign");
+    auto combat = getController<controller::Combat>("combat");
+    auto characterController = getController<controller::Character>("character");
+    auto character = getModel<model::Character>("character");
+    if (!campaign || !combat || !characterController || !character || !view) return;
+    core::application::view::RedirectOptions change;
+    change.time = FIRST_SCREEN_CHANGE_MS;
+    if (!campaign->isFirstTutorialCombatCompleted()) {
+        combat->startTutorial(1);
+        return;
+    }
+    if (!campaign->isBattleTutorialCompleted()) {
+        std::weak_ptr<core::application::view::Manager> weakView = view;
+        change.onComplete = [weakView] {
+            core::application::layer::OverlayOptions mission;
+            mission.params = {{"battleSetId", 0}};
+            if (auto v = weakView.lock()) v->showOverlay("campaign.Mission", mission);
+        };
+        view->redirect("campaign.world", std::move(change));
+        return;
+    }
+    if (!characterController->getHasOwnName()) {
+        view->redirect("campaign.world", std::move(change));
+        return;
+    }
+    const auto& state = character->state;
+    const auto type = state.is_object() ? model::numberField(state, "type") : std::nullopt;
+    if (type && (*type == 2 || *type == 3)) {
+        const auto data = state.value("data", nlohmann::json::object());
+        const auto socket = data.is_object() ? data.value("socket", nlohmann::json()) : nlohmann::json();
+        if (socket.is_object() && socket.contains("url") && socket["url"].is_string()) {
+            combat->start(socket["url"].get<std::string>(), static_cast<std::int64_t>(model::numberField(socket, "port").value_or(0)));
+            return;
+        }
+        core::helper::debug::print("character in a combat without its socket address; opening the city");
+    }
+    if (type && *type == 1) combat->cancelPvp();
+    // The idle state, the PvP queue (cancelled above), and any state this client does not know.
+    change.params = {{"showLabels", true}};
+    view->redirect("city", std::move(change));
 }
 
 void Application::loadingStep() {

@@ -1,10 +1,13 @@
 #pragma once
 // The game application ("game"), initialised by the lobby once a character has logged in.
+#include <map>
 #include <memory>
+#include <string>
 
 #include "core/Application.h"
 #include "core/TaggedTimer.h"
 #include "loca/Loca.h"
+#include "platform/display/DisplayObject.h"
 
 namespace game {
 
@@ -26,6 +29,17 @@ public:
     // Stops the keep-alive timer, then the base behaviour.
     void suspendApplication(Callback onComplete) override;
 
+    static constexpr double FIRST_SCREEN_CHANGE_MS = 400;
+    static constexpr const char* PRELOADED_EFFECTS[] = {"combat.card.Highlight", "achievements.Reached"};
+
+    // Builds the effect class "game.view.effect.<className>" with the param once and keeps it hidden
+    // under "<className>" or "<className>_<param>"; an unknown class is written to the debug output.
+    void preloadEffect(const std::string& className, const std::string& param = "");
+    void unloadEffect(const std::string& className, const std::string& param = "");
+    platform::DisplayObjectPtr getPreloadedEffect(const std::string& className, const std::string& param = "") const;
+    // Opens the first screen from the loaded models (tutorial combat, campaign map, city or combat).
+    void openFirstScreen();
+
     int getLoadingStep() const { return loadingStepCount; }
     bool isKeepAliveRunning() const { return keepAliveTimer && core::timer().isPending(*keepAliveTimer); }
 
@@ -40,10 +54,13 @@ protected:
     void loadingStep() override;
 
 private:
+    void preloadEffects(std::size_t index);
     void startKeepAlive();
     void stopKeepAlive();
 
     int loadingStepCount = 0;
+    std::map<std::string, platform::DisplayObjectPtr> preloadedEffects;
+    std::uint64_t destroyListener = 0;
     std::optional<core::TaggedTimer::TimerId> keepAliveTimer;
 };
 

@@ -1,8 +1,13 @@
 #include "game/controller/Shop.h"
 
+#include "core/Application.h"
 #include "core/ClassRegistry.h"
 #include "core/helper/debugHelper.h"
+#include "game/controller/ErrorDialog.h"
+#include "game/controller/Resources.h"
+#include "game/controller/ServerCall.h"
 #include "game/model/Inventory.h"
+#include "game/model/Translate.h"
 #include "game/model/Shop.h"
 #include "gameconfig.h"
 #include "platform/engine/Engine.h"
@@ -65,6 +70,58 @@ void Shop::loadProducts() {
 void Shop::buyPremium(const std::string& premiumId) {
     debug::print("Buy premium  [" + premiumId + "]");
     if (iapStore) iapStore->buyPremium(premiumId);
+}
+
+void Shop::buyBooster(std::int64_t boosterId, BoosterCallback callback) { buy("Shop.buyBooster", boosterId, std::move(callback)); }
+
+void Shop::buyPremiumBooster(std::int64_t boosterId, BoosterCallback callback) {
+    buy("Shop.buyPremiumBooster", boosterId, std::move(callback));
+}
+
+void Shop::buy(const char* method, std::int64_t boosterId, BoosterCallback callback) {
+    callGame<Shop>(*this, method,
+                   {.params = nlohmann::json{{"boosterId", boosterId}},
+                    .onSuccess =
+                        [callback](Shop& self, const nlohmann::json& result) {
+                            auto cards = self.openBooster(result);
+                            auto game = core::gameApplication();
+                            auto resources = game ? game->getController<Resources>("resources") : nullptr;
+                            if (!resources) {
+                                if (callback) callback(cards);
+                                return;
+                            }
+                            resources->reloadData([callback, cards] {
+                                if (callback) callback(cards);
+                            });
+                        },
+                    .onError =
+                        [](Shop&, const nlohmann::json& response) {
+                            const std::string code = firstErrorCode(response);
+                            showErrorDialog(model::translate("shop", "buyFailed") + (code.empty() ? "" : " (" + code + ")"));
+                        },
+                    .onConnectionError = [](Shop&) { showErrorDialog(model::translate("general", "connectionError")); }});
+}
+
+std::vector<BoosterCardInfo> Shop::openBooster(const nlohmann::json& entries) {
+    std::vector<BoosterCardInfo> out;
+    if (!entries.is_array()) return out;
+    auto cards = getModel<model::Inventory>("inventory")->cards;
+    for (const auto& entry : entries) {
+        if (!entry.is_object() || !entry.contains("cardResult")) continue;
+        BoosterCardInfo info;
+        info.action = entry.value("action", "");
+        info.drawn = std::make_shared<model::card::Inventory>(entry.value("cardDrawn", nlohmann::json::object()));
+        const auto& cardResult = entry["cardResult"];
+        if (info.action == "added") {
+            cards->addCard(cardResult);
+        } else {
+            auto owned = cards->getCardById(cardResult.value("cardId", nlohmann::json()));
+            if (owned) info.current = std::make_shared<model::card::Inventory>(owned->getCopyOfCurrentData());
+            info.result = cards->updateCard(cardResult);
+        }
+        out.push_back(std::move(info));
+    }
+    return out;
 }
 
 }  // namespace game::controller

@@ -1,0 +1,440 @@
+#include "GameWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace devserver {
+
+using nlohmann::json;
+
+namespace {
+
+const char* const ELEMENTS[] = {"fire", "earth", "water", "air"};
+
+json paramsOf(const RpcCall& call) {
+    if (!call.request.is_object()) return json::object();
+    auto it = call.request.find("params");
+    return it != call.request.end() && it->is_object() ? *it : json::object();
+}
+
+// A whole number from a number or decimal text; none otherwise.
+std::optional<std::int64_t> wholeOf(const json& record, const char* key) {
+    if (!record.is_object() || !record.contains(key)) return std::nullopt;
+    const json& v = record[key];
+    double d = 0;
+    if (v.is_number()) {
+        d = v.get<double>();
+    } else if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if (s.empty() || s.size() > 15 || s.find_first_not_of("-0123456789") != std::string::npos) return std::nullopt;
+        d = std::stod(s);
+    } else {
+        return std::nullopt;
+    }
+    if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) > 1e15) return std::nullopt;
+    return static_cast<std::int64_t>(d);
+}
+
+json cardData(int cardId, int level) {
+    const int baseDamage = 1 + cardId % 5, baseHp = 2 + cardId % 4;
+    json card = {{"cardId", cardId},
+                 {"element", ELEMENTS[cardId % 4]},
+                 {"level", level},
+                 {"mana", 1 + cardId % 6},
+                 {"damageBase", baseDamage},
+                 {"hpBase", baseHp},
+                 {"damage", baseDamage + level - 1},
+                 {"hpMax", baseHp + level - 1},
+                 {"xp", 0},
+                 {"xpMax", 40 * level},
+                 {"maxInDeck", cardId % 7 == 0 ? 1 : 2},
+                 {"upgradeCosts", 50 * level}};
+    if (level < 5) {
+        json next = card;
+        next.erase("upgradeCosts");
+        next["level"] = level + 1;
+        next["damage"] = baseDamage + level;
+        next["hpMax"] = baseHp + level;
+        card["nextLevel"] = next;
+    }
+    return card;
+}
+
+json heroData(int heroId) {
+    json spells = json::array();
+    for (int s = 1; s <= 3; ++s)
+        spells.push_back({{"spellId", heroId * 10 + s}, {"level", 1}, {"mana", 2 * s}, {"values", {{"dmg", s + 1}}}});
+    return {{"heroId", heroId}, {"level", heroId + 1}, {"spells", spells}, {"nextSpellUnlocks", json::array()}};
+}
+
+json buildingRecord(int level) {
+    return {{"current", {{"level", level}, {"duration", 0}, {"costs", {{"gold", 0}}}}},
+            {"next", {{"level", level + 1}, {"duration", 60 * level}, {"costs", {{"gold", 200 * level}}}}}};
+}
+
+// The mine: every field covered except a dug-out shaft in the middle row; some covered fields
+// hold finds (quality above 0).
+json mineMap() {
+    json map = json::array();
+    for (int y = 0; y < GameWorld::MINE_SIZE; ++y)
+        for (int x = 0; x < GameWorld::MINE_SIZE; ++x) {
+            const bool shaft = y == 0 && x >= 13 && x <= 17;
+            const bool find = !shaft && (x * 7 + y * 3) % 11 == 0;
+            map.push_back({{"x", x},
+                           {"y", y},
+                           {"fieldtype", shaft ? 0 : -1},
+                           {"quality", find ? 1 + (x + y) % 3 : 0},
+                           {"mineable", y == 1 && x >= 13 && x <= 17}});
+        }
+    return map;
+}
+
+json battleSet(int id, const char* finishedDifficulty, int finishedBattle) {
+    json battles = json::object();
+    for (int b = 1; b <= 4; ++b)
+        battles[std::to_string(b)] = {{"easy", {{"completed", b <= finishedBattle}, {"npc", {{"id", 100 + id * 10 + b}, {"level", id + b}}}}}};
+    return {{"id", id}, {"finishedDifficulty", finishedDifficulty}, {"finishedBattle", finishedBattle}, {"battles", battles}};
+}
+
+json& fieldAt(json& snapshot, std::int64_t x, std::int64_t y) {
+    return snapshot["mine"]["map"][static_cast<std::size_t>(y * GameWorld::MINE_SIZE + x)];
+}
+
+double amount(const json& resources, const char* kind) {
+    auto it = resources.find(kind);
+    return it != resources.end() && it->is_number() ? it->get<double>() : 0;
+}
+
+json* ownedCard(json& snapshot, std::int64_t cardId) {
+    for (auto& c : snapshot["cards"]["cards"])
+        if (c.value("cardId", json()) == json(cardId)) return &c;
+    return nullptr;
+}
+
+RpcReply resourcesAnswer(json& snapshot, json extra = json::object()) {
+    extra["resources"] = snapshot["resources"]["resources"];
+    return RpcReply::success(extra);
+}
+
+}  // namespace
+
+json GameWorld::seedSnapshot() {
+    json cards = json::array();
+    for (int id = 1; id <= 40; ++id) cards.push_back(cardData(id, 1 + id % 4));
+    json heroes = json::array();
+    for (int id = 1; id <= 3; ++id) heroes.push_back(heroData(id));
+    json info = json::object();
+    for (int id = 1; id <= 5; ++id) info[std::to_string(id)] = buildingRecord(id == 1 ? 3 : 1 + id % 3);
+    json battlesets = json::array({battleSet(0, "hard", 4), battleSet(1, "easy", 2), battleSet(2, "none", 0)});
+    json achievements = json::object();
+    for (int id = 1; id <= 3; ++id)
+        achievements[std::to_string(id)] = {
+            {"category", 1},
+            {"subcategory", id},
+            {"position", id},
+            {"objectiveCounterCurrent", 3 * id},
+            {"steps",
+             {{"1", {{"objectiveCounter", 2}, {"completed", true}, {"fetched", id != 2}, {"reward", {{"gold", 100}}}}},
+              {"2", {{"objectiveCounter", 10}, {"completed", false}, {"fetched", false}, {"reward", {{"premium", 5}}}}}}}};
+    return {
+        {"config",
+         {{"server", {{"version", "dev-1"}}},
+          {"settings", {{"pushNotifications", {{"1", 1}, {"2", 1}, {"3", 0}}}, {"audio", {{"sound", 80}, {"music", 60}, {"voice", 100}}}}}}},
+        {"checkpoints", {{"checkpoints", {{"app_start", json::array({1})}}}}},
+        {"character",
+         {{"characterId", 5000},
+          {"characterName", "Mira"},
+          {"state", {{"type", 0}, {"data", json::object()}}},
+          {"league", 2},
+          {"rating", 1250},
+          {"legendHp", 30},
+          {"orbs", {{"current", 2}, {"nextLevel", 8}}},
+          {"maxCardLevel", 5},
+          {"levelCurrent", 6},
+          {"xpCurrent", 80},
+          {"xpNeeded", 200}}},
+        {"resources", {{"resources", {{"gold", 2500}, {"premium", 40}, {"earth", 12}, {"fire", 9}, {"water", 7}, {"air", 3}}}}},
+        {"cards", {{"cards", cards}}},
+        {"heroes", {{"heroes", heroes}}},
+        {"decks",
+         {{"decks", json::array({{{"deckId", 21}, {"deckName", "Fire"}, {"heroId", 1}, {"cards", {1, 5, 9, 13}}},
+                                 {{"deckId", 22}, {"deckName", "Tide"}, {"heroId", 2}, {"cards", {3, 7, 11}}}})},
+          {"selectedDecks", {{"PvE", 21}, {"PvP", 22}}},
+          {"deckLimit", 5}}},
+        {"buildings", {{"info", info}, {"progress", json::object()}}},
+        {"mine", {{"map", mineMap()}, {"actionPoints", {{"current", 5}, {"next", 90}}}}},
+        {"palace", {{"info", {{"goldCurrent", 120}, {"goldMax", 500}, {"goldRate", 10}}}}},
+        {"campaign", {{"battlesets", battlesets}, {"battlesetAmount", 3}}},
+        {"achievements", {{"achievements", achievements}}},
+        {"shop",
+         {{"booster", {{"11", {{"boosterId", 1}, {"costs", {{"gold", 300}}}, {"cardLevelMin", 1}, {"cardLevelMax", 3}}},
+                       {"12", {{"boosterId", 2}, {"costs", {{"gold", 900}}}, {"cardLevelMin", 2}, {"cardLevelMax", 5}}}}},
+          {"premiumBooster", {{"11", {{"costs", {{"premium", 10}}}}}, {"12", {{"costs", {{"premium", 25}}}}}}},
+          {"premium", json::array({{{"id", 1}, {"price", ""}, {"amount", 60}, {"premiumId", "com.tamberlyn.orvantis.60premium"}},
+                                   {{"id", 2}, {"price", ""}, {"amount", 300}, {"premiumId", "com.tamberlyn.orvantis.300premium"}}})}}},
+        {"serverEvents", {{"events", json::array({{{"type", "pvpHappyHour"}, {"prependTimeLeft", 0}, {"timeLeft", 3600}, {"appendTimeLeft", 0}}})}}},
+    };
+}
+
+GameWorld::GameWorld() : seed_(seedSnapshot()) {}
+
+json& GameWorld::snapshotFor(const std::string& session) {
+    auto it = snapshots_.find(session);
+    if (it == snapshots_.end()) it = snapshots_.emplace(session, seed_).first;
+    return it->second;
+}
+
+json GameWorld::snapshotOf(const std::string& session) const {
+    std::lock_guard lock(mutex_);
+    auto it = snapshots_.find(session);
+    return it == snapshots_.end() ? seed_ : it->second;
+}
+
+void GameWorld::edit(const std::function<void(json& snapshot)>& change) {
+    std::lock_guard lock(mutex_);
+    change(seed_);
+    for (auto& [session, snapshot] : snapshots_) change(snapshot);
+}
+
+void GameWorld::setCharacterState(int type, json data) {
+    edit([&](json& snapshot) { snapshot["character"]["state"] = {{"type", type}, {"data", data}}; });
+}
+
+void GameWorld::add(std::map<std::string, RpcMethod>& methods, const std::string& name, Handler handler) {
+    methods[name] = [this, handler = std::move(handler)](const RpcCall& call) {
+        const std::string session = call.request.is_object() ? call.request.value("session", "") : "";
+        std::lock_guard lock(mutex_);
+        return handler(snapshotFor(session), paramsOf(call));
+    };
+}
+
+void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
+    add(methods, "Init.get", [](json& s, const json&) { return RpcReply::success(s); });
+    // The area reads, each the same record as its part of the snapshot.
+    for (const auto& [method, part] : std::vector<std::pair<std::string, std::string>>{
+             {"Character.get", "character"}, {"Resources.get", "resources"}, {"Buildings.get", "buildings"},
+             {"Heroes.get", "heroes"}, {"Mine.get", "mine"}, {"Palace.get", "palace"}, {"ServerEvents.get", "serverEvents"},
+             {"Decks.get", "decks"}})
+        add(methods, method, [part](json& s, const json&) { return RpcReply::success(s[part]); });
+    add(methods, "Mine.getActionPoints", [](json& s, const json&) {
+        return RpcReply::success({{"actionPoints", s["mine"]["actionPoints"]}});
+    });
+
+    add(methods, "Pvp.cancelWaiting", [](json& s, const json&) {
+        if (s["character"]["state"].value("type", 0) == 1) s["character"]["state"] = {{"type", 0}, {"data", json::object()}};
+        return RpcReply::success(json::object());
+    });
+
+    add(methods, "Character.setSelectedPveDeck", [](json& s, const json& p) { return selectDeck(s, p, "PvE"); });
+    add(methods, "Character.setSelectedPvpDeck", [](json& s, const json& p) { return selectDeck(s, p, "PvP"); });
+
+    add(methods, "Cards.upgrade", [](json& s, const json& p) {
+        auto id = wholeOf(p, "cardId");
+        json* card = id ? ownedCard(s, *id) : nullptr;
+        if (!card) return RpcReply::failure({"card_not_found"});
+        if (!card->contains("nextLevel")) return RpcReply::failure({"card_max_level"});
+        const double cost = card->value("upgradeCosts", 0.0);
+        auto& purse = s["resources"]["resources"];
+        if (amount(purse, "gold") < cost) return RpcReply::failure({"not_enough_resources"});
+        purse["gold"] = amount(purse, "gold") - cost;
+        *card = cardData(static_cast<int>(*id), card->value("level", 1) + 1);
+        return resourcesAnswer(s, {{"cards", json::array({*card})}});
+    });
+
+    add(methods, "Buildings.upgrade", [](json& s, const json& p) {
+        auto id = wholeOf(p, "buildingId");
+        if (!id || *id < 1 || *id > 5) return RpcReply::failure({"building_not_found"});
+        if (s["buildings"]["progress"].contains("id")) return RpcReply::failure({"upgrade_running"});
+        const json& next = s["buildings"]["info"][std::to_string(*id)]["next"];
+        const double cost = amount(next["costs"], "gold");
+        auto& purse = s["resources"]["resources"];
+        if (amount(purse, "gold") < cost) return RpcReply::failure({"not_enough_resources"});
+        purse["gold"] = amount(purse, "gold") - cost;
+        s["buildings"]["progress"] = {{"id", *id}, {"duration", next.value("duration", 0)}};
+        return resourcesAnswer(s);
+    });
+
+    add(methods, "Campaign.getBattlesetData", [](json& s, const json& p) {
+        auto id = wholeOf(p, "battlesetId");
+        for (const auto& set : s["campaign"]["battlesets"])
+            if (id && set.value("id", -1) == *id) return RpcReply::success(set);
+        return RpcReply::failure({"battleset_not_found"});
+    });
+
+    add(methods, "Achievements.fetch", [](json& s, const json& p) {
+        auto id = wholeOf(p, "achievementId"), step = wholeOf(p, "objectiveStep");
+        if (!id || !step) return RpcReply::failure({"invalid_params"});
+        auto& achievements = s["achievements"]["achievements"];
+        const std::string a = std::to_string(*id), st = std::to_string(*step);
+        if (!achievements.contains(a) || !achievements[a]["steps"].contains(st)) return RpcReply::failure({"achievement_not_found"});
+        json& record = achievements[a]["steps"][st];
+        if (!record.value("completed", false) || record.value("fetched", false)) return RpcReply::failure({"not_fetchable"});
+        record["fetched"] = true;
+        auto& purse = s["resources"]["resources"];
+        for (const auto& [kind, value] : record["reward"].items())
+            if (value.is_number()) purse[kind] = amount(purse, kind.c_str()) + value.get<double>();
+        return resourcesAnswer(s);
+    });
+
+    add(methods, "Highscore.get", [](json& s, const json& p) {
+        const auto league = wholeOf(p, "league").value_or(0);
+        json list = json::array();
+        for (int rank = 1; rank <= 10; ++rank)
+            list.push_back({{"rank", rank}, {"name", rank == 4 ? s["character"].value("characterName", "") : "Player " + std::to_string(rank)},
+                            {"rating", 2000 - 50 * rank}});
+        return RpcReply::success({{"league", league}, {"highscore", list}});
+    });
+
+    add(methods, "Mine.interact", [](json& s, const json& p) { return mineInteract(s, p); });
+
+    add(methods, "Shop.buyBooster", [](json& s, const json& p) { return buyBooster(s, p, "gold"); });
+    add(methods, "Shop.buyPremiumBooster", [](json& s, const json& p) { return buyBooster(s, p, "premium"); });
+
+    add(methods, "Palace.collect", [](json& s, const json&) {
+        auto& info = s["palace"]["info"];
+        const double collected = info.value("goldCurrent", 0.0);
+        if (collected <= 0) return RpcReply::failure({"nothing_to_collect"});
+        info["goldCurrent"] = 0;
+        auto& purse = s["resources"]["resources"];
+        purse["gold"] = amount(purse, "gold") + collected;
+        return resourcesAnswer(s, {{"info", info}, {"collected", collected}});
+    });
+
+    add(methods, "Decks.add", [this](json& s, const json& p) {
+        auto& decks = s["decks"]["decks"];
+        if (static_cast<int>(decks.size()) >= s["decks"].value("deckLimit", 5)) return RpcReply::failure({"deck_limit_reached"});
+        auto deck = deckOf(s, p);
+        if (!deck) return RpcReply::failure({"invalid_deck"});
+        (*deck)["deckId"] = nextDeckId_++;
+        decks.push_back(*deck);
+        return RpcReply::success({{"decks", json::array({*deck})}});
+    });
+    add(methods, "Decks.change", [](json& s, const json& p) {
+        auto id = wholeOf(p, "deckId");
+        auto deck = deckOf(s, p);
+        if (!deck) return RpcReply::failure({"invalid_deck"});
+        for (auto& d : s["decks"]["decks"])
+            if (id && d.value("deckId", json()) == json(*id)) {
+                (*deck)["deckId"] = *id;
+                d = *deck;
+                return RpcReply::success({{"decks", json::array({*deck})}});
+            }
+        return RpcReply::failure({"deck_not_found"});
+    });
+    add(methods, "Decks.delete", [](json& s, const json& p) {
+        auto id = wholeOf(p, "deckId");
+        auto& decks = s["decks"]["decks"];
+        for (auto it = decks.begin(); it != decks.end(); ++it)
+            if (id && it->value("deckId", json()) == json(*id)) {
+                decks.erase(it);
+                for (auto& [mode, selected] : s["decks"]["selectedDecks"].items())
+                    if (selected == json(*id)) selected = nullptr;
+                return RpcReply::success(json::object());
+            }
+        return RpcReply::failure({"deck_not_found"});
+    });
+}
+
+RpcReply GameWorld::selectDeck(json& s, const json& p, const char* mode) {
+    auto id = wholeOf(p, "deckId");
+    for (const auto& d : s["decks"]["decks"])
+        if (id && d.value("deckId", json()) == json(*id)) {
+            s["decks"]["selectedDecks"][mode] = *id;
+            return RpcReply::success(json::object());
+        }
+    return RpcReply::failure({"deck_not_found"});
+}
+
+// A deck from the params {deckName, heroId, cards}: a legend the character owns, at most ten owned
+// cards, each no more often than the card allows.
+std::optional<json> GameWorld::deckOf(json& s, const json& p) {
+    if (!p.contains("deckName") || !p["deckName"].is_string() || p["deckName"].get<std::string>().size() > 64) return std::nullopt;
+    auto heroId = wholeOf(p, "heroId");
+    bool ownsHero = false;
+    for (const auto& h : s["heroes"]["heroes"]) ownsHero = ownsHero || (heroId && h.value("heroId", json()) == json(*heroId));
+    if (!ownsHero || !p.contains("cards") || !p["cards"].is_array() || p["cards"].size() > 10) return std::nullopt;
+    json cards = json::array();
+    std::map<std::int64_t, int> counts;
+    for (const auto& c : p["cards"]) {
+        auto id = wholeOf(json{{"id", c}}, "id");
+        json* card = id ? ownedCard(s, *id) : nullptr;
+        if (!card || ++counts[*id] > card->value("maxInDeck", 1)) return std::nullopt;
+        cards.push_back(*id);
+    }
+    return json{{"deckName", p["deckName"]}, {"heroId", *heroId}, {"cards", cards}};
+}
+
+// Mine.interact {x, y}: a covered, mineable field costs one action point, is dug out, pays its find
+// and makes its covered neighbours mineable. Without action points the whole mine is to be reloaded.
+RpcReply GameWorld::mineInteract(json& s, const json& p) {
+    auto x = wholeOf(p, "x"), y = wholeOf(p, "y");
+    if (!x || !y || *x < 0 || *y < 0 || *x >= MINE_SIZE || *y >= MINE_SIZE) return RpcReply::failure({"field_invalid"});
+    json& field = fieldAt(s, *x, *y);
+    if (field.value("fieldtype", -1) != -1 || !field.value("mineable", false)) return RpcReply::failure({"field_not_mineable"});
+    auto& points = s["mine"]["actionPoints"];
+    const json fieldRecord = {{"x", *x}, {"y", *y}};
+    if (points.value("current", 0) <= 0)
+        return RpcReply::success({{"field", fieldRecord}, {"result", {{"reload", true}}}, {"actionPoints", points}});
+    points["current"] = points.value("current", 0) - 1;
+    json loot = json::array();
+    const int quality = field.value("quality", 0);
+    if (quality > 0) {
+        auto& purse = s["resources"]["resources"];
+        const char* kind = ELEMENTS[(*x + *y) % 4];
+        loot.push_back({kind, 2 * quality});
+        loot.push_back({"gold", 25 * quality});
+        if (quality >= 3) loot.push_back({"premium", 1});
+        for (const auto& pair : loot) {
+            const std::string k = pair[0].get<std::string>();
+            purse[k] = amount(purse, k.c_str()) + pair[1].get<double>();
+        }
+    }
+    field["fieldtype"] = quality > 0 ? 1 + quality : 0;
+    field["quality"] = 0;
+    field["mineable"] = false;
+    json changes = json::array({field});
+    for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        const std::int64_t nx = *x + dx, ny = *y + dy;
+        if (nx < 0 || ny < 0 || nx >= MINE_SIZE || ny >= MINE_SIZE) continue;
+        json& n = fieldAt(s, nx, ny);
+        if (n.value("fieldtype", -1) == -1 && !n.value("mineable", false)) {
+            n["mineable"] = true;
+            changes.push_back(n);
+        }
+    }
+    return resourcesAnswer(s, {{"field", fieldRecord}, {"result", {{"reload", false}, {"loot", loot}}}, {"mapChanges", changes},
+                               {"actionPoints", points}});
+}
+
+// Shop.buyBooster / Shop.buyPremiumBooster {boosterId}: the price in gold or premium, then three
+// cards drawn in a fixed round: one new to the collection when any is left, the others raise
+// owned cards ("replaced").
+RpcReply GameWorld::buyBooster(json& s, const json& p, const char* currency) {
+    auto id = wholeOf(p, "boosterId");
+    const std::string key = id ? std::to_string(*id) : "";
+    auto& shop = s["shop"];
+    if (key.empty() || !shop["booster"].contains(key)) return RpcReply::failure({"booster_not_found"});
+    const double price = std::string(currency) == "gold" ? amount(shop["booster"][key]["costs"], "gold")
+                                                         : amount(shop["premiumBooster"][key]["costs"], "premium");
+    auto& purse = s["resources"]["resources"];
+    if (amount(purse, currency) < price) return RpcReply::failure({"not_enough_resources"});
+    purse[currency] = amount(purse, currency) - price;
+    json entries = json::array();
+    auto& owned = s["cards"]["cards"];
+    const int firstNew = static_cast<int>(owned.size()) + 1;
+    const int drawn[] = {firstNew <= 60 ? firstNew : 3, 3, 3};
+    for (const int cardId : drawn) {
+        json* card = ownedCard(s, cardId);
+        json drawnCard = cardData(cardId, 1);
+        if (!card) {
+            owned.push_back(drawnCard);
+            entries.push_back({{"cardDrawn", drawnCard}, {"cardResult", drawnCard}, {"action", "added"}});
+            continue;
+        }
+        (*card)["xp"] = card->value("xp", 0) + 10;
+        entries.push_back({{"cardDrawn", drawnCard}, {"cardResult", *card}, {"action", "replaced"}});
+    }
+    return RpcReply::success(entries);
+}
+
+}  // namespace devserver

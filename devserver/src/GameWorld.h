@@ -1,0 +1,50 @@
+#pragma once
+// The game endpoint's player state: one snapshot per character session, seeded from the same
+// record for every new character. "Init.get" answers the whole snapshot; the area methods answer
+// and change their part of it as a game server would (spending resources, uncovering mine fields,
+// storing decks) and refuse what the state forbids.
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "HttpServer.h"
+
+namespace devserver {
+
+class GameWorld {
+public:
+    static constexpr int MINE_SIZE = 31;
+
+    GameWorld();
+    // Adds the game methods to an endpoint's method table.
+    void install(std::map<std::string, RpcMethod>& methods);
+
+    // The snapshot a new character starts with.
+    static nlohmann::json seedSnapshot();
+
+    // Test controls. Each applies to every character known so far and to every new one.
+    void setCharacterState(int type, nlohmann::json data = nlohmann::json::object());
+    void edit(const std::function<void(nlohmann::json& snapshot)>& change);
+    // A copy of the snapshot of that session (the seed when none was seen yet).
+    nlohmann::json snapshotOf(const std::string& session) const;
+
+private:
+    using Handler = std::function<RpcReply(nlohmann::json& snapshot, const nlohmann::json& params)>;
+    void add(std::map<std::string, RpcMethod>& methods, const std::string& name, Handler handler);
+    nlohmann::json& snapshotFor(const std::string& session);
+    static RpcReply selectDeck(nlohmann::json& s, const nlohmann::json& params, const char* mode);
+    static std::optional<nlohmann::json> deckOf(nlohmann::json& s, const nlohmann::json& params);
+    static RpcReply mineInteract(nlohmann::json& s, const nlohmann::json& params);
+    static RpcReply buyBooster(nlohmann::json& s, const nlohmann::json& params, const char* currency);
+
+    mutable std::mutex mutex_;
+    nlohmann::json seed_;
+    std::map<std::string, nlohmann::json> snapshots_;
+    std::int64_t nextDeckId_ = 100;
+};
+
+}  // namespace devserver

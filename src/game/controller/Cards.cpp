@@ -1,0 +1,36 @@
+#include "game/controller/Cards.h"
+
+#include "game/controller/ServerCall.h"
+#include "game/model/Inventory.h"
+
+namespace game::controller {
+
+void Cards::upgradeCard(std::int64_t cardId, double resourceAmount, const std::shared_ptr<CardUpgradeView>& view) {
+    if (!view) return;
+    std::weak_ptr<CardUpgradeView> weakView = view;
+    std::weak_ptr<Cards> weakSelf = std::static_pointer_cast<Cards>(shared_from_this());
+    auto showButton = [weakView] {
+        if (auto v = weakView.lock()) v->showButton(nullptr);
+    };
+    view->hideButton([weakSelf, weakView, cardId, resourceAmount, showButton] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        callGame<Cards>(*self, "Cards.upgrade",
+                        {.params = nlohmann::json{{"cardId", cardId}, {"resourceAmount", resourceAmount}},
+                         .onSuccess =
+                             [weakView, cardId](Cards& c, const nlohmann::json& result) {
+                                 auto inventory = c.getModel<model::Inventory>("inventory");
+                                 if (result.is_object() && result.contains("resources")) inventory->resources->updateResources(result["resources"]);
+                                 auto owned = inventory->cards->getCardById(cardId);
+                                 const double oldLevel = owned ? owned->base.level.get().value_or(0) : 0;
+                                 if (!result.is_object() || !result.contains("cards") || !result["cards"].is_array() || result["cards"].empty())
+                                     return;
+                                 auto updated = inventory->cards->updateCard(result["cards"][0]);
+                                 if (auto v = weakView.lock()) v->animateCardUpgrade(oldLevel, updated);
+                             },
+                         .onError = [showButton](Cards&, const nlohmann::json&) { showButton(); },
+                         .onConnectionError = [showButton](Cards&) { showButton(); }});
+    });
+}
+
+}  // namespace game::controller
