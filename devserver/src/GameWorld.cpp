@@ -140,7 +140,7 @@ json GameWorld::seedSnapshot() {
         {"config",
          {{"server", {{"version", "dev-1"}}},
           {"settings", {{"pushNotifications", {{"1", 1}, {"2", 1}, {"3", 0}}}, {"audio", {{"sound", 80}, {"music", 60}, {"voice", 100}}}}}}},
-        {"checkpoints", {{"checkpoints", {{"app_start", json::array({1})}}}}},
+        {"checkpoints", {{"checkpoints", {{"1", json::array({1})}}}}},
         {"character",
          {{"characterId", 5000},
           {"characterName", "Mira"},

@@ -186,7 +186,7 @@ void Application::preloadEffects(std::size_t index) {
             [weak, index](const platform::TimerEvent&) {
                 if (auto self = std::static_pointer_cast<Application>(weak.lock())) self->preloadEffects(index + 1);
             },
-            0, timerTag());
+            timerTag());
         return;
     }
     if (!getModel<model::Campaign>("campaign")) {

@@ -80,14 +80,14 @@ void Placeholder::beforeShow(const platform::SceneEvent& event) {
     if (!subtitleText) return;
     std::string text = subtitle();
     if (text.empty()) text = describe(shownParams);
-    subtitleText->setText(text.empty() ? " " : text);
+    subtitleText->setText(text.empty() ? " " : text, true);
     subtitleText->x = (platform::Display::current().contentWidth() - subtitleText->contentWidth()) / 2;
 }
 
 void Placeholder::saveFailed(const nlohmann::json& errData) {
     lastSaveFailure = errData;
     if (!failureText) return;
-    failureText->setText(errData.is_string() ? errData.get<std::string>() : "Saving failed");
+    failureText->setText(errData.is_string() ? errData.get<std::string>() : "Saving failed", true);
     failureText->x = (platform::Display::current().contentWidth() - failureText->contentWidth()) / 2;
 }
 
