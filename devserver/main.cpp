@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameWorld.h"
 #include "HttpServer.h"
 #include "SocketServer.h"
 #include "TestCertificates.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
         std::cerr << "devserver: cannot listen for sockets on port " << socket.port << "\n";
         return 1;
     }
+    httpServer.gameWorld().setCombatSocket("127.0.0.1", socketServer.port());
     std::optional<devserver::SocketServer> tlsServer;
     nlohmann::json ready = {{"http", httpServer.port()},
                             {"socket", socketServer.port()},

@@ -196,6 +196,11 @@ void GameWorld::edit(const std::function<void(json& snapshot)>& change) {
     for (auto& [session, snapshot] : snapshots_) change(snapshot);
 }
 
+void GameWorld::setCombatSocket(const std::string& url, int port) {
+    std::lock_guard lock(mutex_);
+    combatSocket_ = {{"url", url}, {"port", port}};
+}
+
 void GameWorld::setCharacterState(int type, json data) {
     edit([&](json& snapshot) { snapshot["character"]["state"] = {{"type", type}, {"data", data}}; });
 }
@@ -223,6 +228,15 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
     add(methods, "Pvp.cancelWaiting", [](json& s, const json&) {
         if (s["character"]["state"].value("type", 0) == 1) s["character"]["state"] = {{"type", 0}, {"data", json::object()}};
         return RpcReply::success(json::object());
+    });
+
+    // The combat socket of a fight start; the address the devserver's combat server listens on is
+    // the caller's business (setCombatSocket).
+    add(methods, "Pve.startFightTutorial", [this](json& s, const json& p) {
+        auto battleId = wholeOf(p, "battleId");
+        if (!battleId || *battleId < 1 || *battleId > 4) return RpcReply::failure({"battle_not_found"});
+        s["character"]["state"] = {{"type", 2}, {"data", {{"socket", combatSocket_}}}};
+        return RpcReply::success({{"socket", combatSocket_}});
     });
 
     add(methods, "Character.setSelectedPveDeck", [](json& s, const json& p) { return selectDeck(s, p, "PvE"); });

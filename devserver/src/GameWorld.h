@@ -29,6 +29,8 @@ public:
     // Test controls. Each applies to every character known so far and to every new one.
     void setCharacterState(int type, nlohmann::json data = nlohmann::json::object());
     void edit(const std::function<void(nlohmann::json& snapshot)>& change);
+    // The combat socket that fight starts answer.
+    void setCombatSocket(const std::string& url, int port);
     // A copy of the snapshot of that session (the seed when none was seen yet).
     nlohmann::json snapshotOf(const std::string& session) const;
 
@@ -45,6 +47,7 @@ private:
     nlohmann::json seed_;
     std::map<std::string, nlohmann::json> snapshots_;
     std::int64_t nextDeckId_ = 100;
+    nlohmann::json combatSocket_ = {{"url", "127.0.0.1"}, {"port", 0}};
 };
 
 }  // namespace devserver

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HttpServer.h"
 #include "connection/Connection.h"
 #include "core/GlobalEvent.h"
 #include "core/application/view/Manager.h"
@@ -17,6 +18,7 @@
 #include "platform/display/Display.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneManager.h"
+#include "support/Pump.h"
 
 namespace {
 
@@ -30,23 +32,30 @@ struct GameApplication : ::testing::Test {
         // Without an engine the UI kit's tables come from the resources here.
         core::helper::colorHelper::setTable(readConfig("color.json"));
         core::helper::textHelper::setConfig(readConfig("text.json"));
+        ASSERT_TRUE(server.start());
+        config.lobbyUrl = server.gameUrl();
     }
+    // The snapshot load answers over loopback.
+    bool pumpUntil(const std::function<bool()>& done) { return testsupport::pumpUntil(rt, done); }
+    devserver::HttpServer server;
+    GameConfig config;
     platform::Runtime rt{platform::RuntimeOptions{.manualClock = true}};
     platform::Display display{platform::DisplayOptions{.screenWidth = 1365, .screenHeight = 768}};
     platform::SceneManager scenes{display, rt};
-    void TearDown() override { core::globalEvent().clear(); }
+    void TearDown() override {
+        core::globalEvent().clear();
+        server.stop();
+    }
 };
 
 TEST_F(GameApplication, PointsTheGameConnectionAtTheLobbyUrlAndShowsItsScenes) {
-    GameConfig config;
-    config.lobbyUrl = "http://127.0.0.1:9/lobby";
     installGameconfig(config);
     auto game = game::Application::create();
     EXPECT_EQ(game->getName(), "game");
-    EXPECT_EQ(connection::game().server.getUrl(), "http://127.0.0.1:9/lobby");
+    EXPECT_EQ(connection::game().server.getUrl(), server.gameUrl());
 
     game->init();
-    EXPECT_TRUE(game->initialized);
+    ASSERT_TRUE(pumpUntil([&] { return game->initialized; }));
     EXPECT_EQ(scenes.getSceneName("current"), "game.main");
     ASSERT_NE(game->view->getScene("main"), nullptr);
 
@@ -64,26 +73,32 @@ TEST_F(GameApplication, PointsTheGameConnectionAtTheLobbyUrlAndShowsItsScenes) {
 }
 
 TEST_F(GameApplication, CountsItsLoadingStepsOnTheMainScene) {
-    installGameconfig(GameConfig{});
+    installGameconfig(config);
     auto game = game::Application::create();
-    game->init();  // the translations and the controllers: two of the four steps
-    EXPECT_EQ(game->getLoadingStep(), 2);
+    game->init();  // the translations: the first of the four steps; the snapshot is on its way
+    EXPECT_EQ(game->getLoadingStep(), 1);
     auto main = std::dynamic_pointer_cast<game::view::scene::Main>(game->view->getScene("main"));
     ASSERT_NE(main, nullptr);
-    EXPECT_DOUBLE_EQ(main->getLoadingBar()->getFill()->shownWidth(),
-                     std::floor(game::view::element::LoadingBar::WIDTH * 2 / 4));
+    EXPECT_DOUBLE_EQ(main->getLoadingBar()->getFill()->shownWidth(), std::floor(game::view::element::LoadingBar::WIDTH / 4));
     ASSERT_NE(game->getModel<game::model::Character>("character"), nullptr);
     EXPECT_EQ(game->getModel<game::model::Character>("character")->id, 0);
+    // The controllers, then one step per preloaded effect, 40 ms apart.
+    ASSERT_TRUE(pumpUntil([&] { return game->getLoadingStep() == 3; }));
+    EXPECT_EQ(game->getModel<game::model::Character>("character")->id, 5000);
+    rt.advance(40);
+    EXPECT_EQ(game->getLoadingStep(), 4);
+    EXPECT_DOUBLE_EQ(main->getLoadingBar()->getFill()->shownWidth(), game::view::element::LoadingBar::WIDTH);
 
     game->init();  // a new init counts from the start again
-    EXPECT_EQ(game->getLoadingStep(), 2);
+    EXPECT_EQ(game->getLoadingStep(), 1);
 }
 
 TEST_F(GameApplication, KeepAliveRunsWhileTheGameRunsAndStopsWhileSuspended) {
-    installGameconfig(GameConfig{});
+    installGameconfig(config);
     auto game = game::Application::create();
     EXPECT_FALSE(game->isKeepAliveRunning());
     game->init();
+    ASSERT_TRUE(pumpUntil([&] { return game->initialized; }));
     EXPECT_TRUE(game->isKeepAliveRunning());
     rt.advance(game::Application::KEEP_ALIVE_MS * 2 + 1);  // it repeats
     EXPECT_TRUE(game->isKeepAliveRunning());
@@ -94,9 +109,9 @@ TEST_F(GameApplication, KeepAliveRunsWhileTheGameRunsAndStopsWhileSuspended) {
     EXPECT_FALSE(game->isKeepAliveRunning());
     for (const bool reload : {false, true}) {
         game->resumeApplication(reload, [&] { ++resumed; });
+        ASSERT_TRUE(pumpUntil([&] { return resumed == (reload ? 2 : 1); }));
         EXPECT_TRUE(game->isKeepAliveRunning()) << reload;
     }
-    EXPECT_EQ(resumed, 2);
 
     game->destroy(nullptr);  // the destroy stops it with the application's timers
     EXPECT_FALSE(game->isKeepAliveRunning());

@@ -433,7 +433,7 @@ TEST_F(LobbyRoad, APushedCountdownDuringTheGameShowsItsTickerOverTheGame) {
     ASSERT_TRUE(pumpUntil([&] { return !tickerMessages(*engine).empty(); }, 20000, 50));
     EXPECT_EQ(tickerMessages(*engine), (std::vector<std::string>{"The servers go down for maintenance in 10 minutes."}));
     EXPECT_EQ(service->preparationSeconds.get(), std::optional<std::int64_t>(600));
-    EXPECT_EQ(scene(), "game.main");
+    EXPECT_EQ(scene(), "game.city");  // the game's first screen meanwhile
     // Above the scenes' stage, so over the game's screen; it slides away after its 4800 ms.
     const auto& top = engine->display().stage()->children();
     const auto scenesAt = std::find(top.begin(), top.end(), engine->scenes().stage());
