@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "GameServices.h"
 #include "GameWorld.h"
 #include "HttpServer.h"
 #include "Startup.h"
@@ -23,6 +24,7 @@
 #include "game/model/Mine.h"
 #include "game/model/Pvp.h"
 #include "game/model/Taxes.h"
+#include "game/view/overlay/general/Callback.h"
 #include "game/view/overlay/general/Error.h"
 #include "game/view/scene/Main.h"
 #include "game/view/scene/Placeholder.h"
@@ -279,6 +281,299 @@ TEST_F(GameRoad, ALongResumeReloadsTheAreasOneAfterAnotherAndRetriesAFailedReloa
     EXPECT_EQ(resumed, 3);
     settle(100);
     EXPECT_TRUE(methodsSince(before, RELOAD_METHODS).empty());
+}
+
+// What the mine's screen heard, in order.
+struct MineListener : game::controller::MineInteractionListener {
+    std::vector<std::string> heard;
+    std::vector<std::function<void()>> completions;
+    json loot, errors;
+    void onMiningReload() override { heard.push_back("reload"); }
+    void onMiningSuccess(const json& l, int id) override {
+        loot = l;
+        heard.push_back("success " + std::to_string(id));
+    }
+    void onResourceGain(double amount, const std::string& type, int id, std::function<void()> onComplete) override {
+        heard.push_back("gain " + type + " " + std::to_string(static_cast<int>(amount)) + " " + std::to_string(id));
+        completions.push_back(std::move(onComplete));
+    }
+    void onMiningError(const json& e, int id) override {
+        errors = e;
+        heard.push_back("error " + std::to_string(id));
+    }
+};
+
+struct UpgradeView : game::controller::CardUpgradeView {
+    std::vector<std::string> heard;
+    std::optional<double> oldLevel, newLevel;
+    void hideButton(std::function<void()> onComplete) override {
+        heard.push_back("hide");
+        onComplete();
+    }
+    void showButton(std::function<void()>) override { heard.push_back("show"); }
+    void animateCardUpgrade(double old, const std::shared_ptr<game::model::card::Inventory>& card) override {
+        heard.push_back("animate");
+        oldLevel = old;
+        newLevel = card->base.level.get();
+    }
+};
+
+TEST_F(GameRoad, ABoosterWithTwoDrawsOfOneCardAppliesBothInOrderAndARefusalChangesNothing) {
+    reachFirstScreen();
+    auto shop = controller<game::controller::Shop>("shop");
+    std::optional<std::vector<game::controller::BoosterCardInfo>> opened;
+    shop->buyBooster(11, [&](const std::vector<game::controller::BoosterCardInfo>& cards) { opened = cards; });
+    ASSERT_TRUE(pumpUntil([&] { return opened.has_value(); }));
+    ASSERT_EQ(opened->size(), 3u);
+    EXPECT_EQ((*opened)[0].action, "added");
+    EXPECT_EQ((*opened)[0].current, nullptr);
+    EXPECT_EQ((*opened)[0].result, nullptr);
+    EXPECT_EQ(inventory()->cards->list.getCount(), 41);
+    // Card 3 was drawn twice: the second draw starts from the card after the first.
+    const auto& first = (*opened)[1];
+    const auto& second = (*opened)[2];
+    ASSERT_TRUE(first.current && first.result && second.current && second.result);
+    EXPECT_EQ(first.current->xp.get(), std::optional<double>(0));
+    EXPECT_EQ(second.current->xp.get(), std::optional<double>(10));
+    EXPECT_EQ(inventory()->cards->getCardById(3)->xp.get(), std::optional<double>(20));
+    EXPECT_EQ(second.result, inventory()->cards->getCardById(3));
+    EXPECT_DOUBLE_EQ(inventory()->resources->gold.get(), 2200);  // the price, read back from the server
+
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "transport failure" : "refusal");
+        if (drop) server->dropMethod("Shop.buyPremiumBooster");
+        else server->refuseMethod("Shop.buyPremiumBooster", {"not_enough_resources"});
+        bool called = false;
+        const std::size_t before = server->calls().size();
+        shop->buyPremiumBooster(12, [&](const auto&) { called = true; });
+        ASSERT_TRUE(pumpUntil([&] { return overlayType() == "game.view.overlay.general.Error"; }));
+        settle(100);
+        EXPECT_FALSE(called);
+        EXPECT_DOUBLE_EQ(inventory()->resources->premium.get(), 40);
+        EXPECT_EQ(inventory()->cards->list.getCount(), 41);
+        EXPECT_TRUE(methodsSince(before, {"Resources.get"}).empty());
+        server->clearMethodControls();
+        game()->view->hideOverlay();
+        settle(300);
+    }
+}
+
+TEST_F(GameRoad, MineInteractionsReachTheListenerAndUnlockTheTouchedField) {
+    server->gameWorld().edit([](json& s) {
+        s["mine"]["map"][1 * 31 + 14]["quality"] = 3;  // a find of three loot pairs at (14, 1)
+        s["mine"]["map"][1 * 31 + 15]["quality"] = 0;
+        s["mine"]["actionPoints"] = {{"current", 2}, {"next", 0}};
+    });
+    reachFirstScreen();
+    auto mine = controller<game::controller::Mine>("mine");
+    auto mineModel = game()->getModel<game::model::Mine>("mine");
+    EXPECT_FALSE(mine->isTickerRunning());
+    auto listener = std::make_shared<MineListener>();
+
+    mine->interact({{"x", 14}, {"y", 1}}, listener, 1);
+    EXPECT_TRUE(mineModel->getField(14, 1)->isLocked);
+    ASSERT_TRUE(pumpUntil([&] { return !listener->heard.empty(); }));
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"success 1", "gain air 6 1", "gain gold 75 1", "gain premium 1 1"}));
+    EXPECT_FALSE(mineModel->getField(14, 1)->isLocked);
+    EXPECT_EQ(mineModel->getField(14, 1)->type.get(), 4);
+    EXPECT_TRUE(mineModel->getField(14, 2)->mineable.get());  // a map change
+    EXPECT_EQ(mineModel->actionPoints.get(), std::optional<double>(1));
+    // The purse follows the answer once an animation is done; each completion sets the same purse.
+    EXPECT_DOUBLE_EQ(inventory()->resources->gold.get(), 2500);
+    const json purse = server->gameWorld().snapshotOf(connection::game().session)["resources"]["resources"];
+    for (auto& done : listener->completions) {
+        done();
+        EXPECT_DOUBLE_EQ(inventory()->resources->gold.get(), purse["gold"].get<double>());
+        EXPECT_DOUBLE_EQ(inventory()->resources->premium.get(), purse["premium"].get<double>());
+    }
+
+    // A refusal unlocks the field and hands the codes to the listener.
+    listener->heard.clear();
+    mine->interact({{"x", 0}, {"y", 20}}, listener, 2);
+    ASSERT_TRUE(pumpUntil([&] { return !listener->heard.empty(); }));
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"error 2"}));
+    EXPECT_EQ(listener->errors, (json{"field_not_mineable"}));
+    EXPECT_FALSE(mineModel->getField(0, 20)->isLocked);
+
+    // An answer naming another field still unlocks the touched one.
+    listener->heard.clear();
+    server->addMethod("Mine.interact", [](const devserver::RpcCall&) {
+        return devserver::RpcReply::success({{"field", {{"x", 0}, {"y", 0}}}, {"result", {{"reload", false}, {"loot", json::array()}}},
+                                              {"mapChanges", json::array()}, {"actionPoints", {{"current", 1}, {"next", 0}}}});
+    });
+    mine->interact({{"x", 16}, {"y", 1}}, listener, 3);
+    ASSERT_TRUE(pumpUntil([&] { return !listener->heard.empty(); }));
+    EXPECT_FALSE(mineModel->getField(16, 1)->isLocked);
+
+    // A reload answer applies neither map changes nor action points.
+    listener->heard.clear();
+    server->addMethod("Mine.interact", [](const devserver::RpcCall&) {
+        return devserver::RpcReply::success({{"field", {{"x", 15}, {"y", 1}}}, {"result", {{"reload", true}}},
+                                              {"mapChanges", json::array({{{"x", 15}, {"y", 1}, {"fieldtype", 0}, {"quality", 0}}})},
+                                              {"actionPoints", {{"current", 9}, {"next", 0}}}});
+    });
+    mine->interact({{"x", 15}, {"y", 1}}, listener, 4);
+    ASSERT_TRUE(pumpUntil([&] { return !listener->heard.empty(); }));
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"reload"}));
+    EXPECT_EQ(mineModel->getField(15, 1)->type.get(), -1);
+    EXPECT_EQ(mineModel->actionPoints.get(), std::optional<double>(1));
+
+    // A transport failure rebuilds the whole mine from "Mine.get".
+    server->dropMethod("Mine.interact");
+    const std::size_t before = server->calls().size();
+    mine->interact({{"x", 17}, {"y", 1}}, listener, 5);
+    ASSERT_TRUE(pumpUntil([&] { return !methodsSince(before, {"Mine.get"}).empty() && !mineModel->getField(17, 1)->isLocked; }));
+}
+
+TEST_F(GameRoad, TheActionPointCountdownWritesTheSecondsAndThenAsksForThePoints) {
+    server->gameWorld().edit([](json& s) { s["mine"]["actionPoints"] = {{"current", 2}, {"next", 0}}; });
+    reachFirstScreen();
+    auto mine = controller<game::controller::Mine>("mine");
+    auto mineModel = game()->getModel<game::model::Mine>("mine");
+    mine->updateActionPoints({{"current", 3}, {"next", 0}});
+    EXPECT_FALSE(mine->isTickerRunning());
+    mine->updateActionPoints({{"current", 3}, {"next", 3}});
+    EXPECT_TRUE(mine->isTickerRunning());
+    const std::size_t before = server->calls().size();
+    std::vector<double> written;
+    for (int i = 0; i < 25 && (written.empty() || written.back() != 0); ++i) {
+        engine->runtime().advance(200);
+        if (written.empty() || written.back() != mineModel->duration.get()) written.push_back(mineModel->duration.get());
+    }
+    // The clock's seconds need not start on a whole second: the first poll may still see 3.
+    if (!written.empty() && written.front() == 3) written.erase(written.begin());
+    EXPECT_EQ(written, (std::vector<double>{2, 1, 0}));
+    ASSERT_TRUE(pumpUntil([&] { return !methodsSince(before, {"Mine.getActionPoints"}).empty(); }));
+    // The server's answer (next 0) starts no further countdown; next 90 does.
+    settle(100);
+    EXPECT_FALSE(mine->isTickerRunning());
+    server->gameWorld().edit([](json& s) { s["mine"]["actionPoints"] = {{"current", 3}, {"next", 90}}; });
+    mine->reloadData(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return mineModel->duration.get() == 90; }));
+    EXPECT_TRUE(mine->isTickerRunning());
+}
+
+TEST_F(GameRoad, CollectingTaxesWithoutAResourceBarUpdatesThePurseAtOnce) {
+    reachFirstScreen();
+    game()->getModel<game::model::Taxes>("taxes")->stopTick();
+    controller<game::controller::Taxes>("taxes")->collect(nullptr, 10, 10);
+    ASSERT_TRUE(pumpUntil([&] { return inventory()->resources->gold.get() == 2620; }));
+    EXPECT_DOUBLE_EQ(game()->getModel<game::model::Taxes>("taxes")->current.get(), 0);
+    EXPECT_TRUE(game()->getModel<game::model::Taxes>("taxes")->isTicking());
+}
+
+TEST_F(GameRoad, NotificationSettingsAreStoredOnlyAfterTheServerTookThem) {
+    reachFirstScreen();
+    auto config = controller<game::controller::Config>("config");
+    EXPECT_TRUE(config->isNotificationActive(1));
+    EXPECT_FALSE(config->isNotificationActive(3));
+    EXPECT_FALSE(config->isNotificationActive(4));  // no entry "4"
+    server->refuseMethod("Config.set", {"invalid_setting"});
+    config->setNotification(1, false);
+    ASSERT_TRUE(pumpUntil([&] { return !server->callsOf("Config.set").empty(); }));
+    settle(100);
+    EXPECT_TRUE(config->isNotificationActive(1));
+    server->clearMethodControls();
+    bool done = false;
+    config->setNotification(3, true, [&] { done = true; });
+    ASSERT_TRUE(pumpUntil([&] { return done; }));
+    EXPECT_TRUE(config->isNotificationActive(3));
+    EXPECT_EQ(server->callsOf("Config.set").back().request["params"], (json{{"settingGroup", 1}, {"settingId", 3}, {"value", 1}}));
+    EXPECT_EQ(server->gameServices().settings()["1"]["3"], 1);
+}
+
+TEST_F(GameRoad, ACardUpgradeRaisesTheCardAndAFailedOneShowsTheButtonAgain) {
+    reachFirstScreen();
+    auto cards = controller<game::controller::Cards>("cards");
+    auto card = inventory()->cards->getCardById(2);  // level 3, upgrade for 150 gold
+    ASSERT_NE(card, nullptr);
+    auto view = std::make_shared<UpgradeView>();
+    cards->upgradeCard(2, 150, view);
+    ASSERT_TRUE(pumpUntil([&] { return view->heard.size() == 2; }));
+    EXPECT_EQ(view->heard, (std::vector<std::string>{"hide", "animate"}));
+    EXPECT_EQ(view->oldLevel, 3);
+    EXPECT_EQ(view->newLevel, std::optional<double>(4));
+    EXPECT_EQ(card->base.level.get(), std::optional<double>(4));
+    EXPECT_DOUBLE_EQ(inventory()->resources->gold.get(), 2350);
+
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "transport failure" : "refusal");
+        if (drop) server->dropMethod("Cards.upgrade");
+        else server->refuseMethod("Cards.upgrade", {"not_enough_resources"});
+        auto failing = std::make_shared<UpgradeView>();
+        cards->upgradeCard(2, 200, failing);
+        ASSERT_TRUE(pumpUntil([&] { return failing->heard.size() == 2; }));
+        EXPECT_EQ(failing->heard, (std::vector<std::string>{"hide", "show"}));
+        EXPECT_EQ(card->base.level.get(), std::optional<double>(4));
+        server->clearMethodControls();
+    }
+}
+
+TEST_F(GameRoad, DecksWithIdZeroAreAddedOthersChangedAndTheServersDeckIsKept) {
+    reachFirstScreen();
+    auto decks = controller<game::controller::Decks>("decks");
+    auto model = inventory()->decks;
+    decks->startCreateDeck();
+    EXPECT_TRUE(decks->hasUnsavedChanges());  // a new deck, before anything was chosen
+    ASSERT_NE(model->edit, nullptr);
+    EXPECT_EQ(model->edit->name.get(), "Deckname");
+    model->edit->setHero(inventory()->heroes->getHeroById(3));
+    for (int id : {4, 8, 8}) model->edit->addCard(inventory()->cards->getCardById(id));
+    decks->saveCurrentDeck();
+    ASSERT_TRUE(pumpUntil([&] { return model->getCount() == 3; }));
+    EXPECT_EQ(server->callsOf("Decks.add").back().request["params"], (json{{"deckName", "Deckname"}, {"heroId", 3}, {"cards", {4, 8, 8}}}));
+    EXPECT_EQ(model->edit, nullptr);
+    const auto added = model->list.get().at(3);
+    EXPECT_EQ(added->id, 100);
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.deckmanager.overview"; })) << scene();
+    EXPECT_EQ(shownParams(), (json{{"deckId", 100}}));
+
+    // Editing: the same cards in another order are no change, a swapped card is one.
+    decks->startEditDeck(added);
+    ASSERT_NE(model->edit, nullptr);
+    EXPECT_FALSE(decks->hasUnsavedChanges());
+    model->edit->removeCardByIndex(1);
+    model->edit->addCard(inventory()->cards->getCardById(4));
+    EXPECT_EQ(model->edit->getCardIds(), (std::vector<std::int64_t>{8, 8, 4}));
+    EXPECT_FALSE(decks->hasUnsavedChanges());
+    model->edit->removeCardByIndex(1);
+    model->edit->addCard(inventory()->cards->getCardById(4));
+    EXPECT_TRUE(decks->hasUnsavedChanges());
+    decks->saveCurrentDeck();
+    ASSERT_TRUE(pumpUntil([&] { return model->edit == nullptr && scene() == "game.deckmanager.overview"; }));
+    EXPECT_EQ(server->callsOf("Decks.change").back().request["params"],
+              (json{{"deckId", 100}, {"deckName", "Deckname"}, {"heroId", 3}, {"cards", {8, 4, 4}}}));
+    EXPECT_EQ(model->getDeckById(100)->getCardIds(), (std::vector<std::int64_t>{8, 4, 4}));
+
+    // A refused save reaches the card selection and keeps the working copy.
+    settle(300);  // the card selection left behind is removed after its change
+    decks->startEditDeck(model->getDeckById(100));
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.deckmanager.cardSelection"; })) << scene();
+    for (int i = 0; i < 8; ++i) model->edit->addCard(inventory()->cards->getCardById(9));  // more than card 9 allows
+    decks->saveCurrentDeck();
+    auto selection = std::dynamic_pointer_cast<game::view::scene::Placeholder>(game()->view->getScene("deckmanager.cardSelection"));
+    ASSERT_NE(selection, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return selection->getLastSaveFailure().has_value(); }));
+    EXPECT_EQ(game::controller::firstErrorCode(*selection->getLastSaveFailure()), "invalid_deck");
+    EXPECT_NE(model->edit, nullptr);
+    server->dropMethod("Decks.change");
+    decks->saveCurrentDeck();
+    ASSERT_TRUE(pumpUntil([&] { return selection->getLastSaveFailure() == json("Connection Error"); }));
+    server->clearMethodControls();
+
+    // Renaming to the same name still sends the change, then opens the deck management.
+    const std::size_t changes = server->callsOf("Decks.change").size();
+    decks->startRenameDeck(model->getDeckById(21));
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.deckmanager.nameInput"; })) << scene();
+    auto onContinue = game::view::overlay::general::callbackOf(shownParams(), "onContinue");
+    ASSERT_TRUE(onContinue);
+    onContinue();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.selection.deckedit"; })) << scene();
+    EXPECT_EQ(server->callsOf("Decks.change").size(), changes + 1);
+    EXPECT_EQ(shownParams(), (json{{"isInEditMode", true}}));
+
+    decks->deleteDeck(100);
+    ASSERT_TRUE(pumpUntil([&] { return model->getDeckById(100) == nullptr; }));
 }
 
 }  // namespace
