@@ -83,7 +83,11 @@ bool HttpServer::start() {
         {
             std::lock_guard lock(mutex_);
             ++lookUpCount_;
-            served = options_.lookUps.count(name) != 0;
+            if (lookUpNames_.size() < 1000) lookUpNames_.push_back(name);
+            // "<environment>_<version>": any environment name, a served version.
+            const auto underscore = name.find('_');
+            served = underscore != std::string::npos && underscore > 0 &&
+                     options_.versions.count(name.substr(underscore + 1)) != 0;
         }
         if (!served) {
             res.status = 404;
@@ -181,6 +185,11 @@ std::vector<RpcCall> HttpServer::callsOf(const std::string& method) const {
 std::vector<std::pair<std::string, nlohmann::json>> HttpServer::errorReports() const {
     std::lock_guard lock(mutex_);
     return errorReports_;
+}
+
+std::vector<std::string> HttpServer::lookUpNames() const {
+    std::lock_guard lock(mutex_);
+    return lookUpNames_;
 }
 
 int HttpServer::lookUpCount() const {

@@ -46,8 +46,9 @@ using RpcMethod = std::function<RpcReply(const RpcCall& call)>;
 struct HttpServerOptions {
     std::uint16_t port = 0;  // 0: any free port
     std::filesystem::path fixtures = ORV_DEVSERVER_FIXTURES;
-    // Look-up documents served, by "<environment>_<version>"; each answers the lobby endpoint.
-    std::set<std::string> lookUps = {"dev_1.0.0"};
+    // Client versions whose look-up document is served, under every environment name
+    // ("<environment>_<version>.json"); each answers the lobby endpoint.
+    std::set<std::string> versions = {"1.00.0"};
     // The default world the look-up names; empty: none (false).
     std::string defaultWorld = "w1";
 };
@@ -82,6 +83,8 @@ public:
     // The params of every "Error.log" with the endpoint it came to.
     std::vector<std::pair<std::string, nlohmann::json>> errorReports() const;
     int lookUpCount() const;
+    // The documents asked for, in order ("<environment>_<version>").
+    std::vector<std::string> lookUpNames() const;
 
 private:
     RpcReply dispatch(const RpcCall& call);
@@ -99,6 +102,7 @@ private:
     std::vector<RpcCall> calls_;
     std::vector<std::pair<std::string, nlohmann::json>> errorReports_;
     int lookUpCount_ = 0;
+    std::vector<std::string> lookUpNames_;
 };
 
 }  // namespace devserver

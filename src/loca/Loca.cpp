@@ -16,9 +16,11 @@ namespace loca {
 std::shared_ptr<Loca> Loca::forCurrentEngine(std::string application, connection::Connection& server) {
     if (!platform::Engine::exists()) return nullptr;
     auto& engine = platform::Engine::current();
+    // The simulator speaks the fallback language unless a locale was given for the run.
+    const auto& device = engine.device();
     return std::make_shared<Loca>(std::move(application), server,
-                                  LocaOptions{engine.files().cachesDirectory(), engine.device().locale(),
-                                              engine.device().isSimulator()});
+                                  LocaOptions{engine.files().cachesDirectory(), device.locale(),
+                                              device.isSimulator() && !device.localeGiven()});
 }
 
 void Loca::initOrSkip(const std::shared_ptr<Loca>& loca, std::function<void()> callback) {

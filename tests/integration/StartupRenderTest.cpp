@@ -28,7 +28,7 @@ TEST(StartupRender, ShowsTheLobbyMainScene) {
     }
     GameConfig config;
     config.environment = "live";
-    config.version = "1.0.0";
+    config.version = "1.00.0";
     config.lobbyUrl = server.lobbyUrl();
     auto startup = startClient(*engine, config);
     engine->runtime().advance(500);

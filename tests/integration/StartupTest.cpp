@@ -31,7 +31,7 @@ protected:
         makeEngine();
         connection::lobby().setSession("");
         config.environment = "dev";
-        config.version = "1.0.0";
+        config.version = "1.00.0";
         config.lookUpServerUrl = server.lookUpBaseUrl();
         config.lobbyUrl.reset();
         config.defaultRound.reset();
