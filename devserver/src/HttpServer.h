@@ -78,6 +78,9 @@ public:
     // begins, 0 or less for a maintenance now; none (the default): the answer has no `service`.
     void setService(std::optional<double> seconds);
 
+    // Holds every later look-up answer back by this long (a slow look-up server).
+    void setLookUpDelay(int ms);
+
     std::vector<RpcCall> calls() const;
     std::vector<RpcCall> callsOf(const std::string& method) const;
     // The params of every "Error.log" with the endpoint it came to.
@@ -102,6 +105,7 @@ private:
     std::vector<RpcCall> calls_;
     std::vector<std::pair<std::string, nlohmann::json>> errorReports_;
     int lookUpCount_ = 0;
+    int lookUpDelayMs_ = 0;
     std::vector<std::string> lookUpNames_;
 };
 

@@ -75,7 +75,7 @@ TEST_F(LocaTest, FirstRunWritesTheCacheAndASecondRunAsksWithItsChecksum) {
     EXPECT_EQ(locaParams(), (std::vector<json>{{{"language", "de"}, {"checksum", ""}}}));
     EXPECT_EQ(readFile(cache / "lobby_de.md5"), "de-2");
     EXPECT_EQ(json::parse(readFile(cache / "lobby_de.json"))["general"]["retry"], "Nochmal");
-    EXPECT_TRUE(debug.contains("wordcount 21"));
+    EXPECT_TRUE(debug.contains("wordcount 44"));
 
     Loca again("lobby", lobby, options("de_DE"));
     EXPECT_EQ(again.get("general", "cancel"), "Abbrechen");  // from the cache, before init

@@ -17,6 +17,7 @@
 #include "game/Application.h"
 #include "gameconfig.h"
 #include "lobby/Application.h"
+#include "lobby/view/scene/Error.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneManager.h"
 
@@ -136,15 +137,17 @@ TEST_F(VersionCheck, RefusedVersionShowsTheUpdateAlertWhoseButtonExits) {
     EXPECT_TRUE(engine->runtime().quitting());
 }
 
-TEST_F(VersionCheck, UnreachableServerLeavesTheResumeUndone) {
+TEST_F(VersionCheck, UnreachableServerLeavesTheResumeUndoneAndOffersARestart) {
     lobbyApp->view->redirect("main", {.time = 0});
     handler->onSuspend();
     connection::lobby().setUrl("http://127.0.0.1:9/lobby");
     handler->onResume();
-    pumpUntil([] { return false; }, 500);
+    ASSERT_TRUE(pumpUntil([&] { return currentScene() == "lobby.error"; })) << currentScene();
     EXPECT_FALSE(gameApp->isKeepAliveRunning());
     EXPECT_EQ(engine->alerts().openCount(), 0u);
-    EXPECT_EQ(currentScene(), "lobby.main");
+    auto error = std::dynamic_pointer_cast<lobby::view::scene::Error>(lobbyApp->view->getScene("error"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(error->retryButton(), nullptr);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "gameconfig.h"
 #include "lobby/Application.h"
 #include "lobby/view/component/Reloading.h"
+#include "lobby/view/scene/Error.h"
 #include "platform/display/Display.h"
 #include "platform/net/Http.h"
 #include "platform/runtime/Runtime.h"
@@ -175,6 +176,32 @@ TEST_F(SuspendResume, ResumeWithAnApplicationNotInitialisedRestartsAndSkipsListe
     both->onResume();  // the listeners were dropped by the restart
     EXPECT_EQ(restartListeners, 1);
     EXPECT_EQ(restarts, 2);
+}
+
+TEST_F(SuspendResume, ReloadWithoutTheServerTakesTheScreenDownAndOffersARestart) {
+    connection::lobby().setUrl("http://127.0.0.1:9/lobby");  // nothing listens there
+    resume();  // no handled suspend before: a reload
+    ASSERT_NE(screen, nullptr);
+    rt.advance(1500);  // the screen is up: the lobby checks the version, which fails in transport
+    ASSERT_TRUE(answerRequests());
+    EXPECT_TRUE(screen->isRemoved());
+    EXPECT_EQ(handler->reloading(), nullptr);
+    rt.advance(300);
+    EXPECT_EQ(scenes.getSceneName("current"), "lobby.error");
+    auto error = std::dynamic_pointer_cast<lobby::view::scene::Error>(lobbyApp->view->getScene("error"));
+    ASSERT_NE(error, nullptr);
+    ASSERT_NE(error->retryButton(), nullptr);
+
+    // The retry restarts the client: the lobby is destroyed and initialised again.
+    auto modelsBefore = lobbyApp->model;
+    error->retryButton()->triggerPressEvent();
+    EXPECT_FALSE(handler->isEnabled());
+    EXPECT_FALSE(lobbyApp->initialized);
+    rt.advance(1000);
+    EXPECT_TRUE(handler->isEnabled());
+    EXPECT_TRUE(lobbyApp->initialized);
+    EXPECT_NE(lobbyApp->model, modelsBefore);
+    EXPECT_EQ(connection::lobby().server.getUrl(), server.lobbyUrl());
 }
 
 }  // namespace

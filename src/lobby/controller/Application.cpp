@@ -12,7 +12,8 @@
 
 namespace lobby::controller {
 
-void Application::validateVersion(std::function<void(const nlohmann::json& result)> onSuccess) {
+void Application::validateVersion(std::function<void(const nlohmann::json& result)> onSuccess,
+                                  std::function<void()> onConnectionError) {
     connection::CallOptions options;
     options.params = nlohmann::json{{"version", gameconfig().version}};
     options.onSuccess = [onSuccess = std::move(onSuccess)](const nlohmann::json& result) {
@@ -33,7 +34,9 @@ void Application::validateVersion(std::function<void(const nlohmann::json& resul
                                  if (platform::Engine::exists()) platform::Engine::current().device().requestExit();
                              });
     };
-    options.onConnectionError = [] {};
+    options.onConnectionError = [onConnectionError = std::move(onConnectionError)] {
+        if (onConnectionError) onConnectionError();
+    };
     connection::lobby().call("Application.validateVersion", std::move(options));
 }
 
