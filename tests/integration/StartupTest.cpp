@@ -8,6 +8,7 @@
 #include "HttpServer.h"
 #include "Startup.h"
 #include "core/application/view/Manager.h"
+#include "core/helper/debugHelper.h"
 #include "platform/display/Text.h"
 #include "platform/net/Http.h"
 #include "platform/scene/SceneManager.h"
@@ -83,10 +84,21 @@ protected:
 };
 
 TEST_F(StartupPath, InstallsTheGlobalsInOrderAndStartsTheLobbyOnce) {
+    // Left from before the run: a bus listener, a pending timer, debug output switched off.
+    bool staleHeard = false, staleFired = false;
+    core::globalEvent().addListener("probe", [&](const core::GlobalEvent::Sender&, const nlohmann::json&) { staleHeard = true; });
+    core::timer().performWithDelay(10, [&](const platform::TimerEvent&) { staleFired = true; }, "stale");
+    core::helper::debugHelper::setEnvironment("live");
+    std::vector<std::string> debugLines;
+    core::helper::debugHelper::setSink([&](const std::string& line) { debugLines.push_back(line); });
     startup = startClient(*engine, config);
-    EXPECT_EQ(startup->installed(),
-              (std::vector<std::string>{"gameconfig", "errorHandler", "helper", "globalEvent", "display", "Observable", "ObservableArray", "timer",
-                                        "lobby", "game", "suspendResumeHandler"}));
+
+    EXPECT_EQ(gameconfig().environment, "dev");
+    core::globalEvent().sendEvent("probe");
+    rt().advance(20);
+    EXPECT_FALSE(staleHeard);  // the bus is the run's own, installed before the applications
+    EXPECT_FALSE(staleFired);  // so is the timer
+
     ASSERT_NE(core::lobbyApplication(), nullptr);
     EXPECT_EQ(core::lobbyApplication()->getName(), "lobby");
     EXPECT_EQ(core::gameApplication()->getName(), "game");
@@ -101,6 +113,9 @@ TEST_F(StartupPath, InstallsTheGlobalsInOrderAndStartsTheLobbyOnce) {
     EXPECT_EQ(connection::lobby().server.getUrl(), server.lobbyUrl());
     EXPECT_EQ(engine->scenes().getSceneName("current"), "lobby.main");
     EXPECT_FALSE(core::gameApplication()->initialized);
+    // The helper's debug output followed the build's environment before the lobby asked anything.
+    EXPECT_NE(std::find(debugLines.begin(), debugLines.end(), server.lobbyUrl()), debugLines.end());
+    core::helper::debugHelper::resetSink();
 }
 
 TEST_F(StartupPath, PerformanceMeterShowsInDevAndExternalOnly) {
