@@ -9,6 +9,7 @@
 #include "core/helper/stringHelper.h"
 #include "gameconfig.h"
 #include "platform/engine/Engine.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/system/Files.h"
 
 namespace loca {
@@ -140,25 +141,11 @@ void Loca::loadTranslation(const std::string& language, std::function<void(bool 
     connection::CallOptions options;
     options.params = nlohmann::json{{"language", language}, {"checksum", asked}};
     options.onSuccess = [this, language, finish](const nlohmann::json& result) {
-        debug::printTable(result);
-        bool changed = false;
-        if (result.is_object()) {
-            const auto complete = result.find("complete");
-            const auto diff = result.find("diff");
-            if (complete != result.end() && complete->is_object()) {
-                table_ = *complete;
-                changed = true;
-            } else if (complete == result.end() && diff != result.end() && diff->is_array()) {
-                for (const auto& d : *diff) mergeDiff(table_, d);
-                changed = true;
-            }
-            if (changed) {
-                const auto sum = result.find("checksum");
-                checksum_ = sum != result.end() && sum->is_string() ? sum->get<std::string>() : std::string();
-                writeFiles(language);
-            }
-        }
-        if (gameconfig().isDev()) debug::print("wordcount " + std::to_string(countWords(table_)));
+        // An answer the table cannot take is reported, and the initialisation goes on with what is
+        // held: it never waits here for good.
+        auto apply = [&] { applyAnswer(language, result); };
+        if (platform::Runtime::exists()) platform::Runtime::current().guard(apply, "translations answer");
+        else apply();
         (*finish)(true);
     };
     options.onError = [finish](const nlohmann::json&) { (*finish)(false); };
@@ -168,6 +155,28 @@ void Loca::loadTranslation(const std::string& language, std::function<void(bool 
         (*finish)(true);
     };
     server_->call("Loca.get", std::move(options));
+}
+
+void Loca::applyAnswer(const std::string& language, const nlohmann::json& result) {
+    debug::printTable(result);
+    bool changed = false;
+    if (result.is_object()) {
+        const auto complete = result.find("complete");
+        const auto diff = result.find("diff");
+        if (complete != result.end() && complete->is_object()) {
+            table_ = *complete;
+            changed = true;
+        } else if (complete == result.end() && diff != result.end() && diff->is_array()) {
+            for (const auto& d : *diff) mergeDiff(table_, d);
+            changed = true;
+        }
+        if (changed) {
+            const auto sum = result.find("checksum");
+            checksum_ = sum != result.end() && sum->is_string() ? sum->get<std::string>() : std::string();
+            writeFiles(language);
+        }
+    }
+    if (gameconfig().isDev()) debug::print("wordcount " + std::to_string(countWords(table_)));
 }
 
 void Loca::mergeDiff(nlohmann::json& table, const nlohmann::json& diff) {
