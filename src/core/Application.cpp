@@ -78,6 +78,7 @@ bool Application::runStep(const std::string& step, std::uint64_t run, const std:
 
 void Application::init() {
     const std::uint64_t run = ++initRun_;
+    initialized = false;  // until this chain reaches its end
     timer().cancel(timerTag_);
     stopLoading = false;
     // A restart dropped the memory-warning and suspend listeners of the views: listen again.

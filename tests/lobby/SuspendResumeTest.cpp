@@ -7,6 +7,7 @@
 
 #include "HttpServer.h"
 #include "connection/Connection.h"
+#include "core/ClassRegistry.h"
 #include "core/GlobalEvent.h"
 #include "core/SuspendResumeHandler.h"
 #include "core/application/view/Manager.h"
@@ -202,6 +203,36 @@ TEST_F(SuspendResume, ReloadWithoutTheServerTakesTheScreenDownAndOffersARestart)
     EXPECT_TRUE(lobbyApp->initialized);
     EXPECT_NE(lobbyApp->model, modelsBefore);
     EXPECT_EQ(connection::lobby().server.getUrl(), server.lobbyUrl());
+}
+
+// A controller whose init throws, standing in for any fault in the lobby's init chain.
+struct ThrowingController : core::application::Controller {
+    using Controller::Controller;
+    void init(Callback) override { throw std::runtime_error("download controller broke"); }
+};
+
+TEST_F(SuspendResume, FailedInitChainIsReportedAndShowsTheErrorSceneWithARestart) {
+    std::vector<std::string> reports;
+    rt.events().addEventListener(platform::event::UNHANDLED_ERROR, [&](const platform::Event& e) {
+        reports.push_back(e.data.value("errorMessage", ""));
+        return true;
+    });
+    core::registerClass<core::application::Controller>("lobby.controller.Download", [](core::application::ModelTablePtr models) {
+        return std::make_shared<ThrowingController>(std::move(models));
+    });
+    lobbyApp->init();
+    lobby::Application::registerClasses();  // mended for the retry
+    EXPECT_EQ(reports, std::vector<std::string>{"download controller broke"});
+    EXPECT_FALSE(lobbyApp->initialized);
+    rt.advance(300);
+    EXPECT_EQ(scenes.getSceneName("current"), "lobby.error");
+    auto error = std::dynamic_pointer_cast<lobby::view::scene::Error>(lobbyApp->view->getScene("error"));
+    ASSERT_NE(error, nullptr);
+    ASSERT_NE(error->retryButton(), nullptr);
+    error->retryButton()->triggerPressEvent();
+    rt.advance(1000);
+    EXPECT_TRUE(lobbyApp->initialized);
+    EXPECT_TRUE(handler->isEnabled());
 }
 
 }  // namespace
