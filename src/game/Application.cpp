@@ -1,5 +1,7 @@
 #include "game/Application.h"
 
+#include "lobby/Application.h"
+
 #include "connection/Connection.h"
 #include "core/ClassRegistry.h"
 #include "core/application/view/Manager.h"
@@ -10,6 +12,7 @@
 #include "game/view/scene/Empty.h"
 #include "game/view/scene/Main.h"
 #include "gameconfig.h"
+#include "lobby/Application.h"
 #include "platform/engine/Engine.h"
 
 namespace game {
@@ -96,6 +99,10 @@ void Application::startKeepAlive() {
 void Application::stopKeepAlive() {
     if (keepAliveTimer) core::timer().cancel(*keepAliveTimer);
     keepAliveTimer.reset();
+}
+
+void Application::initFailed(const std::string& /*step*/) {
+    if (auto lobby = std::dynamic_pointer_cast<lobby::Application>(core::lobbyApplication())) lobby->showFailure(NAME);
 }
 
 }  // namespace game

@@ -159,9 +159,11 @@ void Application::destroy(Callback onComplete) {
     core::Application::destroy(std::move(onComplete));
 }
 
-void Application::initFailed(const std::string& /*step*/) {
-    showError("lobby", translate("splashNew", "errorMessage", versionPlaceholders(), LOBBY_ERROR_FALLBACK), true);
+void Application::showFailure(const std::string& source) {
+    showError(source, translate("splashNew", "errorMessage", versionPlaceholders(), LOBBY_ERROR_FALLBACK), true);
 }
+
+void Application::initFailed(const std::string& /*step*/) { showFailure(NAME); }
 
 void Application::resumeApplication(bool /*reloadData*/, Callback onComplete) {
     auto application = getController<controller::Application>("application");

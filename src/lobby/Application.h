@@ -42,6 +42,9 @@ public:
                           const std::string& fallbackText) const;
     // Shows the "error" scene with the message; with `retry` a button there restarts the client.
     void showError(const std::string& source, const std::string& message, bool retry);
+    // The lobby's error text on the "error" scene with a restart: where a failed init chain of
+    // either application ends.
+    void showFailure(const std::string& source);
     // Registers the lobby's scenes, models and controllers under their module paths.
     static void registerClasses();
 
