@@ -21,6 +21,8 @@ class Server;
 
 namespace devserver {
 
+class GameServices;
+
 // One JSON-RPC call as the endpoint received it.
 struct RpcCall {
     std::string endpoint;  // "lobby" or "game"
@@ -80,6 +82,8 @@ public:
 
     // Holds every later look-up answer back by this long (a slow look-up server).
     void setLookUpDelay(int ms);
+    // "Config.set" and "Shop.buyPremium" with their state and test controls.
+    GameServices& gameServices() { return *gameServices_; }
 
     std::vector<RpcCall> calls() const;
     std::vector<RpcCall> callsOf(const std::string& method) const;
@@ -107,6 +111,7 @@ private:
     int lookUpCount_ = 0;
     int lookUpDelayMs_ = 0;
     std::vector<std::string> lookUpNames_;
+    std::shared_ptr<GameServices> gameServices_;
 };
 
 }  // namespace devserver

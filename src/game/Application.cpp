@@ -38,7 +38,11 @@ void Application::registerClasses() {
 // The models and controllers that exist so far, in the game's list order.
 Application::Application()
     : core::Application(core::ApplicationOptions{
-          .name = NAME, .controller = {"input"}, .model = {"config", "inventory", "character"}, .preloadView = {}}) {
+          .name = NAME,
+          .controller = {"audio", "input", "shop"},
+          .model = {"config", "city", "taxes", "achievements", "inventory", "mine", "shop", "character", "campaign", "highscore",
+                    "events", "audio", "pvp"},
+          .preloadView = {}}) {
     totalLoadingSteps = TOTAL_LOADING_STEPS;
     if (const auto& url = gameconfig().lobbyUrl) connection::game().setUrl(*url);
     loca = loca::Loca::forCurrentEngine(NAME, connection::game());
