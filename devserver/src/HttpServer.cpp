@@ -90,11 +90,18 @@ bool HttpServer::start() {
     server_->Get(R"(/lookup/([A-Za-z0-9._-]+)\.json)", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.matches[1];
         bool served;
+        int delayMs;
         {
             std::lock_guard lock(mutex_);
+            delayMs = lookUpDelayMs_;
             ++lookUpCount_;
-            served = options_.lookUps.count(name) != 0;
+            if (lookUpNames_.size() < 1000) lookUpNames_.push_back(name);
+            // "<environment>_<version>": any environment name, a served version.
+            const auto underscore = name.find('_');
+            served = underscore != std::string::npos && underscore > 0 &&
+                     options_.versions.count(name.substr(underscore + 1)) != 0;
         }
+        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         if (!served) {
             res.status = 404;
             res.set_content(nlohmann::json{{"success", false}, {"result", {{"errors", {"unknown_version"}}}}}.dump(),
@@ -214,6 +221,16 @@ std::vector<RpcCall> HttpServer::callsOf(const std::string& method) const {
 std::vector<std::pair<std::string, nlohmann::json>> HttpServer::errorReports() const {
     std::lock_guard lock(mutex_);
     return errorReports_;
+}
+
+void HttpServer::setLookUpDelay(int ms) {
+    std::lock_guard lock(mutex_);
+    lookUpDelayMs_ = ms;
+}
+
+std::vector<std::string> HttpServer::lookUpNames() const {
+    std::lock_guard lock(mutex_);
+    return lookUpNames_;
 }
 
 int HttpServer::lookUpCount() const {

@@ -51,8 +51,9 @@ using RpcMethod = std::function<RpcReply(const RpcCall& call)>;
 struct HttpServerOptions {
     std::uint16_t port = 0;  // 0: any free port
     std::filesystem::path fixtures = ORV_DEVSERVER_FIXTURES;
-    // Look-up documents served, by "<environment>_<version>"; each answers the lobby endpoint.
-    std::set<std::string> lookUps = {"dev_1.0.0"};
+    // Client versions whose look-up document is served, under every environment name
+    // ("<environment>_<version>.json"); each answers the lobby endpoint.
+    std::set<std::string> versions = {"1.00.0"};
     // The default world the look-up names; empty: none (false).
     std::string defaultWorld = "w1";
 };
@@ -92,6 +93,8 @@ public:
     FileServer& files() { return files_; }
     // The address of a served file without scheme, as bundle lists give it ("//127.0.0.1:N/files/x").
     std::string fileAddress(const std::string& name) const;
+    // Holds every later look-up answer back by this long (a slow look-up server).
+    void setLookUpDelay(int ms);
     // "Config.set" and "Shop.buyPremium" with their state and test controls.
     GameServices& gameServices() { return *gameServices_; }
 
@@ -100,6 +103,8 @@ public:
     // The params of every "Error.log" with the endpoint it came to.
     std::vector<std::pair<std::string, nlohmann::json>> errorReports() const;
     int lookUpCount() const;
+    // The documents asked for, in order ("<environment>_<version>").
+    std::vector<std::string> lookUpNames() const;
 
 private:
     RpcReply dispatch(const RpcCall& call);
@@ -121,6 +126,8 @@ private:
     std::set<std::string> dropped_;
     FileServer files_;
     std::unique_ptr<LobbyMethods> lobby_;
+    int lookUpDelayMs_ = 0;
+    std::vector<std::string> lookUpNames_;
     std::shared_ptr<GameServices> gameServices_;
 };
 

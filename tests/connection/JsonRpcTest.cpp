@@ -168,14 +168,14 @@ struct LookUpTest : JsonRpcTest {
     void SetUp() override {
         JsonRpcTest::SetUp();
         config.environment = "dev";
-        config.version = "1.0.0";
+        config.version = "1.00.0";
         config.lookUpServerUrl = server.lookUpBaseUrl();
     }
 };
 
 TEST_F(LookUpTest, StoresTheLobbyUrlAndDefaultWorldSoASecondInitAsksNothing) {
     connection::LookUpServer lookUp(config);
-    EXPECT_EQ(lookUp.getLookUpServerUrl(), server.lookUpBaseUrl() + "dev_1.0.0.json");
+    EXPECT_EQ(lookUp.getLookUpServerUrl(), server.lookUpBaseUrl() + "dev_1.00.0.json");
 
     // The lobby's rule: ask the look-up only while no lobby URL is configured.
     std::vector<std::string> urls;

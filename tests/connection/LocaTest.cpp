@@ -75,7 +75,7 @@ TEST_F(LocaTest, FirstRunWritesTheCacheAndASecondRunAsksWithItsChecksum) {
     EXPECT_EQ(locaParams(), (std::vector<json>{{{"language", "de"}, {"checksum", ""}}}));
     EXPECT_EQ(readFile(cache / "lobby_de.md5"), "de-2");
     EXPECT_EQ(json::parse(readFile(cache / "lobby_de.json"))["general"]["retry"], "Nochmal");
-    EXPECT_TRUE(debug.contains("wordcount 21"));
+    EXPECT_TRUE(debug.contains("wordcount 44"));
 
     Loca again("lobby", lobby, options("de_DE"));
     EXPECT_EQ(again.get("general", "cancel"), "Abbrechen");  // from the cache, before init
@@ -124,6 +124,10 @@ TEST_F(LocaTest, OnlyACompleteCacheCountsAndOtherwiseTheWholeTableIsAsked) {
         {"table without checksum", R"({"general":{"ok":"x"}})", std::nullopt},
         {"table that does not decode", R"({"general":)", "de-2"},
         {"table that is no object", "[1,2]", "de-2"},
+        // A checksum this client cannot have written: both files are ignored.
+        {"checksum that is no UTF-8", R"({"general":{"cancel":"x"}})", std::string("de-\xff\xfe\xc0\x80")},
+        {"checksum with a control character", R"({"general":{"cancel":"x"}})", std::string("de-2\n")},
+        {"checksum far too long", R"({"general":{"cancel":"x"}})", std::string(100000, 'a')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +140,7 @@ TEST_F(LocaTest, OnlyACompleteCacheCountsAndOtherwiseTheWholeTableIsAsked) {
         EXPECT_EQ(locaParams().back(), json({{"language", "de"}, {"checksum", ""}}));
         EXPECT_EQ(l.get("general", "cancel"), "Abbrechen");
         EXPECT_EQ(readFile(cache / "lobby_de.md5"), "de-2");
+        EXPECT_EQ(json::parse(readFile(cache / "lobby_de.json"))["general"]["cancel"], "Abbrechen");
     }
 }
 
