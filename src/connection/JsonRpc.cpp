@@ -2,6 +2,7 @@
 
 #include "core/helper/debugHelper.h"
 #include "platform/net/Http.h"
+#include "platform/runtime/BoundedJson.h"
 
 namespace connection {
 
@@ -31,18 +32,22 @@ nlohmann::json optionsRecord(const CallOptions& options) {
 
 }  // namespace
 
-void JsonRpc::handleAnswer(bool transportFailed, const std::string& body, const CallOptions& options) {
+void JsonRpc::handleAnswer(bool transportFailed, const std::string& body, const CallOptions& options,
+                           const std::string& failure) {
     if (transportFailed) {
-        debug::print("Network error!");
+        debug::print("Network error! " + failure);
         debug::printTable(optionsRecord(options));
         if (options.onConnectionError) options.onConnectionError();
         return;
     }
-    nlohmann::json response = nlohmann::json::parse(body, nullptr, false);
-    if (response.is_discarded()) {
+    std::string refused;
+    auto decoded = platform::json::parseBounded(body, {.maxBytes = MAX_ANSWER_BYTES}, &refused);
+    if (!decoded) {
+        debug::print("Answer refused: " + refused);
         if (options.onConnectionError) options.onConnectionError();
         return;
     }
+    nlohmann::json& response = *decoded;
     const bool success = response.is_object() && response.contains("success") && response["success"] == true;
     if (success) {
         static const nlohmann::json none;
@@ -68,8 +73,9 @@ void JsonRpc::call(const std::string& method, const std::string& session, CallOp
     http.body = std::move(body);
     http.timeoutMs = timeoutMs_;
     http.caFile = caFile_;
+    http.maxBodyBytes = MAX_ANSWER_BYTES;
     platform::http().request(std::move(http), [options = std::move(options)](const platform::HttpResponse& r) {
-        handleAnswer(r.isError, r.body, options);
+        handleAnswer(r.isError, r.body, options, r.errorMessage);
     });
 }
 

@@ -26,6 +26,8 @@ struct CallOptions {
 class JsonRpc {
 public:
     static constexpr const char* CONTENT_TYPE = "application/x-www-form-urlencoded";
+    // A longer answer is refused as a transport failure.
+    static constexpr std::size_t MAX_ANSWER_BYTES = 16u << 20;
 
     void setUrl(std::string url) { url_ = std::move(url); }
     const std::string& getUrl() const { return url_; }
@@ -43,8 +45,11 @@ public:
     // The request body of one call (without counting it).
     static nlohmann::json buildRequest(std::int64_t id, const std::string& method, const std::string& session,
                                        const std::optional<nlohmann::json>& params);
-    // Hands one outcome to the options' callbacks: a transport failure, or the body that arrived.
-    static void handleAnswer(bool transportFailed, const std::string& body, const CallOptions& options);
+    // Hands one outcome to the options' callbacks: a transport failure (with the transport's
+    // reason), or the body that arrived. A body too large, too deeply nested or not JSON counts as
+    // a transport failure.
+    static void handleAnswer(bool transportFailed, const std::string& body, const CallOptions& options,
+                             const std::string& failure = {});
     static void fillDefaults(CallOptions& options);
 
 private:
