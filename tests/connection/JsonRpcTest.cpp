@@ -231,4 +231,116 @@ TEST_F(LookUpTest, ADocumentWithoutDefaultWorldLeavesTheChoiceToThePlayer) {
     EXPECT_FALSE(config.defaultRound);
 }
 
+// An HTTP peer on loopback that reads one request head and writes `answer` (then closes).
+nettest::RawPeer httpPeer(std::function<void(int fd, nettest::RawPeer& peer)> answer) {
+    return nettest::RawPeer([answer = std::move(answer)](int fd, nettest::RawPeer& peer) {
+        peer.readUntil(fd, "\r\n\r\n");
+        answer(fd, peer);
+    });
+}
+
+std::string httpAnswer(const std::string& head, const std::string& body) {
+    return head + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MEASURES_MEMORY = false;  // the sanitizer's quarantine keeps freed memory resident
+#else
+constexpr bool MEASURES_MEMORY = true;
+#endif
+
+// Answers nested 200,000 deep (400 KB) or larger than the bound are refused as transport failures
+// before anything walks them; the client's resident memory grows by less than 64 MB meanwhile.
+TEST_F(JsonRpcTest, AnswersTooDeepOrTooLargeAreTransportFailures) {
+    const std::string deep = nettest::nestedJson(200000);
+    const std::string huge(JsonRpc::MAX_ANSWER_BYTES + 1, ' ');
+    server.addMethod("Deep.result", [&](const auto&) { return RpcReply::raw(200, R"({"success":true,"result":)" + deep + "}"); });
+    server.addMethod("Deep.errors", [&](const auto&) {
+        return RpcReply::raw(200, R"({"success":false,"result":{"errors":)" + deep + "}}");
+    });
+    server.addMethod("Shallow.result", [](const auto&) {
+        return RpcReply::raw(200, R"({"success":true,"result":)" + nettest::nestedJson(200) + "}");
+    });
+    server.addMethod("Huge.result", [&](const auto&) { return RpcReply::raw(200, R"({"success":true,"result":1})" + huge); });
+    struct Case {
+        std::string method;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"Deep.result", true}, {"Deep.errors", true}, {"Shallow.result", false}, {"Huge.result", true}};
+    std::vector<Outcome> outcomes(cases.size());
+    JsonRpc rpc;
+    rpc.setUrl(server.lobbyUrl());
+    const std::size_t before = nettest::residentBytes();
+    for (std::size_t i = 0; i < cases.size(); ++i) rpc.call(cases[i].method, "", outcomes[i].options());
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] {
+        for (const auto& o : outcomes)
+            if (o.total() == 0) return false;
+        return true;
+    }, 10000));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].method);
+        EXPECT_EQ(outcomes[i].total(), 1);
+        EXPECT_EQ(outcomes[i].connectionError, cases[i].refused ? 1 : 0);
+    }
+    EXPECT_TRUE(debug.contains("nested deeper than"));
+    EXPECT_TRUE(debug.contains("answer larger than"));
+    if (MEASURES_MEMORY) {
+        EXPECT_LT(nettest::residentBytes() - before, 64u << 20);
+    }
+}
+
+// A server that sends its answer a few bytes a second fails the call after the low-speed window
+// (10 s), far inside the 30 s time-out; curl's reason reaches the debug output.
+TEST_F(JsonRpcTest, TricklingServerFailsWellBeforeTheTimeOut) {
+    auto peer = httpPeer([](int fd, nettest::RawPeer& p) {
+        if (!p.writeAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n")) return;
+        while (p.writeAll(fd, " ")) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    });
+    JsonRpc rpc;
+    rpc.setUrl(peer.url("/lobby"));
+    Outcome o;
+    const auto start = std::chrono::steady_clock::now();
+    rpc.call("Slow.call", "", o.options());
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return o.total() == 1; }, 25000));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(o.connectionError, 1);
+    EXPECT_LT(waited, std::chrono::seconds(20));
+    EXPECT_TRUE(debug.contains("Network error! Operation too slow")) << (debug.lines.empty() ? "" : debug.lines.back());
+}
+
+// Neither a JSON-RPC call nor the look-up follows a redirect: the answer to the first URL counts.
+TEST_F(LookUpTest, RedirectsAreNotFollowed) {
+    const std::string target = server.lobbyUrl();
+    auto peer = httpPeer([&](int fd, nettest::RawPeer& p) {
+        p.writeAll(fd, httpAnswer("HTTP/1.1 302 Found\r\nLocation: " + target, ""));
+    });
+    JsonRpc rpc;
+    rpc.setUrl(peer.url("/lobby"));
+    Outcome o;
+    rpc.call("Moved.call", "", o.options());
+    config.lookUpServerUrl = peer.url("/lookup/");
+    connection::LookUpServer lookUp(config);
+    int lookUpFailures = 0;
+    lookUp.requestServerUrl({}, {}, [&] { ++lookUpFailures; });
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return o.total() == 1 && lookUpFailures == 1; }));
+    EXPECT_EQ(o.connectionError, 1);
+    EXPECT_EQ(peer.accepted(), 2);
+    EXPECT_TRUE(server.calls().empty());
+    EXPECT_FALSE(config.lobbyUrl);
+}
+
+// A look-up document nested too deep is a connection error, like a body that is no JSON.
+TEST_F(LookUpTest, DeeplyNestedDocumentIsAConnectionError) {
+    const std::string body = R"({"success":true,"result":{"url":"http://x/","default":)" + nettest::nestedJson(200000) + "}}";
+    auto peer = httpPeer([&](int fd, nettest::RawPeer& p) { p.writeAll(fd, httpAnswer("HTTP/1.1 200 OK", body)); });
+    config.lookUpServerUrl = peer.url("/lookup/");
+    connection::LookUpServer lookUp(config);
+    int ok = 0, failures = 0;
+    lookUp.requestServerUrl([&](const std::string&) { ++ok; }, [&](const json&) { ++failures; }, [&] { ++failures; });
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return ok + failures == 1; }));
+    EXPECT_EQ(ok, 0);
+    EXPECT_FALSE(config.lobbyUrl);
+}
+
 }  // namespace
