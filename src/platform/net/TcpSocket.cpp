@@ -206,27 +206,29 @@ void TcpSocket::startReading() {
         c->plain->async_read_some(asio::buffer(c->readBuffer), handler);
 }
 
+ReadResult TcpSocket::takeLine(std::string& inbox, bool connected) {
+    ReadResult r;
+    const auto lf = inbox.find('\n');
+    if (lf != std::string::npos) {
+        r.status = ReadStatus::Line;
+        r.text = inbox.substr(0, lf);
+        inbox.erase(0, lf + 1);
+    } else if (!connected && inbox.empty()) {
+        r.status = ReadStatus::Closed;
+        return r;
+    } else {
+        r.status = ReadStatus::Timeout;
+        r.text = std::move(inbox);
+        inbox.clear();
+    }
+    std::erase(r.text, '\r');
+    return r;
+}
+
 ReadResult TcpSocket::receiveLine() {
     pollAll();
     Impl& m = *impl_;
-    ReadResult r;
-    const auto lf = m.inbox.find('\n');
-    if (lf != std::string::npos) {
-        r.status = ReadStatus::Line;
-        r.text = m.inbox.substr(0, lf);
-        m.inbox.erase(0, lf + 1);
-        std::erase(r.text, '\r');
-        startReading();
-        return r;
-    }
-    if (!m.connected && m.inbox.empty()) {
-        r.status = ReadStatus::Closed;
-        return r;
-    }
-    r.status = ReadStatus::Timeout;
-    r.text = std::move(m.inbox);
-    m.inbox.clear();
-    std::erase(r.text, '\r');
+    ReadResult r = takeLine(m.inbox, m.connected);
     startReading();
     return r;
 }

@@ -55,6 +55,9 @@ public:
     void connect(SocketConnectOptions options, ConnectFn done);
     // One complete line when there is one; never waits.
     ReadResult receiveLine();
+    // The framing of receiveLine(): takes the first complete line out of `inbox`, else all of its
+    // bytes as a partial line; Closed once the connection is gone and nothing is left.
+    static ReadResult takeLine(std::string& inbox, bool connected);
     // Queues the text for writing; false when the socket is not connected.
     bool send(std::string_view text);
     // Closes at once; pending callbacks are dropped.
