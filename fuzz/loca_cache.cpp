@@ -14,7 +14,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("orv-fuzz-loca-" + std::to_string(::getpid()));
+        // Memory-backed when the machine has it: one file pair is written per input.
+        const std::filesystem::path shm = "/dev/shm";
+        auto d = (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
+                 ("orv-fuzz-loca-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         return d;
     }();
