@@ -1,6 +1,7 @@
 #include "connection/JsonRpc.h"
 
 #include "core/helper/debugHelper.h"
+#include "core/helper/errorReport.h"
 #include "platform/net/Http.h"
 #include "platform/runtime/BoundedJson.h"
 
@@ -32,20 +33,20 @@ nlohmann::json optionsRecord(const CallOptions& options) {
 
 }  // namespace
 
-void JsonRpc::handleAnswer(bool transportFailed, const std::string& body, const CallOptions& options,
-                           const std::string& failure) {
+std::optional<std::string> JsonRpc::handleAnswer(bool transportFailed, const std::string& body,
+                                                 const CallOptions& options, const std::string& failure) {
     if (transportFailed) {
         debug::print("Network error! " + failure);
         debug::printTable(optionsRecord(options));
         if (options.onConnectionError) options.onConnectionError();
-        return;
+        return failure;
     }
     std::string refused;
     auto decoded = platform::json::parseBounded(body, {.maxBytes = MAX_ANSWER_BYTES}, &refused);
     if (!decoded) {
         debug::print("Answer refused: " + refused);
         if (options.onConnectionError) options.onConnectionError();
-        return;
+        return "answer refused: " + refused;
     }
     nlohmann::json& response = *decoded;
     const bool success = response.is_object() && response.contains("success") && response["success"] == true;
@@ -53,9 +54,10 @@ void JsonRpc::handleAnswer(bool transportFailed, const std::string& body, const 
         static const nlohmann::json none;
         const auto it = response.find("result");
         if (options.onSuccess) options.onSuccess(it != response.end() ? *it : none);
-        return;
+        return std::nullopt;
     }
     if (options.onError) options.onError(response);
+    return std::nullopt;
 }
 
 void JsonRpc::call(const std::string& method, const std::string& session, CallOptions options, bool isGet) {
@@ -74,8 +76,10 @@ void JsonRpc::call(const std::string& method, const std::string& session, CallOp
     http.timeoutMs = timeoutMs_;
     http.caFile = caFile_;
     http.maxBodyBytes = MAX_ANSWER_BYTES;
-    platform::http().request(std::move(http), [options = std::move(options)](const platform::HttpResponse& r) {
-        handleAnswer(r.isError, r.body, options, r.errorMessage);
+    platform::http().request(std::move(http), [options = std::move(options), method](const platform::HttpResponse& r) {
+        const auto failure = handleAnswer(r.isError, r.body, options, r.errorMessage);
+        if (failure && method != "Error.log")
+            core::helper::errorReport::logWarning("Network error!", {{"method", method}, {"reason", *failure}});
     });
 }
 

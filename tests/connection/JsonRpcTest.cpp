@@ -6,6 +6,7 @@
 #include "connection/Connection.h"
 #include "connection/JsonRpc.h"
 #include "connection/LookUpServer.h"
+#include "core/helper/errorReport.h"
 
 using connection::CallOptions;
 using connection::JsonRpc;
@@ -141,6 +142,34 @@ TEST_F(JsonRpcTest, TransportFailureWithoutHandlerOnlyWritesTheDebugOutput) {
     rpc.call("Loca.get", "", std::move(o));
     ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return debug.contains("Network error!"); }));
     EXPECT_EQ(called, 0);
+}
+
+// The reason of a transport failure (curl's text, or why the body was refused) reaches the debug
+// output and a warning report; a failed "Error.log" is not reported again.
+TEST_F(JsonRpcTest, TransportFailuresAreReportedWithTheirReason) {
+    std::vector<std::pair<std::string, json>> reports;
+    core::helper::errorReport::setReporter(
+        [&](auto, const std::string& title, const json& content) { reports.emplace_back(title, content); });
+    server.addMethod("Html.page", [](const auto&) { return RpcReply::raw(502, "<html>Bad gateway</html>"); });
+    JsonRpc refused, html;
+    refused.setUrl("http://127.0.0.1:" + std::to_string(nettest::closedPort()) + "/lobby");
+    html.setUrl(server.lobbyUrl());
+    Outcome a, b, c;
+    refused.call("Lobby.login", "", a.options());
+    refused.call("Error.log", "", b.options());
+    html.call("Html.page", "", c.options());
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return a.total() + b.total() + c.total() == 3; }));
+    core::helper::errorReport::resetReporter();
+    ASSERT_EQ(reports.size(), 2u);
+    std::map<std::string, std::string> reasons;
+    for (const auto& [title, content] : reports) {
+        EXPECT_EQ(title, "Network error!");
+        reasons[content["method"]] = content["reason"];
+    }
+    EXPECT_FALSE(reasons["Lobby.login"].empty());
+    EXPECT_TRUE(debug.contains("Network error! " + reasons["Lobby.login"]));
+    EXPECT_EQ(reasons["Html.page"], "answer refused: not JSON");
+    EXPECT_EQ(reasons.count("Error.log"), 0u);
 }
 
 TEST_F(JsonRpcTest, SecretsNeverReachTheDebugOutput) {
