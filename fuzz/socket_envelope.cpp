@@ -7,7 +7,7 @@
 #include <string>
 
 #include "connection/Server.h"
-#include "core/helper/errorReport.h"
+#include "FuzzSupport.h"
 #include "platform/runtime/Runtime.h"
 
 namespace {
@@ -22,12 +22,7 @@ struct Observer : connection::SocketObserver {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static platform::Runtime runtime{{.manualClock = true}};
-    static bool quiet = [] {
-        core::helper::errorReport::setReporter([](auto, const std::string&, const nlohmann::json&) {});
-        return true;
-    }();
-    (void)quiet;
+    platform::Runtime& runtime = fuzzsupport::quietRuntime();
     auto observer = std::make_shared<Observer>();
     connection::Server server;
     for (const char* e : {"init", "action", "error", "startCombat", "a", "ab", ""}) server.on(e, observer);

@@ -7,17 +7,12 @@
 #include <string>
 
 #include "connection/Server.h"
-#include "core/helper/errorReport.h"
+#include "FuzzSupport.h"
 #include "platform/net/TcpSocket.h"
 #include "platform/runtime/Runtime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static platform::Runtime runtime{{.manualClock = true}};
-    static bool quiet = [] {
-        core::helper::errorReport::setReporter([](auto, const std::string&, const nlohmann::json&) {});
-        return true;
-    }();
-    (void)quiet;
+    fuzzsupport::quietRuntime();
     connection::Server server;
     std::string inbox, partial, delivered, expected;
     auto drain = [&](bool connected) {

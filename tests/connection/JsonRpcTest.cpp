@@ -272,12 +272,6 @@ std::string httpAnswer(const std::string& head, const std::string& body) {
     return head + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool MEASURES_MEMORY = false;  // the sanitizer's quarantine keeps freed memory resident
-#else
-constexpr bool MEASURES_MEMORY = true;
-#endif
-
 // Answers nested 200,000 deep (400 KB) or larger than the bound are refused as transport failures
 // before anything walks them; the client's resident memory grows by less than 64 MB meanwhile.
 TEST_F(JsonRpcTest, AnswersTooDeepOrTooLargeAreTransportFailures) {
@@ -314,7 +308,7 @@ TEST_F(JsonRpcTest, AnswersTooDeepOrTooLargeAreTransportFailures) {
     }
     EXPECT_TRUE(debug.contains("nested deeper than"));
     EXPECT_TRUE(debug.contains("answer larger than"));
-    if (MEASURES_MEMORY) {
+    if (nettest::MEASURES_MEMORY) {
         EXPECT_LT(nettest::residentBytes() - before, 64u << 20);
     }
 }

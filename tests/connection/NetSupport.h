@@ -81,6 +81,13 @@ inline std::string nestedJson(std::size_t depth, const std::string& inner = "1")
     return std::string(depth, '[') + inner + std::string(depth, ']');
 }
 
+// Whether residentBytes() tells how much the code under test keeps.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MEASURES_MEMORY = false;  // the sanitizer's quarantine keeps freed memory resident
+#else
+constexpr bool MEASURES_MEMORY = true;
+#endif
+
 // The resident memory of this process, in bytes.
 inline std::size_t residentBytes() {
     std::ifstream statm("/proc/self/statm");

@@ -356,12 +356,6 @@ TEST_F(SocketTest, DuplicatedAndDelayedAcknowledgementsSendEachWaitingRequestOnc
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool MEASURES_MEMORY = false;  // the sanitizer's quarantine keeps freed memory resident
-#else
-constexpr bool MEASURES_MEMORY = true;
-#endif
-
 // After an automatic reconnection gave up, a new connection by either way resends again.
 TEST_F(SocketTest, ResendPauseEndsWithANewConnectOrReconnect) {
     for (const bool byReconnect : {false, true}) {
@@ -439,7 +433,7 @@ TEST_F(SocketTest, LineWithoutEndIsCutOffAtTheBoundLikeAServerClose) {
     }
     ASSERT_EQ(observer->count("onReconnecting"), 1) << "still reading after " << peer.written << " bytes";
     EXPECT_LT(peer.written.load(), OFFERED / 8);
-    if (MEASURES_MEMORY) {
+    if (nettest::MEASURES_MEMORY) {
         EXPECT_LT(peak - before, 64u << 20);
     }
     ASSERT_FALSE(reports.empty());
@@ -477,7 +471,7 @@ TEST_F(SocketTest, DeeplyNestedLinesAreRefusedAndPollingGoesOn) {
     settle();
     EXPECT_EQ(server.acknowledgements(), std::vector<std::string>{"flat"});
     EXPECT_TRUE(debug.contains("nested deeper than"));
-    if (MEASURES_MEMORY) {
+    if (nettest::MEASURES_MEMORY) {
         EXPECT_LT(nettest::residentBytes() - before, 32u << 20);
     }
 }
