@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include "GameServices.h"
 #include "platform/runtime/BoundedJson.h"
 
 namespace devserver {
@@ -51,6 +52,8 @@ HttpServer::HttpServer(HttpServerOptions options) : options_(std::move(options))
         keep(errorReports_, {call.endpoint, params != call.request.end() ? *params : nlohmann::json::object()});
         return RpcReply::successWithoutResult();
     };
+    gameServices_ = std::make_shared<GameServices>();
+    gameServices_->install(methods_);
 }
 
 HttpServer::~HttpServer() { stop(); }

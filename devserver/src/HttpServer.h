@@ -22,6 +22,8 @@ class Server;
 
 namespace devserver {
 
+class GameServices;
+
 // One JSON-RPC call as the endpoint received it.
 struct RpcCall {
     std::string endpoint;  // "lobby" or "game"
@@ -83,6 +85,9 @@ public:
     // begins, 0 or less for a maintenance now; none (the default): the answer has no `service`.
     void setService(std::optional<double> seconds);
 
+    // "Config.set" and "Shop.buyPremium" with their state and test controls.
+    GameServices& gameServices() { return *gameServices_; }
+
     // The last MAX_KEPT of each, oldest first.
     std::vector<RpcCall> calls() const;
     std::vector<RpcCall> callsOf(const std::string& method) const;
@@ -106,6 +111,7 @@ private:
     std::deque<RpcCall> calls_;
     std::deque<std::pair<std::string, nlohmann::json>> errorReports_;
     int lookUpCount_ = 0;
+    std::shared_ptr<GameServices> gameServices_;
 };
 
 }  // namespace devserver
