@@ -441,7 +441,7 @@ TEST_F(SocketTest, LineWithoutEndIsCutOffAtTheBoundLikeAServerClose) {
     EXPECT_EQ(reports[0].second["limit"], connection::Socket::MAX_LINE_BYTES);
     // Like a server close: the automatic reconnection follows.
     ASSERT_TRUE(nettest::advanceUntil(rt, [&] { return observer->count("onReconnected") == 1; }));
-    EXPECT_EQ(peer.accepted(), 2);
+    EXPECT_TRUE(nettest::pumpUntil(rt, [&] { return peer.accepted() == 2; }));
 }
 
 // A line longer than what one poll reads ahead, but inside the bound, arrives whole.
