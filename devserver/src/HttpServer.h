@@ -2,6 +2,7 @@
 // The local stand-in for the look-up document and the lobby and game JSON-RPC endpoints. Listens on
 // loopback only, serves from its own threads, and keeps what it received so that tests can read it.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -60,6 +61,11 @@ struct HttpServerOptions {
 
 class HttpServer {
 public:
+    // Calls and error reports kept for calls() and errorReports(): the latest ones.
+    static constexpr std::size_t MAX_KEPT = 1000;
+    // Larger request bodies are refused.
+    static constexpr std::size_t MAX_BODY_BYTES = 16u << 20;
+
     explicit HttpServer(HttpServerOptions options = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
@@ -98,6 +104,7 @@ public:
     // "Config.set" and "Shop.buyPremium" with their state and test controls.
     GameServices& gameServices() { return *gameServices_; }
 
+    // The last MAX_KEPT of each, oldest first.
     std::vector<RpcCall> calls() const;
     std::vector<RpcCall> callsOf(const std::string& method) const;
     // The params of every "Error.log" with the endpoint it came to.
@@ -119,8 +126,8 @@ private:
     std::map<std::string, RpcMethod> methods_;
     std::map<std::string, nlohmann::json> translations_;
     std::optional<double> service_;
-    std::vector<RpcCall> calls_;
-    std::vector<std::pair<std::string, nlohmann::json>> errorReports_;
+    std::deque<RpcCall> calls_;
+    std::deque<std::pair<std::string, nlohmann::json>> errorReports_;
     int lookUpCount_ = 0;
     std::map<std::string, std::vector<std::string>> refused_;
     std::set<std::string> dropped_;

@@ -10,6 +10,7 @@
 #include "gameconfig.h"
 #include "platform/engine/Engine.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/BoundedJson.h"
 #include "platform/system/Files.h"
 
 namespace loca {
@@ -100,9 +101,13 @@ bool Loca::readFiles(const std::string& language) {
     if (!checksum || !isChecksumText(*checksum)) return false;
     const auto text = platform::Files::readFile(tableFile(language));
     if (!text) return false;
-    auto table = nlohmann::json::parse(*text, nullptr, false);
-    if (table.is_discarded() || !table.is_object()) return false;
-    table_ = std::move(table);
+    std::string refused;
+    auto table = platform::json::parseBounded(*text, {}, &refused);
+    if (!table || !table->is_object()) {
+        if (!table) debug::print("Translation cache refused: " + refused);
+        return false;
+    }
+    table_ = std::move(*table);
     checksum_ = *checksum;
     return true;
 }

@@ -128,6 +128,7 @@ TEST_F(LocaTest, OnlyACompleteCacheCountsAndOtherwiseTheWholeTableIsAsked) {
         {"checksum that is no UTF-8", R"({"general":{"cancel":"x"}})", std::string("de-\xff\xfe\xc0\x80")},
         {"checksum with a control character", R"({"general":{"cancel":"x"}})", std::string("de-2\n")},
         {"checksum far too long", R"({"general":{"cancel":"x"}})", std::string(100000, 'a')},
+        {"table nested too deep", R"({"general":)" + nettest::nestedJson(200000) + "}", "de-2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +155,23 @@ TEST_F(LocaTest, AnswerWithCompleteAndDiffAppliesOnlyComplete) {
     initAndWait(l);
     EXPECT_EQ(l.table(), json({{"a", {{"k", "whole"}}}}));
     EXPECT_EQ(readFile(cache / "game_de.md5"), "c1");
+}
+
+// An answer nested 200,000 deep is a connection error: init ends with the held table.
+TEST_F(LocaTest, DeeplyNestedAnswerKeepsTheHeldTable) {
+    writeFile(cache / "game_de.json", R"({"general":{"ok":"Jawohl"}})");
+    writeFile(cache / "game_de.md5", "de-1");
+    for (const char* member : {"complete", "diff"}) {
+        SCOPED_TRACE(member);
+        server.addMethod("Loca.get", [member](const auto&) {
+            return RpcReply::raw(200, std::string(R"({"success":true,"result":{"checksum":"c9",")") + member + R"(":)" +
+                                          nettest::nestedJson(200000) + "}}");
+        });
+        Loca l("game", lobby, options("de_DE"));
+        initAndWait(l);
+        EXPECT_EQ(l.table(), json({{"general", {{"ok", "Jawohl"}}}}));
+        EXPECT_EQ(readFile(cache / "game_de.md5"), "de-1");
+    }
 }
 
 TEST_F(LocaTest, UnreachableServerFinishesInitWithTheCachedTable) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "HttpServer.h"
@@ -177,8 +179,14 @@ TEST_F(StartupPath, ErrorReportsCarryTheGameCharactersIdOnceTheGameHasIt) {
     ASSERT_NE(character, nullptr);
     character->id = 4711;
     startup->errorHandler().logError("with the character");
-    ASSERT_TRUE(pumpUntil(rt(), [&] { return server.errorReports().size() == 2; }));
-    EXPECT_EQ(server.errorReports()[1].second["characterId"], 4711);
+    // Other reports (a network warning of the game's own calls) may come in between.
+    auto reportWithCharacter = [&]() -> std::optional<nlohmann::json> {
+        for (const auto& report : server.errorReports())
+            if (report.second.value("message", "") == "[error] with the character") return report.second;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return reportWithCharacter().has_value(); }));
+    EXPECT_EQ((*reportWithCharacter())["characterId"], 4711);
 }
 
 TEST_F(StartupPath, PushTokenBeforeLoginReachesTheNotificationsControllerOnceAfterTheSessionIsSet) {
