@@ -4,6 +4,8 @@
 
 #include "platform/system/TextField.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace platform {
@@ -111,6 +113,15 @@ void Engine::renderFrame() {
     if (!renderer_) return;
     renderer_->setTime(static_cast<float>(runtime_->nowMs() / 1000.0));
     display_->renderFrame();
+    // The start-up benchmark waits for this line to time the first presented frame.
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        if (std::getenv("ORV_REPORT_FIRST_FRAME")) {
+            std::fputs("first frame presented\n", stderr);
+            std::fflush(stderr);
+        }
+    }
 }
 
 bool Engine::saveScreenshot(const std::string& path, std::string* error) {
