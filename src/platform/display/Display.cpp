@@ -1,4 +1,5 @@
 #include "platform/display/Display.h"
+#include "platform/runtime/TracedError.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -39,7 +40,7 @@ Display::~Display() {
 }
 
 Display& Display::current() {
-    if (displays().empty()) throw std::logic_error("no display");
+    if (displays().empty()) throw LogicError("no display");
     return *displays().back();
 }
 

@@ -112,7 +112,8 @@ void DisplayObject::removeSelf() {
     const auto keep = weak_from_this().lock();  // the parent may hold the last reference
     if (parent_) parent_->detach(this);
     onRemove();
-    if (Runtime::exists()) Runtime::current().transitions().cancelTarget(this);
+    // Removal ends the object's transitions silently (see platform/runtime/Transitions.h).
+    if (Runtime::exists()) Runtime::current().transitions().dropTarget(this);
     DisplayEvent e;
     e.name = "finalize";
     e.time = Runtime::exists() ? Runtime::current().nowMs() : 0;

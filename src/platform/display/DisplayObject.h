@@ -116,8 +116,8 @@ public:
     void toBack();
 
     // Marks the object removed, detaches it from its parent, removes its children (their "finalize"
-    // listeners run before its own), cancels its transitions, runs its "finalize" listeners and drops
-    // all its listeners. Repeated calls do nothing.
+    // listeners run before its own), ends its transitions silently (neither onComplete nor
+    // onCancel), runs its "finalize" listeners and drops all its listeners. Repeated calls do nothing.
     void removeSelf();
     bool isRemoved() const { return removed_; }
     bool isValid() const { return !removed_; }

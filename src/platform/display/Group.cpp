@@ -1,4 +1,5 @@
 #include "platform/display/Group.h"
+#include "platform/runtime/TracedError.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -16,11 +17,11 @@ void Group::insert(const DisplayObjectPtr& child) { insert(numChildren() + 1, ch
 
 void Group::insert(int index, const DisplayObjectPtr& child) {
     if (!child) throw std::invalid_argument("Group::insert: no object");
-    if (isRemoved()) throw std::logic_error("Group::insert: the group was removed");
-    if (child->isRemoved()) throw std::logic_error("Group::insert: the object was removed");
-    if (child->owner_) throw std::logic_error("Group::insert: a snapshot's group cannot move");
+    if (isRemoved()) throw LogicError("Group::insert: the group was removed");
+    if (child->isRemoved()) throw LogicError("Group::insert: the object was removed");
+    if (child->owner_) throw LogicError("Group::insert: a snapshot's group cannot move");
     for (const DisplayObject* g = this; g; g = g->parent_ ? static_cast<const DisplayObject*>(g->parent_) : g->owner_)
-        if (g == child.get()) throw std::logic_error("Group::insert: an object cannot hold itself");
+        if (g == child.get()) throw LogicError("Group::insert: an object cannot hold itself");
     const DisplayObjectPtr keep = child;
     if (child->parent_) child->parent_->detach(child.get());
     const std::size_t at = index < 1 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(index - 1), children_.size());

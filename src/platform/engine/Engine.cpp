@@ -1,4 +1,5 @@
 #include "platform/engine/Engine.h"
+#include "platform/runtime/TracedError.h"
 
 #include <SDL.h>
 
@@ -81,7 +82,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
-    if (!currentEngine) throw std::logic_error("no engine");
+    if (!currentEngine) throw LogicError("no engine");
     return *currentEngine;
 }
 

@@ -1,4 +1,5 @@
 // The GLES2 implementation of Renderer.
+#include "platform/runtime/TracedError.h"
 #include "platform/render/Filters.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Images.h"
@@ -227,7 +228,7 @@ public:
         frame_ = {};
         if (headless_) glFlush();
         else SDL_GL_SwapWindow(window_);
-        if (unbalanced) throw std::logic_error("endFrame with a render target or clip still pushed");
+        if (unbalanced) throw LogicError("endFrame with a render target or clip still pushed");
     }
 
     const RenderStats& lastFrameStats() const override { return last_; }
@@ -299,7 +300,7 @@ public:
 
     void popClip() override {
         Level& l = levels_.back();
-        if (l.clips.empty()) throw std::logic_error("popClip without pushClip");
+        if (l.clips.empty()) throw LogicError("popClip without pushClip");
         flush();
         l.clips.pop_back();
     }
@@ -347,7 +348,7 @@ public:
     }
 
     void popTarget() override {
-        if (levels_.size() < 2) throw std::logic_error("popTarget without pushTarget");
+        if (levels_.size() < 2) throw LogicError("popTarget without pushTarget");
         flush();
         levels_.pop_back();
         bindLevel(levels_.back());

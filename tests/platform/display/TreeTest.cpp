@@ -212,17 +212,25 @@ TEST(Remove, RemovesTheWholeSubtreeRunsFinalizeOnceAndKeepsHeldReferencesSafe) {
         });
     leaf->addEventListener("finalize", [&finalized](const DisplayEvent&) { finalized.push_back("leaf2"); return false; });
 
-    bool completed = false;
+    // Removal ends the transitions of the whole subtree silently: neither onComplete nor onCancel.
+    int completed = 0, cancelled = 0;
     TransitionParams p;
     p.properties = {{"x", 100}};
     p.time = 100;
-    p.onComplete = [&] { completed = true; };
-    rt.transitions().to(leaf, p);
+    p.onComplete = [&] { ++completed; };
+    p.onCancel = [&] { ++cancelled; };
+    const auto onLeaf = rt.transitions().to(leaf, p);
+    p.properties = {{"alpha", 0.5}};
+    const auto onOuter = rt.transitions().to(outer, p);
     rt.advance(50);
     const double xMid = leaf->x;
     EXPECT_GT(xMid, 0);
 
     outer->removeSelf();
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_FALSE(rt.transitions().isRunning(onLeaf));
+    EXPECT_FALSE(rt.transitions().isRunning(onOuter));
+    EXPECT_EQ(rt.transitions().activeCount(), 0u);
     EXPECT_EQ(finalized, (std::vector<std::string>{"leaf", "leaf2", "inner", "outer"}));
     EXPECT_TRUE(outer->isRemoved());
     EXPECT_TRUE(leaf->isRemoved());
@@ -233,7 +241,8 @@ TEST(Remove, RemovesTheWholeSubtreeRunsFinalizeOnceAndKeepsHeldReferencesSafe) {
 
     rt.advance(100);
     EXPECT_EQ(leaf->x, xMid);  // its transition ended with the removal
-    EXPECT_FALSE(completed);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(cancelled, 0);
 
     outer->removeSelf();  // again: nothing happens
     EXPECT_EQ(finalized.size(), 4u);
