@@ -22,8 +22,14 @@ public:
 
     double width() const override { return width_; }
     double height() const override { return height_; }
-    void setWidth(double w) override { width_ = w; }
-    void setHeight(double h) override { height_ = h; }
+    void setWidth(double w) override {
+        width_ = w;
+        invalidateContent();
+    }
+    void setHeight(double h) override {
+        height_ = h;
+        invalidateContent();
+    }
 
     const std::string& filePath() const { return path_; }
     const ImageSheetPtr& sheet() const { return sheet_; }
