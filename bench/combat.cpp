@@ -20,6 +20,7 @@
 #include "game/view/element/character/Small.h"
 #include "game/view/element/spell/Icon.h"
 #include "platform/display/Shapes.h"
+#include "BenchEngine.h"
 #include "platform/engine/Engine.h"
 
 namespace {
@@ -28,17 +29,7 @@ namespace card = game::view::element::card;
 namespace character = game::view::element::character;
 namespace spell = game::view::element::spell;
 
-std::unique_ptr<platform::Engine> makeEngine() {
-    platform::EngineOptions o;
-    o.headless = true;
-    o.manualClock = true;
-    o.windowWidth = 1365;
-    o.windowHeight = 768;
-    o.resourceDir = ORV_RESOURCE_DIR;
-    o.dataRoot = std::filesystem::temp_directory_path() / "orv-bench-combat";
-    o.audioDriver = "dummy";
-    return std::make_unique<platform::Engine>(o);
-}
+std::unique_ptr<platform::Engine> makeEngine() { return makeBenchEngine("orv-bench-combat"); }
 
 std::shared_ptr<game::model::Card> cardModel(int id) {
     static const char* elements[] = {"fire", "earth", "water", "air"};

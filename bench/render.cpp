@@ -39,17 +39,23 @@ platform::Renderer& renderer() {
     return *r;
 }
 
+// The sheet's pixels: 64 frames with a transparent margin, colours from the position.
+std::vector<std::uint8_t> sheetPixels() {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(SHEET) * SHEET * 4);
+    for (int y = 0; y < SHEET; ++y)
+        for (int x = 0; x < SHEET; ++x) {
+            auto* p = &px[(static_cast<std::size_t>(y) * SHEET + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x);
+            p[1] = static_cast<std::uint8_t>(y);
+            p[2] = static_cast<std::uint8_t>((x / FRAME + y / FRAME) * 16);
+            p[3] = (x % FRAME > 4 && y % FRAME > 4) ? 255 : 0;
+        }
+    return px;
+}
+
 platform::TexturePtr sheet() {
     static platform::TexturePtr tex = [] {
-        std::vector<std::uint8_t> px(static_cast<std::size_t>(SHEET) * SHEET * 4);
-        for (int y = 0; y < SHEET; ++y)
-            for (int x = 0; x < SHEET; ++x) {
-                auto* p = &px[(static_cast<std::size_t>(y) * SHEET + x) * 4];
-                p[0] = static_cast<std::uint8_t>(x);
-                p[1] = static_cast<std::uint8_t>(y);
-                p[2] = static_cast<std::uint8_t>((x / FRAME + y / FRAME) * 16);
-                p[3] = (x % FRAME > 4 && y % FRAME > 4) ? 255 : 0;
-            }
+        const auto px = sheetPixels();
         return renderer().createTexture(SHEET, SHEET, px.data());
     }();
     return tex;
@@ -100,18 +106,7 @@ void BM_DisplayTreeSprites(benchmark::State& state) {
     auto& r = renderer();
     const float size = static_cast<float>(state.range(0));
     const std::string file = (std::filesystem::temp_directory_path() / "orv-bench-render-sheet.png").string();
-    {
-        std::vector<std::uint8_t> px(static_cast<std::size_t>(SHEET) * SHEET * 4);
-        for (int y = 0; y < SHEET; ++y)
-            for (int x = 0; x < SHEET; ++x) {
-                auto* p = &px[(static_cast<std::size_t>(y) * SHEET + x) * 4];
-                p[0] = static_cast<std::uint8_t>(x);
-                p[1] = static_cast<std::uint8_t>(y);
-                p[2] = static_cast<std::uint8_t>((x / FRAME + y / FRAME) * 16);
-                p[3] = (x % FRAME > 4 && y % FRAME > 4) ? 255 : 0;
-            }
-        if (!platform::savePng(file, SHEET, SHEET, px)) throw std::runtime_error("cannot write " + file);
-    }
+    if (!platform::savePng(file, SHEET, SHEET, sheetPixels())) throw std::runtime_error("cannot write " + file);
     platform::SheetOptions so;
     for (int f = 0; f < 64; ++f)
         so.frames.push_back({double((f % 8) * FRAME), double((f / 8) * FRAME), double(FRAME), double(FRAME)});

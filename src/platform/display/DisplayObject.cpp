@@ -158,6 +158,7 @@ void DisplayObject::removeSelf() {
 // ---- geometry ----
 
 Matrix DisplayObject::nodeMatrix() const {
+    if (rotation == 0) return {xScale, 0, 0, yScale, x, y};  // most objects: no trigonometry per frame
     return Matrix::translate(x, y) * Matrix::rotate(rotation) * Matrix::scale(xScale, yScale);
 }
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "game/view/element/card/component/AbstractValue.h"
-#include "platform/engine/Engine.h"
+#include "support/DevSceneShot.h"
 
 namespace {
 
@@ -15,43 +15,29 @@ namespace component = game::view::element::card::component;
 
 class BadgeSnapshotTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() / ("orv-badge-snapshot-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        platform::EngineOptions o;
-        o.headless = true;
-        o.manualClock = true;
-        o.windowWidth = 1024;
-        o.windowHeight = 768;
-        o.resourceDir = ORV_RESOURCE_DIR;
-        o.dataRoot = dir;
-        o.audioDriver = "dummy";
-        engine = std::make_unique<platform::Engine>(o);
-    }
-    void TearDown() override {
-        engine.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     std::string solidPng(const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         std::vector<std::uint8_t> px(16 * 16 * 4);
         for (std::size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
-        const std::string path = (dir / name).string();
+        const std::string path = ::testing::TempDir() + "/orv-badge-" + std::to_string(::getpid()) + "-" + name;
         EXPECT_TRUE(platform::savePng(path, 16, 16, px));
+        files.push_back(path);
         return path;
+    }
+    void TearDown() override {
+        for (const auto& f : files) std::filesystem::remove(f);
     }
     // The drawn colour at a design point (the design area is the window here).
     std::array<int, 3> pixel(int x, int y) {
-        auto& r = *engine->renderer();
+        auto& r = *run.engine().renderer();
         r.beginFrame();
-        engine->display().draw(r);
+        run.engine().display().draw(r);
         auto p = r.readPixels(x, y, 1, 1);
         r.endFrame();
         return {p[0], p[1], p[2]};
     }
 
-    std::filesystem::path dir;
-    std::unique_ptr<platform::Engine> engine;
+    testsupport::DevSceneRun run;
+    std::vector<std::string> files;
 };
 
 TEST_F(BadgeSnapshotTest, TheCrossFadedImageShowsOnceTheFadeIsOver) {
@@ -64,17 +50,17 @@ TEST_F(BadgeSnapshotTest, TheCrossFadedImageShowsOnceTheFadeIsOver) {
     auto badge = component::AbstractValue::create(o);
     badge->x = badge->y = 100;
     ASSERT_TRUE(badge->isSnapshot());
-    engine->runtime().advanceFrames(2);
+    run.runtime().advanceFrames(2);
     auto before = pixel(105, 105);  // a corner, away from the number
     EXPECT_GT(before[0], 200);
     EXPECT_LT(before[2], 50);
 
     badge->deactivate();
-    engine->runtime().advance(component::AbstractValue::IMAGE_FADE_MS / 2);
+    run.runtime().advance(component::AbstractValue::IMAGE_FADE_MS / 2);
     auto half = pixel(105, 105);
     EXPECT_GT(half[2], 50) << "the new image fades in";
     EXPECT_GT(half[0], 50) << "over the old one";
-    engine->runtime().advance(component::AbstractValue::IMAGE_FADE_MS / 2 + 100);
+    run.runtime().advance(component::AbstractValue::IMAGE_FADE_MS / 2 + 100);
     auto after = pixel(105, 105);
     EXPECT_LT(after[0], 30);
     EXPECT_GT(after[2], 200);
