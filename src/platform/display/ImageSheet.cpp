@@ -61,7 +61,7 @@ std::optional<int> ImageSheet::frameIndex(const std::string& frameName) const {
     return std::nullopt;
 }
 
-TexturePtr ImageSheet::texture(Renderer& renderer, const Display* display) {
+const TexturePtr& ImageSheet::texture(Renderer& renderer, const Display* display) {
     if (loadedBy_ != &renderer) {
         loadedBy_ = &renderer;
         const std::string file = display ? display->resolveImagePath(path_) : path_;

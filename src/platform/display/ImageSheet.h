@@ -49,7 +49,7 @@ public:
 
     // The picture, loaded through the renderer on first use (the "@2x" choice applies). Null when
     // the file is missing.
-    TexturePtr texture(Renderer& renderer, const Display* display);
+    const TexturePtr& texture(Renderer& renderer, const Display* display);
     // Texture coordinates of a frame: u0, v0, u1, v1.
     std::array<float, 4> frameUv(int index, const Texture& texture) const;
 

@@ -704,6 +704,12 @@ private:
         return &programs_.emplace(key, std::move(p)).first->second;
     }
 
+    // Filters that read only the texel they draw, which may therefore draw parts of atlas pages.
+    bool readsOwnTexelOnly(const FilterDef& def) const {
+        return &def == plain_.get() || def.name == "filter.desaturate" || def.name == "filter.colorMatrix" ||
+               def.name == "filter.monotone";
+    }
+
     static bool sameFilter(const std::optional<Filter>& a, const Filter* b) {
         if (!b) return !a;
         return a && a->name == b->name && a->params == b->params;
@@ -719,9 +725,10 @@ private:
             def = findFilter(filter->name);
             if (!def) throw std::invalid_argument("unknown filter: " + filter->name);
         }
-        TexturePtr tex = given;
-        // Filters that read neighbouring texels, and masks, see a texture of their own.
-        if (tex && tex->atlasRect() && def->kind != FilterKind::Single) tex = standalone(tex);
+        // Filters that may read beyond the texel they draw, and masks, see a texture of their own.
+        TexturePtr copy;
+        if (given && given->atlasRect() && !readsOwnTexelOnly(*def)) copy = standalone(given);
+        const TexturePtr& tex = copy ? copy : given;
         const Mask* mask = givenMask;
         Mask ownMask;
         if (mask && mask->texture && mask->texture->atlasRect()) {

@@ -443,3 +443,42 @@ TEST_F(DisplayRender, ADistortedQuadIsDrawnInPerspectiveAlongItsDiagonal) {
         EXPECT_NEAR(got.r, s * 255, 10) << "s " << s << " at (" << px << ", " << py << ")";
     }
 }
+
+TEST_F(DisplayRender, TextPicturesPlaceholdersAndShapesBatchTogetherAndKeepTheirOwnPixels) {
+    auto background = Rect::create(1024, 768);
+    background->setFillColor(0, 0, 0.5f);
+    auto red = Image::create(fixture("red.png"), 40, 40);
+    red->x = red->y = 10;
+    TextOptions t;
+    t.text = "Batched";
+    t.fontSize = 30;
+    auto text = Text::create(t);
+    text->x = 100;
+    text->y = 10;
+    auto missing = Image::create(fixture("not-there.png"), 80, 40);
+    missing->x = 300;
+    missing->y = 10;
+    auto redBlue = Image::create(fixture("sheet.png"), 40, 40);  // another picture, another part of the page
+    redBlue->x = 60;
+    redBlue->y = 10;
+    auto round = Rect::create(40, 40, 8);
+    round->x = 400;
+    round->y = 10;
+    round->setFillColor(0, 1, 0);
+    frame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+    EXPECT_TRUE(near(at(30, 30), RED));
+    EXPECT_TRUE(near(at(420, 30), GREEN));
+    EXPECT_TRUE(near(at(600, 300), {0, 0, 128}));
+    int lit = 0;
+    for (int y = 10; y < 45; ++y)
+        for (int x = 100; x < 220; ++x)
+            if (at(x, y).r > 200 && at(x, y).g > 200) ++lit;
+    EXPECT_GT(lit, 100) << "the text's glyphs";
+
+    // A blur reads neighbouring texels: it sees the picture alone, not its neighbours on the page.
+    red->setFilter(Filter{"blur.gaussian", {{"horizontal.blurSize", 16}, {"vertical.blurSize", 16}}});
+    frame();
+    EXPECT_TRUE(near(at(30, 30), RED, 20));
+    EXPECT_TRUE(near(at(12, 12), RED, 60)) << "its edge blurs with nothing but itself";
+}
