@@ -91,6 +91,47 @@ TEST(Tree, ChildPositionsCountFromOneAndReorder) {
     EXPECT_EQ(g->child(3), a);
 }
 
+TEST(Tree, OrderAndPositionsHoldThroughManyRemovalsAndMoves) {
+    // Removals leave holes that later passes close; every view of the order must skip them.
+    auto g = Group::create();
+    std::vector<std::shared_ptr<Rect>> kids;
+    for (int i = 0; i < 100; ++i) {
+        kids.push_back(Rect::create(1, 1));
+        kids.back()->name = std::to_string(i);
+        g->insert(kids.back());
+    }
+    for (int i = 0; i < 100; i += 2) kids[i]->removeSelf();  // 50 holes
+    kids[97]->toFront();
+    kids[1]->toFront();
+    kids[51]->toBack();
+    auto extra = Rect::create(1, 1);
+    extra->name = "extra";
+    g->insert(3, extra);
+    std::vector<std::string> want;
+    for (int i = 1; i < 100; i += 2)
+        if (i != 97 && i != 1 && i != 51) want.push_back(std::to_string(i));
+    want.insert(want.begin(), "51");
+    want.insert(want.begin() + 2, "extra");
+    want.push_back("97");
+    want.push_back("1");
+    ASSERT_EQ(g->numChildren(), static_cast<int>(want.size()));
+    std::vector<std::string> got, byIndex;
+    for (const auto& c : g->children()) got.push_back(c->name);
+    for (int i = 1; i <= g->numChildren(); ++i) {
+        byIndex.push_back(g->child(i)->name);
+        EXPECT_EQ(g->indexOf(g->child(i).get()), i);
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(byIndex, want);
+    EXPECT_EQ(g->indexOf(kids[0].get()), std::nullopt);
+    // Hits go top first over the holes too.
+    std::vector<DisplayObjectPtr> hits;
+    g->hitTest({0.5, 0.5}, Matrix{}, hits);
+    ASSERT_GE(hits.size(), 2u);
+    EXPECT_EQ(hits.front()->name, "1");
+    EXPECT_EQ(hits.back(), g);
+}
+
 TEST(Tree, InsertingIntoItselfOrARemovedObjectIsRefused) {
     auto outer = Group::create();
     auto inner = Group::create();
