@@ -126,6 +126,12 @@ void frame(platform::Engine& engine) {
     glFinish();
 }
 
+void counters(benchmark::State& state, platform::Engine& engine, int mostDrawCalls) {
+    state.counters["drawCalls"] = engine.renderer()->lastFrameStats().drawCalls;
+    state.counters["quads"] = engine.renderer()->lastFrameStats().quads;
+    state.counters["mostDrawCalls"] = mostDrawCalls;
+}
+
 void BM_CombatScreenAtRest(benchmark::State& state) {
     auto engine = makeEngine();
     CombatScreen screen(*engine);
@@ -135,9 +141,7 @@ void BM_CombatScreenAtRest(benchmark::State& state) {
         frame(*engine);
         most = std::max(most, engine->renderer()->lastFrameStats().drawCalls);
     }
-    state.counters["drawCalls"] = engine->renderer()->lastFrameStats().drawCalls;
-    state.counters["quads"] = engine->renderer()->lastFrameStats().quads;
-    state.counters["mostDrawCalls"] = most;
+    counters(state, *engine, most);
 }
 BENCHMARK(BM_CombatScreenAtRest)->Unit(benchmark::kMillisecond);
 
@@ -152,9 +156,7 @@ void BM_CombatScreenTurnChange(benchmark::State& state) {
         frame(*engine);
         most = std::max(most, engine->renderer()->lastFrameStats().drawCalls);
     }
-    state.counters["drawCalls"] = engine->renderer()->lastFrameStats().drawCalls;
-    state.counters["quads"] = engine->renderer()->lastFrameStats().quads;
-    state.counters["mostDrawCalls"] = most;
+    counters(state, *engine, most);
 }
 BENCHMARK(BM_CombatScreenTurnChange)->Unit(benchmark::kMillisecond);
 

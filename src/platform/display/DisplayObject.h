@@ -205,6 +205,11 @@ public:
     const Filter* drawFilter() const { return filter_ ? &*filter_ : nullptr; }
 
 protected:
+    // Sets a field of the object's drawing and tells the snapshots (setters of sizes use it).
+    void setDrawn(double& field, double value) {
+        field = value;
+        invalidateContent();
+    }
     // Draws the object's own content; `world` is its own frame in target points.
     virtual void drawSelf(RenderContext&, const Matrix& world, double alpha) { (void)world; (void)alpha; }
     // Releases what the object holds; runs in removeSelf() before the "finalize" listeners.

@@ -83,14 +83,8 @@ public:
 
     double width() const override { return width_; }
     double height() const override { return height_; }
-    void setWidth(double w) override {
-        width_ = w;
-        invalidateContent();
-    }
-    void setHeight(double h) override {
-        height_ = h;
-        invalidateContent();
-    }
+    void setWidth(double w) override { setDrawn(width_, w); }
+    void setHeight(double h) override { setDrawn(height_, h); }
 
     Matrix localOffset() const override;
     Bounds boundsInNode() const override { return sizedBox(width_, height_); }
