@@ -143,7 +143,8 @@ bool Combat::canCharacterCastSpell(int characterId, int spellIndex) const {
     auto c = character(characterId);
     if (!c || !c->isActive.get()) return false;
     auto spell = c->getSpell(spellIndex);
-    if (!spell || spell->casted.get()) return false;
+    // A locked spell is not the hero's yet: the server refuses its cast.
+    if (!spell || spell->casted.get() || spell->locked.get()) return false;
     auto cost = spell->mana.get();
     return cost && *cost <= c->mana.get();
 }
