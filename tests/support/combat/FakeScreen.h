@@ -165,7 +165,7 @@ public:
             fields[i] = std::make_shared<FakeField>(rec, name + ".field" + std::to_string(i));
     }
     ~FakeArea() override {
-        if (model_) model_->cards.unsubscribe(this);
+        if (model_) model_->battlefieldArea.cards.unsubscribe(this);
     }
     // Shows the model's cards and follows its changes.
     void observe(const std::shared_ptr<game::model::combat::character::Abstract>& model) {

@@ -7,10 +7,10 @@ namespace game::controller::combat::action {
 
 Abstract::Abstract(const screen::ScenePtr& scene, const nlohmann::json& record)
     : data(record), combatScene(scene), timerTag_("combatAction." + core::helper::generateId()) {
-    id = record.value("id", nlohmann::json());
-    instant_ = record.value("instant", nlohmann::json(false)).is_boolean() && record["instant"].get<bool>();
-    if (record.contains("characterNr")) {
-        characterModel = game::model::Combat::instance().getCharacter(record["characterNr"]);
+    if (auto it = record.find("id"); it != record.end()) id = *it;
+    instant_ = game::model::isTrue(record, "instant");
+    if (auto nr = record.find("characterNr"); nr != record.end()) {
+        characterModel = game::model::Combat::instance().getCharacter(*nr);
         if (characterModel && combatScene) characterView = combatScene->getCharacter(characterModel->group);
     }
 }
