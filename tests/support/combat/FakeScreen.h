@@ -34,6 +34,8 @@ public:
     std::vector<Call> calls;
 
     void hold(const std::string& op) { held_.insert(op); }
+    // A faulty view: the operation calls its completion twice.
+    void completeTwice(const std::string& op) { twice_.insert(op); }
     // Completes the oldest pending call of that operation; false when none waits.
     bool release(const std::string& op) {
         for (auto it = pending_.begin(); it != pending_.end(); ++it) {
@@ -54,6 +56,13 @@ public:
         if (held_.count(op)) {
             pending_.emplace_back(op, std::move(done));
             return;
+        }
+        if (twice_.count(op)) {
+            auto inner = done;
+            done = [inner] {
+                if (inner) inner();
+                if (inner) inner();
+            };
         }
         auto it = delays.find(op);
         double delay = it != delays.end() ? it->second : defaultDelay;
@@ -77,7 +86,7 @@ public:
     }
 
 private:
-    std::set<std::string> held_;
+    std::set<std::string> held_, twice_;
     std::deque<std::pair<std::string, screen::Done>> pending_;
 };
 

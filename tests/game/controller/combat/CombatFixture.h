@@ -36,6 +36,8 @@ protected:
         combat.clear();
         RuntimeTest::TearDown();
     }
+
+public:
     // One message of these records (always a list, also of one record).
     static nlohmann::json msg(const std::vector<nlohmann::json>& records) {
         nlohmann::json list = nlohmann::json::array();
