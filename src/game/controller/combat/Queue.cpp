@@ -36,6 +36,8 @@ void Queue::addActions(const screen::ScenePtr& combatScene, const nlohmann::json
     }
     // The open groups, innermost last; each holds its parent only weakly, so this keeps them.
     std::vector<std::shared_ptr<queue::Group>> open;
+    // Group starts skipped for depth whose ends are still to come.
+    std::size_t tooDeep = 0;
     auto close = [&] {
         auto group = open.back();
         open.pop_back();
@@ -54,11 +56,16 @@ void Queue::addActions(const screen::ScenePtr& combatScene, const nlohmann::json
                 report("unknown groupType, run as sequential", record);
                 groupType = SEQUENTIAL;
             }
+            if (open.size() >= MAX_GROUP_DEPTH) {
+                if (tooDeep++ == 0) report("groups nested too deep", record);
+                continue;
+            }
             open.push_back(queue::Group::create(open.empty() ? nullptr : open.back(), groupType));
             continue;
         }
         if (name == "GroupEnd") {
-            if (open.empty()) report("GroupEnd without an open group", record);
+            if (tooDeep > 0) --tooDeep;
+            else if (open.empty()) report("GroupEnd without an open group", record);
             else close();
             continue;
         }

@@ -15,6 +15,10 @@ namespace game::controller::combat {
 
 class Queue : public queue::Abstract {
 public:
+    // Groups nest at most this deep; a deeper "GroupStart" and its "GroupEnd" are skipped (their
+    // records join the group around them), so a message cannot make the run recurse without bound.
+    static constexpr std::size_t MAX_GROUP_DEPTH = 16;
+
     static std::shared_ptr<Queue> create();
 
     bool active = false;

@@ -253,6 +253,20 @@ TEST_F(Queue, BadRecordsAreReportedAndSkipped) {
     EXPECT_EQ(reportTitles(), std::vector<std::string>{"Combat action skipped: the message is not a list"});
 }
 
+TEST_F(Queue, GroupsNestedTooDeepAreFlattenedIntoTheDeepestAllowedOne) {
+    rec->defaultDelay = 0;
+    nlohmann::json message = nlohmann::json::array();
+    constexpr int DEPTH = 50000;
+    for (int i = 0; i < DEPTH; ++i) message.push_back(groupStart(i % 2 ? "parallel" : "sequential"));
+    message.push_back({{"actionName", "AddMana"}, {"characterNr", 2}, {"mana", 3}});
+    for (int i = 0; i < DEPTH; ++i) message.push_back(groupEnd());
+    message.push_back({{"actionName", "AddMana"}, {"characterNr", 2}, {"mana", 4}});
+    addMessage(message);
+    EXPECT_EQ(reportTitles(), std::vector<std::string>{"Combat action skipped: groups nested too deep"});
+    EXPECT_EQ(combat.self->mana.get(), 4);
+    EXPECT_FALSE(queue->processing);
+}
+
 TEST_F(Queue, WatchdogNamesTheStalledActionInDevelopmentBuilds) {
     rec->hold("animateTriggerHighlight");
     add({highlight(2, 1)});

@@ -15,6 +15,7 @@ class PlayCard : public Abstract {
 public:
     static constexpr double OWN_CARD_POLL_MS = 100;
     static constexpr double OWN_CARD_WAIT_MS = 3000;
+    static constexpr int MAX_POLLS = static_cast<int>(OWN_CARD_WAIT_MS / OWN_CARD_POLL_MS);
 
 protected:
     void _process(Callback callback) override {
@@ -36,16 +37,15 @@ protected:
         }
         auto polls = std::make_shared<int>(0);
         auto finished = std::make_shared<bool>(false);
-        const int maxPolls = static_cast<int>(OWN_CARD_WAIT_MS / OWN_CARD_POLL_MS);
         auto record = data;
-        after(OWN_CARD_POLL_MS, [model, handIndex, field, card, callback, polls, finished, maxPolls, record] {
+        after(OWN_CARD_POLL_MS, [model, handIndex, field, card, callback, polls, finished, record] {
             if (*finished) return;
             if (model->getCardInSlot(field)) {
                 *finished = true;
                 model->updateCard(field, card);
                 return callback();
             }
-            if (++*polls < maxPolls) return;
+            if (++*polls < MAX_POLLS) return;
             *finished = true;
             core::helper::errorReport::logWarning("PlayCard: the own card did not land, the record is applied", record);
             if (model->hasCardOnHand(handIndex)) model->playCard(handIndex, field, card);
