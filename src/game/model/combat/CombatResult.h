@@ -3,6 +3,8 @@
 // order: the raw data of the pushed "combatResult" and the winner of the action "EndCombat".
 #include <nlohmann/json.hpp>
 
+#include "game/model/combat/CombatIntro.h"
+
 namespace game::model {
 class Combat;
 }
@@ -26,6 +28,13 @@ public:
     const nlohmann::json& getDuration() const { return combatDuration; }
     const nlohmann::json& getPlayerStats() const { return playerStats; }
     const nlohmann::json& getEnemyStats() const { return enemyStats; }
+    // The versus intro's look-ups, for the result screen.
+    std::shared_ptr<character::Abstract> getPlayerModel() const { return CombatIntro().getPlayerModel(); }
+    std::shared_ptr<character::Abstract> getEnemyModel() const { return CombatIntro().getEnemyModel(); }
+    std::string getPlayerName() const { return CombatIntro().getPlayerName(); }
+    double getPlayerLevel() const { return CombatIntro().getPlayerLevel(); }
+    std::string getEnemyName() const { return CombatIntro().getEnemyName(); }
+    double getEnemyLevel() const { return CombatIntro().getEnemyLevel(); }
 
 private:
     const game::model::Combat& combat_;

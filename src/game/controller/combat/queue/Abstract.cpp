@@ -25,7 +25,7 @@ Abstract::Abstract(std::string queueType) : type(std::move(queueType)), tag_("co
 
 Abstract::~Abstract() {
     if (removeResumeListener_) removeResumeListener_();
-    if (platform::Runtime::exists() && !watchdogs_.empty()) core::timer().cancel(tag_);
+    if (watched_ && platform::Runtime::exists()) core::timer().cancel(tag_);
 }
 
 void Abstract::listenForResume() {
@@ -157,6 +157,7 @@ void Abstract::runParallel() {
 
 void Abstract::startWatchdog(const ItemPtr& item) {
     if (!isDevelopmentBuild()) return;
+    watched_ = true;
     std::weak_ptr<Item> weakItem = item;
     std::weak_ptr<Abstract> weak = weak_from_this();
     const Item* key = item.get();

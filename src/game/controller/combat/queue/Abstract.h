@@ -65,6 +65,8 @@ private:
     ItemPtr finished_;
     bool looping_ = false;
     bool again_ = false;
+    // Whether a watchdog ran in the timer group of tag_ (dropped with the queue).
+    bool watched_ = false;
     std::string tag_;
     std::map<const Item*, core::TaggedTimer::TimerId> watchdogs_;
     core::SuspendResumeHandler::Remover removeResumeListener_;
