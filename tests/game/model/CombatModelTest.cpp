@@ -2,10 +2,10 @@
 // player is server number 2 there, the opponent a computer opponent.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "core/RuntimeFixture.h"
+#include "support/ModelFixture.h"
 #include "game/model/Combat.h"
 #include "game/model/combat/CombatIntro.h"
 
@@ -13,20 +13,16 @@ namespace {
 
 using game::model::Combat;
 
-nlohmann::json fixture(const std::string& name) {
-    std::ifstream in(std::string(ORV_RESOURCE_DIR) + "/../tests/game/model/fixtures/" + name + ".json");
-    EXPECT_TRUE(in.good()) << name;
-    return nlohmann::json::parse(in);
-}
+using testsupport::modelFixture;
 
 class CombatModel : public coretest::RuntimeTest {
 protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         combat.clear();
-        ownHero = std::make_shared<game::model::Hero>(fixture("heroes")["heroes"][0]);
+        ownHero = std::make_shared<game::model::Hero>(modelFixture("heroes")["heroes"][0]);
         combat.ownedHero = [this](std::int64_t id) { return id == ownHero->id ? ownHero : nullptr; };
-        snapshot = fixture("combatInit");
+        snapshot = modelFixture("combatInit");
     }
     void TearDown() override {
         combat.clear();

@@ -2,20 +2,17 @@
 // The combat engine on the manual clock: the combat model from the recorded snapshot (the local
 // player is server number 2; own cards on fields 1 and 4, the opponent's on field 2), the fake
 // screen over it and an active queue.
-#include <fstream>
 #include <string>
 
 #include "core/RuntimeFixture.h"
 #include "game/controller/combat/Queue.h"
 #include "game/model/Combat.h"
+#include "support/ModelFixture.h"
 #include "support/combat/FakeScreen.h"
 
 namespace combattest {
 
-inline nlohmann::json snapshotFixture() {
-    std::ifstream in(std::string(ORV_RESOURCE_DIR) + "/../tests/game/model/fixtures/combatInit.json");
-    return nlohmann::json::parse(in);
-}
+inline nlohmann::json snapshotFixture() { return testsupport::modelFixture("combatInit"); }
 
 class CombatEngineTest : public coretest::RuntimeTest {
 protected:

@@ -98,6 +98,11 @@ const nlohmann::json& Abstract::field(const char* key) const {
     return it == data.end() ? none : *it;
 }
 
+std::shared_ptr<screen::Field> Abstract::sideField(int field) const {
+    auto area = characterView ? characterView->battlefieldArea() : nullptr;
+    return area ? area->getField(field) : nullptr;
+}
+
 bool Abstract::isLocalPlayer() const { return characterModel && characterModel->group == 1; }
 
 void Abstract::after(double ms, std::function<void()> fn, int iterations) {

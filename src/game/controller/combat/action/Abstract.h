@@ -53,6 +53,8 @@ protected:
     int slot(const char* key) const { return static_cast<int>(number(key)); }
     std::optional<std::string> text(const char* key) const;
     const nlohmann::json& field(const char* key) const;
+    // Field `field` of the acting side's battlefield area, or null.
+    std::shared_ptr<screen::Field> sideField(int field) const;
     // Whether the acting combatant is the local player.
     bool isLocalPlayer() const;
     // A one-shot or repeating timer in the action's group (cancelled by clear).

@@ -9,8 +9,7 @@ class RemoveFieldEffect : public Abstract {
 
 protected:
     void _process(Callback callback) override {
-        auto area = characterView->battlefieldArea();
-        auto target = area ? area->getField(slot("targetField")) : nullptr;
+        auto target = sideField(slot("targetField"));
         if (!target) return callback();
         target->removeEffect(callback);
     }

@@ -12,8 +12,7 @@ protected:
     void _process(Callback callback) override {
         const int field = slot("targetField");
         characterModel->spawnCard(field, data["card"]);
-        auto area = characterView->battlefieldArea();
-        auto target = area ? area->getField(field) : nullptr;
+        auto target = sideField(field);
         auto card = target ? target->getCard() : nullptr;
         if (!card) return callback();
         card->animateSpawn(text("spawnEffect").value_or("default"), [target, callback] {
