@@ -67,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     runtime.advance(4000);
     queue->clear();
     queue.reset();
+    scene->rec->dropPending();
     scene.reset();
     combat.clear();
     runtime.advance(20000);

@@ -48,6 +48,8 @@ public:
         return false;
     }
     std::size_t pendingCount() const { return pending_.size(); }
+    // Drops the held completions uncalled, as a removed view does.
+    void dropPending() { pending_.clear(); }
 
     void log(const std::string& text) { calls.push_back({platform::Runtime::current().nowMs(), text}); }
     // Logs the call and schedules its completion.

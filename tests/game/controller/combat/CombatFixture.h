@@ -29,6 +29,7 @@ protected:
     void TearDown() override {
         queue->clear();
         queue.reset();
+        rec->dropPending();
         scene.reset();
         combat.clear();
         RuntimeTest::TearDown();

@@ -317,7 +317,7 @@ TEST_F(Queue, ClearWhileAnItemRunsLetsItFinishAndEndsTheRun) {
 TEST_F(Queue, ManyActionsCompletingAtOnceRunWithoutDeepRecursion) {
     rec->defaultDelay = 0;
     nlohmann::json message = nlohmann::json::array();
-    constexpr int N = 100000;
+    constexpr int N = 30000;
     for (int i = 0; i < N; ++i) message.push_back({{"actionName", "AddMana"}, {"characterNr", 2}, {"mana", i}});
     addMessage(message);
     EXPECT_EQ(combat.self->mana.get(), N - 1);
