@@ -5,6 +5,8 @@
 
 #include <httplib.h>
 
+#include "GameServices.h"
+
 namespace devserver {
 
 RpcReply RpcReply::success(const nlohmann::json& result) {
@@ -42,6 +44,8 @@ HttpServer::HttpServer(HttpServerOptions options) : options_(std::move(options))
         errorReports_.emplace_back(call.endpoint, call.request.value("params", nlohmann::json::object()));
         return RpcReply::successWithoutResult();
     };
+    gameServices_ = std::make_shared<GameServices>();
+    gameServices_->install(methods_);
 }
 
 HttpServer::~HttpServer() { stop(); }

@@ -21,6 +21,8 @@ class Server;
 
 namespace devserver {
 
+class GameServices;
+
 // One JSON-RPC call as the endpoint received it.
 struct RpcCall {
     std::string endpoint;  // "lobby" or "game"
@@ -77,6 +79,9 @@ public:
     // begins, 0 or less for a maintenance now; none (the default): the answer has no `service`.
     void setService(std::optional<double> seconds);
 
+    // "Config.set" and "Shop.buyPremium" with their state and test controls.
+    GameServices& gameServices() { return *gameServices_; }
+
     std::vector<RpcCall> calls() const;
     std::vector<RpcCall> callsOf(const std::string& method) const;
     // The params of every "Error.log" with the endpoint it came to.
@@ -99,6 +104,7 @@ private:
     std::vector<RpcCall> calls_;
     std::vector<std::pair<std::string, nlohmann::json>> errorReports_;
     int lookUpCount_ = 0;
+    std::shared_ptr<GameServices> gameServices_;
 };
 
 }  // namespace devserver

@@ -2,8 +2,10 @@
 
 #include "connection/Connection.h"
 #include "core/ClassRegistry.h"
+#include "core/animator/AudioController.h"
 #include "core/application/view/Manager.h"
 #include "core/helper.h"
+#include "game/controller/audio/AnimatorSounds.h"
 #include "game/model/Character.h"
 #include "game/model/Config.h"
 #include "game/model/Inventory.h"
@@ -25,6 +27,12 @@ void registerModel(const std::string& path) {
 }  // namespace
 
 void Application::registerClasses() {
+    // Animator sound effects play through the running game's audio controller, while it has one.
+    core::animator::AudioController::setProvider([]() -> std::shared_ptr<core::animator::AudioController> {
+        const auto& game = core::gameApplication();
+        auto audio = game ? game->getController<controller::Audio>("audio") : nullptr;
+        return audio ? std::make_shared<controller::audio::AnimatorSounds>(audio) : nullptr;
+    });
     registerScene<view::scene::Main>("game.view.scene.Main");
     registerScene<view::scene::Empty>("game.view.scene.Empty");
     registerModel<model::Config>("game.model.Config");
@@ -35,7 +43,11 @@ void Application::registerClasses() {
 // The models and controllers that exist so far, in the game's list order.
 Application::Application()
     : core::Application(core::ApplicationOptions{
-          .name = NAME, .controller = {"input"}, .model = {"config", "inventory", "character"}, .preloadView = {}}) {
+          .name = NAME,
+          .controller = {"audio", "input", "shop"},
+          .model = {"config", "city", "taxes", "achievements", "inventory", "mine", "shop", "character", "campaign", "highscore",
+                    "events", "audio", "pvp"},
+          .preloadView = {}}) {
     totalLoadingSteps = TOTAL_LOADING_STEPS;
     if (const auto& url = gameconfig().lobbyUrl) connection::game().setUrl(*url);
     loca = loca::Loca::forCurrentEngine(NAME, connection::game());

@@ -3,6 +3,7 @@
 #include "connection/Connection.h"
 #include "connection/LookUpServer.h"
 #include "core/ClassRegistry.h"
+#include "core/animator/components/assets/AssetText.h"
 #include "core/application/view/Manager.h"
 #include "gameconfig.h"
 #include "platform/engine/Engine.h"
@@ -49,6 +50,13 @@ void registerScene(const std::string& path) {
 }  // namespace
 
 void Application::registerClasses() {
+    // Animator texts are translated by the lobby's localisation, whichever application shows them.
+    core::animator::AssetText::setTranslator(
+        [](const std::string& category, const std::string& key, const nlohmann::json& replacer) {
+            auto lobby = std::dynamic_pointer_cast<Application>(core::lobbyApplication());
+            if (lobby && lobby->loca) return lobby->loca->get(category, key, replacer);
+            return "*" + key + "*";
+        });
     registerModel<model::Account>("lobby.model.Account");
     registerModel<model::Worlds>("lobby.model.Worlds");
     registerModel<model::Service>("lobby.model.Service");

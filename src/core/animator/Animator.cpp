@@ -4,251 +4,342 @@
 #include "core/ProgrammingError.h"
 #include "core/TaggedTimer.h"
 #include "core/helper.h"
+#include "core/helper/errorReport.h"
 #include "core/helper/ioHelper.h"
-#include "core/widget/Group.h"
-#include "core/widget/Text.h"
-#include "platform/display/Image.h"
-#include "platform/display/Shapes.h"
+#include "platform/display/Display.h"
 #include "platform/runtime/Runtime.h"
 
 namespace core::animator {
 
 namespace {
-double num(const nlohmann::json& j, const char* key, double fallback) {
-    auto it = j.find(key);
-    return (it != j.end() && it->is_number()) ? it->get<double>() : fallback;
-}
 
-void applyTransform(platform::DisplayObject& o, const nlohmann::json& t) {
-    if (!t.is_object()) return;
-    o.x = num(t, "ax", o.x);
-    o.y = num(t, "ay", o.y);
-    o.alpha = num(t, "alpha", o.alpha);
-    o.xScale = num(t, "xScale", o.xScale);
-    o.yScale = num(t, "yScale", o.yScale);
-    o.rotation = num(t, "rotation", o.rotation);
-    o.anchorX = num(t, "anchorX", o.anchorX);
-    o.anchorY = num(t, "anchorY", o.anchorY);
-}
-
-std::string anyToText(const std::any& a) {
-    if (const auto* s = std::any_cast<std::string>(&a)) return *s;
-    if (const auto* d = std::any_cast<double>(&a)) return core::widget::Text::numberText(*d);
-    if (const auto* i = std::any_cast<int>(&a)) return std::to_string(*i);
-    if (const auto* j = std::any_cast<nlohmann::json>(&a)) {
-        if (j->is_string()) return j->get<std::string>();
-        if (j->is_number()) return core::widget::Text::numberText(j->get<double>());
-        if (j->is_null()) return "";
-        return j->dump();
+// The deepest nesting of objects and lists in a JSON text (strings skipped).
+int nestingDepth(const std::string& text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
     }
-    return "";
+    return deepest;
 }
+
+// Reports the names of a layout that no code knows, whether or not the layout uses them.
+void validate(const AnimatorContext& c) {
+    const auto& doc = c.document;
+    auto& registry = core::ClassRegistry::instance();
+    if (auto assets = doc.find("assets"); assets != doc.end()) {
+        if (!assets->is_array()) c.report.warn("assets", "assets must be a list");
+        else
+            for (std::size_t i = 0; i < assets->size(); ++i) {
+                const auto& a = (*assets)[i];
+                const std::string p = "assets[" + std::to_string(i) + "]";
+                if (!a.is_object()) {
+                    c.report.warn(p, "an asset must be an object");
+                    continue;
+                }
+                const std::string type = textField(a, "type");
+                if (type.empty() || !registry.canBuild<Asset, AssetArgs>(Asset::className(type))) {
+                    c.report.warn(p + ".type", "unknown asset type \"" + type + "\"");
+                    continue;
+                }
+                if (Asset::className(type) == Asset::className("class")) {
+                    auto cls = a.find("class");
+                    if (cls != a.end() && cls->is_string() &&
+                        !registry.canBuild<platform::DisplayObject, ClassArguments>(cls->get<std::string>()))
+                        c.report.warn(p + ".class", "unknown class \"" + cls->get<std::string>() + "\"");
+                }
+                if (auto b = a.find("blendMode"); b != a.end() && b->is_string() && !catalogue::blendMode(*b))
+                    c.report.warn(p + ".blendMode", "unknown blend mode \"" + b->get<std::string>() + "\"");
+                if (auto e = a.find("effect"); e != a.end() && e->is_object()) {
+                    const std::string f = textField(*e, "name");
+                    if (!catalogue::isFilter(f)) c.report.warn(p + ".effect.name", "unknown filter \"" + f + "\"");
+                }
+            }
+    }
+    auto effects = doc.find("effects");
+    if (effects == doc.end()) return;
+    if (!effects->is_object()) {
+        c.report.warn("effects", "effects must be an object of groups");
+        return;
+    }
+    for (auto g = effects->begin(); g != effects->end(); ++g) {
+        if (!g->is_object()) {
+            c.report.warn("effects." + g.key(), "an effect group must be an object of lists");
+            continue;
+        }
+        for (auto l = g->begin(); l != g->end(); ++l) {
+            const std::string lp = "effects." + g.key() + "." + l.key();
+            if (!l->is_array()) {
+                c.report.warn(lp, "an effect list must be a list");
+                continue;
+            }
+            for (std::size_t i = 0; i < l->size(); ++i) {
+                const auto& e = (*l)[i];
+                const std::string p = lp + "[" + std::to_string(i) + "]";
+                const std::string type = e.is_object() ? textField(e, "type") : "";
+                if (type.empty() || !registry.canBuild<Effect, EffectArgs>(Effect::className(type))) {
+                    c.report.warn(p + ".type", "unknown effect type \"" + type + "\"");
+                    continue;
+                }
+                if (!e.contains("params") || !e["params"].is_object()) {
+                    c.report.warn(p + ".params", "an effect needs params");
+                    continue;
+                }
+                if (auto t = e["params"].find("transition"); t != e["params"].end() && t->is_string() &&
+                                                             !catalogue::isEasing(t->get<std::string>()))
+                    c.report.warn(p + ".params.transition", "unknown easing \"" + t->get<std::string>() + "\"");
+            }
+        }
+    }
+}
+
 }  // namespace
+
+std::optional<nlohmann::json> Animator::parseLayout(const std::string& text, const std::string& fileName) {
+    auto refuse = [&](const std::string& why) -> std::optional<nlohmann::json> {
+        core::helper::errorReport::logError("Animator: layout refused: " + why, {{"file", fileName}});
+        return std::nullopt;
+    };
+    if (text.size() > MAX_FILE_BYTES) return refuse("larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+    if (nestingDepth(text, MAX_DEPTH) > MAX_DEPTH) return refuse("nested deeper than " + std::to_string(MAX_DEPTH));
+    nlohmann::json config = nlohmann::json::parse(text, nullptr, false);
+    if (config.is_discarded()) return refuse("no JSON");
+    if (!config.is_object()) return refuse("no JSON object");
+    return config;
+}
 
 std::shared_ptr<Animator> Animator::create(const std::string& fileName, DataBinding dataBinding) {
     auto text = core::helper::ioHelper::readFile(fileName);
     if (!text) throw ProgrammingError("Animator: cannot read " + fileName);
-    nlohmann::json config = nlohmann::json::parse(*text, nullptr, false);
-    if (config.is_discarded() || !config.is_object()) throw ProgrammingError("Animator: " + fileName + " is no layout");
-    return createFromConfig(std::move(config), std::move(dataBinding));
+    auto config = parseLayout(*text, fileName);
+    if (!config) throw ProgrammingError("Animator: " + fileName + " is no layout");
+    return createFromConfig(std::move(*config), std::move(dataBinding), fileName);
 }
 
-std::shared_ptr<Animator> Animator::createFromConfig(nlohmann::json config, DataBinding dataBinding) {
+std::shared_ptr<Animator> Animator::createFromConfig(nlohmann::json config, DataBinding dataBinding,
+                                                     const std::string& fileName) {
     auto a = platform::makeDisplayObject<Animator>();
-    a->config_ = std::move(config);
-    a->binding_ = std::move(dataBinding);
-    a->tag_ = core::helper::generateId();
+    a->context_ = std::make_shared<AnimatorContext>();
+    a->context_->document = std::move(config);
+    a->context_->report = DocumentReport(fileName);
+    a->context_->animatorTag = core::helper::generateId();
     std::weak_ptr<Animator> weak = a;
-    auto& global = a->binding_["global"];
+    auto& global = dataBinding["global"];
     if (!global.count("startEffectGroup"))
         global["startEffectGroup"] = std::function<void(const std::string&)>([weak](const std::string& group) {
             if (auto self = weak.lock()) self->startEffectGroup(group);
+        });
+    a->context_->resolver = BindingResolver(std::move(dataBinding));
+    validate(*a->context_);
+    a->destroyListener_ = core::globalEvent().addListener(
+        "destroyApplication", [weak](const GlobalEvent::Sender&, const nlohmann::json&) {
+            if (auto self = weak.lock()) self->stop();
         });
     a->build();
     return a;
 }
 
+Animator::~Animator() {
+    // Dropped without removal: its timers and tweens go too.
+    if (context_) stop();
+}
+
+std::shared_ptr<AnimatorParent> Animator::self() {
+    return std::static_pointer_cast<Animator>(shared_from_this());
+}
+
 void Animator::build() {
-    const auto& assets = config_.value("assets", nlohmann::json::array());
-    for (const auto& asset : assets) {
-        if (!asset.value("instantiate", false)) continue;
-        const std::string name = asset.value("name", "");
-        auto object = buildAsset(name, "", nullptr, 0, 0);
-        if (object) insert(object);
+    const auto& doc = context_->document;
+    auto assets = doc.find("assets");
+    if (assets != doc.end() && assets->is_array()) {
+        auto factory = assetFactory("default");
+        for (const auto& asset : *assets) {
+            if (!asset.is_object() || flagField(asset, "instantiate", false) != true) continue;
+            const std::string name = textField(asset, "name");
+            if (assetConfig(name, "") != &asset) continue;  // a later entry of a taken name is never found
+            if (auto built = factory.create(self(), name, nullptr, "", context_->assetPath(&asset) + ".name"))
+                insert(built->getDisplayObject());
+        }
     }
-    if (hasEffectGroup("default")) startEffectGroup("default");
+    startEffectGroup("default");
 }
 
-const nlohmann::json* Animator::assetConfig(const std::string& name) const {
-    auto it = config_.find("assets");
-    if (it == config_.end() || !it->is_array()) return nullptr;
-    for (const auto& a : *it)
-        if (a.is_object() && a.value("name", "") == name) return &a;
+AssetFactory Animator::assetFactory(const std::string& groupName) {
+    std::weak_ptr<Animator> weak = std::static_pointer_cast<Animator>(shared_from_this());
+    return AssetFactory(
+        context_,
+        [weak](const std::string& name, const std::string& tag) -> const nlohmann::json* {
+            auto self = weak.lock();
+            return self ? self->assetConfig(name, tag) : nullptr;
+        },
+        [weak, groupName](const std::string& list) -> const nlohmann::json* {
+            auto self = weak.lock();
+            return self ? self->effectConfig(groupName, list) : nullptr;
+        },
+        [weak](const std::string& name, const std::string& type, const std::shared_ptr<Asset>& asset) {
+            if (auto self = weak.lock()) self->addAsset(name, type, asset);
+        });
+}
+
+const nlohmann::json* Animator::assetConfig(const std::string& name, const std::string& tag) {
+    context_->resolver.setInstance(name + tag);
+    const auto& doc = context_->document;
+    auto assets = doc.find("assets");
+    if (assets == doc.end() || !assets->is_array()) return nullptr;
+    for (const auto& a : *assets)
+        if (a.is_object() && textField(a, "name") == name) return &a;
     return nullptr;
 }
 
-std::any Animator::resolve(const nlohmann::json& value, const std::string& instance) const {
-    if (value.is_object() && value.size() == 1 && value.contains("binding") && value["binding"].is_string()) {
-        const std::string key = value["binding"].get<std::string>();
-        for (const std::string& entry : {instance, std::string("global")}) {
-            auto b = binding_.find(entry);
-            if (b == binding_.end()) continue;
-            auto v = b->second.find(key);
-            if (v != b->second.end()) return v->second;
-        }
-        return {};
-    }
-    return value;
+const nlohmann::json* Animator::effectConfig(const std::string& groupName, const std::string& listName) const {
+    const auto& doc = context_->document;
+    auto effects = doc.find("effects");
+    if (effects == doc.end() || !effects->is_object()) return nullptr;
+    auto group = effects->find(groupName);
+    if (group == effects->end() || !group->is_object()) return nullptr;
+    auto list = group->find(listName);
+    if (list == group->end() || !list->is_array()) return nullptr;
+    return &*list;
 }
 
-nlohmann::json Animator::resolveJson(const nlohmann::json& value, const std::string& instance) const {
-    std::any a = resolve(value, instance);
-    if (const auto* j = std::any_cast<nlohmann::json>(&a)) return *j;
-    if (const auto* s = std::any_cast<std::string>(&a)) return *s;
-    if (const auto* d = std::any_cast<double>(&a)) return *d;
-    if (const auto* i = std::any_cast<int>(&a)) return *i;
-    if (const auto* b = std::any_cast<bool>(&a)) return *b;
-    return nullptr;
+void Animator::addAsset(const std::string& name, const std::string& type, const std::shared_ptr<Asset>& asset) {
+    if (assets_.count(name))
+        core::helper::errorReport::logWarning("Asset " + name + " exists already. Overriding old one",
+                                              {{"file", context_->report.file()}});
+    assets_[name] = AssetEntry{type, asset};
 }
 
-platform::DisplayObjectPtr Animator::buildAsset(const std::string& name, const std::string& tag,
-                                                const nlohmann::json* transformation, double, double) {
-    const nlohmann::json* cfg = assetConfig(name);
-    if (!cfg) throw ProgrammingError("Animator: no asset named " + name);
-    const std::string instance = name + tag;
-    std::string type = cfg->value("type", "");
-    if (!type.empty()) type[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(type[0])));
-    const double w = num(*cfg, "width", 0), h = num(*cfg, "height", 0);
-    platform::DisplayObjectPtr object;
-    if (type == "group" || type == "grid") {
-        std::shared_ptr<platform::Group> group;
-        std::shared_ptr<core::widget::Group> grid;
-        if (type == "grid") {
-            grid = core::widget::Group::create(cfg->value("isHorizontal", ""));
-            group = grid;
-        } else {
-            group = platform::Group::create();
-        }
-        for (const auto& child : cfg->value("children", nlohmann::json::array())) {
-            // A child without a tag of its own takes its container's tag.
-            std::string t = tag;
-            if (child.contains("tag")) {
-                const nlohmann::json v = resolveJson(child["tag"], instance);
-                t = v.is_string() ? v.get<std::string>() : (v.is_number() ? core::widget::Text::numberText(v.get<double>()) : "");
-            }
-            const nlohmann::json* ct = child.contains("transformation") ? &child["transformation"] : nullptr;
-            auto c = buildAsset(child.value("name", ""), t, ct, w, h);
-            if (!c) continue;
-            if (grid)
-                grid->add(c, num(child, "offset", 0),
-                          child.contains("alignment") ? std::optional<std::string>(child.value("alignment", ""))
-                                                      : std::nullopt);
-            else
-                group->insert(c);
-        }
-        object = group;
-    } else if (type == "image") {
-        const std::string path = anyToText(resolve(cfg->value("filePath", nlohmann::json("")), instance));
-        object = platform::Image::create(path, w, h);
-    } else if (type == "rect") {
-        auto r = platform::Rect::create(w, h);
-        const auto color = resolveJson(cfg->value("color", nlohmann::json()), instance);
-        if (color.is_array() && color.size() >= 3)
-            r->setFillColor(color[0].get<float>(), color[1].get<float>(), color[2].get<float>(),
-                            color.size() > 3 ? color[3].get<float>() : 1.0f);
-        object = r;
-    } else if (type == "text") {
-        core::widget::TextOptions o;
-        if (w > 0) o.width = w;
-        if (h > 0) o.height = h;
-        auto str = [&](const char* key) -> std::optional<std::string> {
-            if (!cfg->contains(key)) return std::nullopt;
-            return anyToText(resolve((*cfg)[key], instance));
-        };
-        o.fontSize = str("fontSize");
-        o.fontColor = str("fontColor");
-        o.horizontalAlign = str("horizontalAlign");
-        o.verticalAlign = str("verticalAlign");
-        o.borderColor = str("borderColor");
-        if (cfg->contains("multiline")) o.multiline = cfg->value("multiline", false);
-        object = core::widget::Text::create(anyToText(resolve(cfg->value("text", nlohmann::json("")), instance)), o);
-    } else if (type == "class") {
-        ClassArguments args;
-        for (const auto& a : cfg->value("arguments", nlohmann::json::array())) args.push_back(resolve(a, instance));
-        object = core::ClassRegistry::instance().build<platform::DisplayObject>(cfg->value("class", ""), args);
-    } else {
-        throw ProgrammingError("Animator: unknown asset type " + type);
-    }
-    nlohmann::json t = transformation ? *transformation : cfg->value("transformation", nlohmann::json::object());
-    if (t.is_object())
-        for (auto& [key, value] : t.items()) value = resolveJson(value, instance);
-    applyTransform(*object, t);
-    object->name = instance;
-    assets_[instance] = object;
-    return object;
-}
-
-platform::DisplayObjectPtr Animator::getDisplayObject(const std::string& name) const {
-    auto it = assets_.find(name);
-    return it == assets_.end() ? nullptr : it->second;
-}
-
-std::shared_ptr<AnimatorAsset> Animator::instantiateAsset(const std::string& configName, const std::string& tag,
-                                                          const std::string& effectGroupName) {
-    auto object = buildAsset(configName, tag, nullptr, 0, 0);
-    insert(object);
-    // The asset types built here take no effects at creation; callers start the group.
-    (void)effectGroupName;
-    return std::make_shared<AnimatorAsset>(object);
+void Animator::removeEntries(const std::string& groupName, const std::string& name) {
+    assets_.erase(name);
+    if (auto g = effects_.find(groupName); g != effects_.end()) g->second.erase(name);
 }
 
 bool Animator::hasEffectGroup(const std::string& groupName) const {
-    auto it = config_.find("effects");
-    return it != config_.end() && it->is_object() && it->contains(groupName);
+    const auto& doc = context_->document;
+    auto effects = doc.find("effects");
+    return effects != doc.end() && effects->is_object() && effects->contains(groupName) &&
+           (*effects)[groupName].is_object();
 }
 
 void Animator::startEffectGroup(const std::string& groupName) {
-    if (!hasEffectGroup(groupName)) throw ProgrammingError("Animator: no effect group " + groupName);
-    const auto& group = config_["effects"][groupName];
-    for (auto it = group.begin(); it != group.end(); ++it)
-        if (it->is_array())
-            for (const auto& effect : *it) runEffect(it.key(), effect);
+    if (stopped_ || isRemoved() || !hasEffectGroup(groupName)) return;
+    std::weak_ptr<Animator> weak = std::static_pointer_cast<Animator>(shared_from_this());
+    EffectFactory factory(
+        context_, groupName,
+        [weak, groupName](const std::string& list) -> const nlohmann::json* {
+            auto self = weak.lock();
+            return self ? self->effectConfig(groupName, list) : nullptr;
+        },
+        [weak](const std::string& name) -> const AssetEntry* {
+            auto self = weak.lock();
+            return self ? self->getAnimatorAsset(name) : nullptr;
+        },
+        [weak, groupName](const std::string& name, const std::string& type, const std::shared_ptr<Effect>& effect) {
+            if (auto self = weak.lock()) self->effects_[groupName][name].push_back({type, effect});
+        },
+        [weak, groupName](const std::string& name) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (auto asset = self->getAnimatorAsset(name); asset && asset->animatorComponent)
+                if (const auto& object = asset->animatorComponent->getDisplayObject()) object->removeSelf();
+            self->removeEntries(groupName, name);
+        });
+    const nlohmann::json group = context_->document["effects"][groupName];  // a start may change the registries
+    for (auto list = group.begin(); list != group.end(); ++list) {
+        if (!list->is_array()) continue;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if (stopped_ || isRemoved()) return;
+            factory.create(list.key(), (*list)[i], i);
+        }
+    }
 }
 
-void Animator::runEffect(const std::string& listName, const nlohmann::json& effect) {
-    const std::string type = effect.value("type", "");
-    const nlohmann::json params = effect.value("params", nlohmann::json::object());
-    const double delay = num(params, "delay", 0);
-    if (type == "transition") {
-        auto target = getDisplayObject(listName);
-        if (!target) return;
-        platform::TransitionParams p;
-        for (const char* key : {"alpha", "x", "y", "xScale", "yScale", "rotation"})
-            if (params.contains(key)) p.properties.emplace_back(key, resolveJson(params[key], listName).get<double>());
-        p.time = num(params, "time", 500);
-        p.delay = delay;
-        p.iterations = static_cast<int>(num(params, "iterations", 1));
-        p.transition = params.value("transition", "linear");
-        p.tag = tag_;
-        platform::runtime().transitions().to(target, std::move(p));
-    } else if (type == "method") {
-        std::any fn = resolve(params.value("method", nlohmann::json()), listName);
-        auto call = [fn] {
-            if (const auto* f = std::any_cast<std::function<void()>>(&fn); f && *f) (*f)();
-        };
-        if (delay <= 0) call();
-        else
-            core::timer().performWithDelay(delay, [call](const platform::TimerEvent&) { call(); }, tag_);
-    } else {
-        throw ProgrammingError("Animator: unknown effect type " + type);
+std::shared_ptr<Asset> Animator::instantiateAsset(const std::string& configName, const std::string& tag,
+                                                  const std::string& effectGroupName) {
+    if (!assetConfig(configName, tag))
+        throw ProgrammingError("Animator: no asset \"" + configName + "\" in " + context_->report.file());
+    auto factory = assetFactory(effectGroupName.empty() ? "default" : effectGroupName);
+    auto asset = factory.create(self(), configName, nullptr, tag);
+    if (asset) insert(asset->getDisplayObject());
+    return asset;
+}
+
+Size Animator::getDimensions() const {
+    if (platform::Display::exists()) {
+        const auto& d = platform::Display::current();
+        return {d.contentWidth(), d.contentHeight()};
+    }
+    return {1024, 768};
+}
+
+const AssetEntry* Animator::getAnimatorAsset(const std::string& name) const {
+    auto it = assets_.find(name);
+    return it == assets_.end() ? nullptr : &it->second;
+}
+
+platform::DisplayObjectPtr Animator::getDisplayObject(const std::string& name) const {
+    const auto* entry = getAnimatorAsset(name);
+    return entry && entry->animatorComponent ? entry->animatorComponent->getDisplayObject() : nullptr;
+}
+
+const std::vector<EffectEntry>* Animator::effects(const std::string& groupName, const std::string& listName) const {
+    auto g = effects_.find(groupName);
+    if (g == effects_.end()) return nullptr;
+    auto l = g->second.find(listName);
+    return l == g->second.end() ? nullptr : &l->second;
+}
+
+template <class Fn>
+void Animator::forEffects(const std::optional<std::string>& groupName, Fn fn) {
+    std::vector<std::shared_ptr<Effect>> all;
+    for (const auto& [group, lists] : effects_) {
+        if (groupName && group != *groupName) continue;
+        for (const auto& [name, entries] : lists)
+            for (const auto& e : entries) all.push_back(e.animatorComponent);
+    }
+    for (const auto& e : all)
+        if (e) fn(*e);
+}
+
+void Animator::cancel(const std::optional<std::string>& groupName) {
+    forEffects(groupName, [](Effect& e) { e.cancel(); });
+}
+
+void Animator::pause(const std::optional<std::string>& groupName) {
+    forEffects(groupName, [](Effect& e) { e.pause(); });
+}
+
+void Animator::resume(const std::optional<std::string>& groupName) {
+    forEffects(groupName, [](Effect& e) { e.resume(); });
+}
+
+void Animator::stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    if (destroyListener_) {
+        destroyListener_();
+        destroyListener_ = nullptr;
+    }
+    if (platform::Runtime::exists()) {
+        platform::runtime().transitions().cancelTag(context_->animatorTag);
+        core::timer().cancel(context_->animatorTag);
     }
 }
 
 void Animator::onRemove() {
-    if (platform::Runtime::exists()) {
-        platform::runtime().transitions().cancelTag(tag_);
-        core::timer().cancel(tag_);
-    }
+    stop();
     Group::onRemove();
 }
 

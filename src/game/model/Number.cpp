@@ -34,6 +34,12 @@ std::int64_t toId(const nlohmann::json& value) {
     return n ? static_cast<std::int64_t>(*n) : 0;
 }
 
+std::optional<int> toIndex(const nlohmann::json& value) {
+    auto n = toNumber(value);
+    if (!n || *n < 0 || *n > 1000000 || std::floor(*n) != *n) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
 bool isTrue(const nlohmann::json& record, const char* key) {
     if (!record.is_object()) return false;
     auto it = record.find(key);

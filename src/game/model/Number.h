@@ -14,6 +14,9 @@ std::optional<double> toNumber(const nlohmann::json& value);
 std::optional<double> numberField(const nlohmann::json& record, const char* key);
 // A whole-number id: the value as a number, truncated; 0 when it is not numeric.
 std::int64_t toId(const nlohmann::json& value);
+// A slot or list number: the value as a number when it is whole and from 0 to 1000000; none
+// otherwise.
+std::optional<int> toIndex(const nlohmann::json& value);
 // The member as a boolean that is exactly true.
 bool isTrue(const nlohmann::json& record, const char* key);
 

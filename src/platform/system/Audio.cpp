@@ -53,6 +53,8 @@ Sound::~Sound() {
     if (chunk_) Mix_FreeChunk(chunk_);
 }
 
+std::size_t Sound::bytes() const { return chunk_ ? chunk_->alen : 0; }
+
 double Sound::durationMs() const {
     if (!chunk_ || frequency_ <= 0 || bytesPerFrame_ <= 0) return 0;
     return 1000.0 * static_cast<double>(chunk_->alen) / bytesPerFrame_ / frequency_;
@@ -81,11 +83,25 @@ Audio::Audio(Runtime& runtime, AudioOptions options) : runtime_(runtime), option
     }
     liveAudio = this;
     if (open_) Mix_ChannelFinished(&Audio::onChannelFinished);
-    hook_ = runtime_.addFrameHook(AUDIO_HOOK_ORDER, [this](double) { deliverFinished(); });
+    hook_ = runtime_.addFrameHook(AUDIO_HOOK_ORDER, [this](double) {
+        deliverLoaded();
+        deliverFinished();
+    });
 }
 
 Audio::~Audio() {
     runtime_.removeFrameHook(hook_);
+    if (loader_.joinable()) {
+        {
+            std::lock_guard lock(loadMutex_);
+            stopLoader_ = true;
+        }
+        loadWake_.notify_all();
+        loader_.join();
+    }
+    for (auto& job : loadDone_)
+        if (job.chunk) Mix_FreeChunk(job.chunk);
+    loadDone_.clear();
     for (auto& ch : channels_) {
         runtime_.transitions().cancelTarget(ch.volume.get());
         ch.volume->kill();
@@ -136,7 +152,10 @@ void Audio::deliverFinished() {
 
 SoundPtr Audio::load(const std::filesystem::path& file, SoundKind kind) {
     if (!open_) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    return wrap(Mix_LoadWAV(file.c_str()), file, kind);
+}
+
+SoundPtr Audio::wrap(Mix_Chunk* chunk, const std::filesystem::path& file, SoundKind kind) {
     if (!chunk) return nullptr;
     SoundPtr s(new Sound(chunk, file.string(), kind));
     int freq = 0, channels = 0;
@@ -154,6 +173,58 @@ SoundPtr Audio::load(const std::filesystem::path& file, SoundKind kind) {
 // needs several streams on channels at once.
 SoundPtr Audio::loadSound(const std::filesystem::path& file) { return load(file, SoundKind::Sound); }
 SoundPtr Audio::loadStream(const std::filesystem::path& file) { return load(file, SoundKind::Stream); }
+
+void Audio::loadStreamAsync(const std::filesystem::path& file, std::function<void(SoundPtr)> onLoaded) {
+    const std::uint64_t id = ++nextLoad_;
+    loadCallbacks_[id] = std::move(onLoaded);
+    std::lock_guard lock(loadMutex_);
+    if (!open_ || file.empty()) {
+        loadDone_.push_back({id, file, nullptr});
+        return;
+    }
+    loadQueue_.push_back({id, file, nullptr});
+    if (!loader_.joinable())
+        loader_ = std::thread([this] {
+            loaderLoop();
+            SDL_TLSCleanup();  // SDL's per-thread error text of a failed load
+        });
+    loadWake_.notify_one();
+}
+
+// The loader thread: decodes one file after the other.
+void Audio::loaderLoop() {
+    std::unique_lock lock(loadMutex_);
+    for (;;) {
+        loadWake_.wait(lock, [this] { return stopLoader_ || !loadQueue_.empty(); });
+        if (stopLoader_) return;
+        LoadJob job = std::move(loadQueue_.front());
+        loadQueue_.pop_front();
+        lock.unlock();
+        job.chunk = Mix_LoadWAV(job.file.c_str());
+        lock.lock();
+        if (stopLoader_) {
+            if (job.chunk) Mix_FreeChunk(job.chunk);
+            return;
+        }
+        loadDone_.push_back(std::move(job));
+    }
+}
+
+void Audio::deliverLoaded() {
+    std::vector<LoadJob> done;
+    {
+        std::lock_guard lock(loadMutex_);
+        done.swap(loadDone_);
+    }
+    for (auto& job : done) {
+        SoundPtr sound = wrap(job.chunk, job.file, SoundKind::Stream);
+        auto it = loadCallbacks_.find(job.id);
+        if (it == loadCallbacks_.end()) continue;
+        auto callback = std::move(it->second);
+        loadCallbacks_.erase(it);
+        if (callback) runtime_.guard([&] { callback(sound); }, "audio load");
+    }
+}
 
 Audio::Channel& Audio::at(int channel) {
     if (channel < 1 || channel > options_.channels)

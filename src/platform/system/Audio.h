@@ -4,13 +4,19 @@
 // side and stay aligned. Volumes are 0..1 per channel; fades run on the runtime's transitions,
 // so they follow the manual clock in tests. A file that cannot be loaded gives a null handle and
 // playing a null handle does nothing: a missing sound is silent.
+// Decoding a long stream takes longer than a frame, so loadStreamAsync() decodes on a loader thread
+// of its own and hands the result over on the runtime's thread at a later frame. Decoded audio is
+// held whole in memory: at 44.1 kHz stereo 16-bit a minute of a stream takes about 10 MB.
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/runtime/Runtime.h"
@@ -29,6 +35,8 @@ public:
     const std::string& file() const { return file_; }
     SoundKind kind() const { return kind_; }
     double durationMs() const;
+    // The decoded size in memory.
+    std::size_t bytes() const;
 
 private:
     friend class Audio;
@@ -85,6 +93,11 @@ public:
 
     SoundPtr loadSound(const std::filesystem::path& file);
     SoundPtr loadStream(const std::filesystem::path& file);
+    // Decodes the stream off the runtime's thread; onLoaded gets it (null when it cannot be loaded)
+    // on the runtime's thread at a later frame, never inside this call.
+    void loadStreamAsync(const std::filesystem::path& file, std::function<void(SoundPtr)> onLoaded);
+    // Asynchronous loads not yet handed over.
+    std::size_t pendingLoads() const { return loadCallbacks_.size(); }
 
     // Plays on `channel`, replacing what played there; returns the channel, or 0 when nothing
     // plays (null handle, no device). Channels outside 1..channelCount throw std::out_of_range.
@@ -118,6 +131,9 @@ private:
     };
 
     SoundPtr load(const std::filesystem::path& file, SoundKind kind);
+    SoundPtr wrap(Mix_Chunk* chunk, const std::filesystem::path& file, SoundKind kind);
+    void loaderLoop();
+    void deliverLoaded();
     Channel& at(int channel);
     const Channel& at(int channel) const;
     void log(AudioRecordEntry e);
@@ -139,6 +155,21 @@ private:
     // Filled on the mixer's thread, emptied on the runtime's.
     std::mutex finishedMutex_;
     std::vector<int> finished_;
+
+    // Asynchronous loads: the callbacks stay on the runtime's thread, the loader sees ids and files.
+    struct LoadJob {
+        std::uint64_t id = 0;
+        std::filesystem::path file;
+        Mix_Chunk* chunk = nullptr;
+    };
+    std::map<std::uint64_t, std::function<void(SoundPtr)>> loadCallbacks_;
+    std::uint64_t nextLoad_ = 0;
+    std::mutex loadMutex_;
+    std::condition_variable loadWake_;
+    std::deque<LoadJob> loadQueue_;   // waiting for the loader
+    std::vector<LoadJob> loadDone_;   // decoded, waiting for a frame
+    bool stopLoader_ = false;
+    std::thread loader_;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,31 +15,14 @@
 #include "platform/system/Audio.h"
 #include "platform/system/Files.h"
 #include "platform/system/TempDir.h"
+#include "support/Wav.h"
 
 using namespace platform;
 
 namespace {
 
-// A mono 16-bit PCM WAV file with a sine tone.
 void writeWav(const std::filesystem::path& path, double ms, int rate = 22050) {
-    const std::uint32_t frames = static_cast<std::uint32_t>(rate * ms / 1000);
-    std::string d;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) d.push_back(static_cast<char>(v >> (8 * i))); };
-    auto u16 = [&](std::uint16_t v) { d.push_back(static_cast<char>(v)); d.push_back(static_cast<char>(v >> 8)); };
-    d += "RIFF";
-    u32(36 + frames * 2);
-    d += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate * 2));
-    u16(2);
-    u16(16);
-    d += "data";
-    u32(frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.1))));
-    ASSERT_TRUE(Files::writeFileAtomic(path, d));
+    ASSERT_TRUE(testsupport::writeWav(path, ms, rate)) << path;
 }
 
 PlayOptions playing(int loops, double fadeInMs = 0, std::function<void(const AudioCompletion&)> onComplete = {}) {
@@ -159,6 +143,39 @@ TEST_F(AudioFixture, CompletionTellsStoppedFromFinished) {
         runtime.advanceFrames(1);
     }
     EXPECT_EQ(done, (std::vector<std::pair<int, bool>>{{13, true}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioFixture, StreamsDecodeOffTheFrameThread) {
+    std::vector<std::pair<std::string, bool>> arrived;
+    audio.loadStreamAsync(file("layer1.wav"), [&](SoundPtr s) { arrived.emplace_back("layer1", s != nullptr); });
+    audio.loadStreamAsync(file("nothing-here.mp3"), [&](SoundPtr s) { arrived.emplace_back("missing", s != nullptr); });
+    audio.loadStreamAsync("", [&](SoundPtr s) { arrived.emplace_back("no path", s != nullptr); });
+    EXPECT_TRUE(arrived.empty()) << "never inside the call";
+    for (int i = 0; i < 500 && arrived.size() < 3; ++i) {
+        SDL_Delay(2);
+        runtime.advanceFrames(1);
+    }
+    std::sort(arrived.begin(), arrived.end());
+    EXPECT_EQ(arrived, (std::vector<std::pair<std::string, bool>>{{"layer1", true}, {"missing", false}, {"no path", false}}));
+    EXPECT_EQ(audio.pendingLoads(), 0u);
+}
+
+TEST(AudioService, LoadsStillRunningAtShutdownAreDropped) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testsupport::TempDir dir{"orv-audio-shutdown"};
+    ASSERT_TRUE(testsupport::writeWav(dir.path() / "long.wav", 20000));
+    Runtime runtime{RuntimeOptions{true, 30}};
+    bool called = false;
+    {
+        Audio audio{runtime, AudioOptions{"dummy", 32, 22050, false}};
+        for (int i = 0; i < 4; ++i) audio.loadStreamAsync(dir.path() / "long.wav", [&](SoundPtr) { called = true; });
+    }
+    runtime.advanceFrames(2);
+    EXPECT_FALSE(called);
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+// Cost of an animator layout from reading its file to its first drawn frame, headless, for the
+// largest layout of the game (combat/BattleResult with a won fight's data) and the building upgrade
+// popup. Each iteration reads and decodes the file, builds the assets, starts "default", draws one
+// frame (waiting for the GPU) and removes the animator. "coldMs" is the first build of the run
+// (after one empty frame), before the layout's texts and placeholder images are cached.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "core/animator/Animator.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+using core::animator::Animator;
+using core::animator::DataBinding;
+
+std::unique_ptr<platform::Engine> makeEngine() {
+    platform::EngineOptions o;
+    o.headless = true;
+    o.manualClock = true;
+    o.windowWidth = 1365;
+    o.windowHeight = 768;
+    o.resourceDir = ORV_RESOURCE_DIR;
+    o.dataRoot = std::filesystem::temp_directory_path() / "orv-bench-animator";
+    o.audioDriver = "dummy";
+    return std::make_unique<platform::Engine>(o);
+}
+
+DataBinding battleResult() {
+    DataBinding b;
+    b["global"] = {{"winLoseGroup", std::string("playerDidWin")}, {"numStars", std::string("3star")},
+                   {"result", std::string("Victory")},        {"numTurns", std::string("Turns: 12")},
+                   {"timeSpan", std::string("Time: 04:31")},   {"player1Name", std::string("Aria")},
+                   {"player2Name", std::string("Borin")},      {"player1CardsDestroyed", std::string("Destroyed: 7")},
+                   {"player1CardsSummoned", std::string("Summoned: 11")}, {"player1CastSpells", std::string("Spells: 3")},
+                   {"player2CardsDestroyed", std::string("Destroyed: 4")}, {"player2CardsSummoned", std::string("Summoned: 9")},
+                   {"player2CastSpells", std::string("Spells: 2")}};
+    b["triggerRewards"]["showRewards"] = std::function<void()>([] {});
+    return b;
+}
+
+DataBinding buildingUpgrade() {
+    DataBinding b;
+    b["upgradeButton1"] = {{"onPress", std::function<void()>([] {})}, {"buttonText", std::string("Upgrade")}};
+    return b;
+}
+
+void buildAndDraw(platform::Engine& engine, const std::string& file, const DataBinding& binding) {
+    auto a = Animator::create(std::string(Animator::DIRECTORY) + file + ".json", binding);
+    engine.display().stage()->insert(a);
+    engine.runtime().advanceFrames(1);
+    glFinish();
+    a->removeSelf();
+}
+
+void run(benchmark::State& state, const std::string& file, const DataBinding& binding) {
+    auto engine = makeEngine();
+    // One empty frame first, so that the shaders are compiled before the clock starts.
+    engine->runtime().advanceFrames(1);
+    glFinish();
+    const auto t0 = std::chrono::steady_clock::now();
+    buildAndDraw(*engine, file, binding);
+    const double cold = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    for (auto _ : state) buildAndDraw(*engine, file, binding);
+    state.counters["coldMs"] = cold;
+}
+
+void BM_BattleResultToFirstFrame(benchmark::State& state) { run(state, "combat/BattleResult", battleResult()); }
+void BM_BuildingUpgradeToFirstFrame(benchmark::State& state) {
+    run(state, "city/building/BuildingUpgrade", buildingUpgrade());
+}
+
+BENCHMARK(BM_BattleResultToFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildingUpgradeToFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,136 @@
+#include "GameServices.h"
+
+#include <cmath>
+#include <optional>
+
+#include <openssl/evp.h>
+
+namespace devserver {
+
+namespace {
+
+constexpr std::size_t MAX_PREMIUM_DATA = 64 * 1024;
+constexpr int MAX_PREMIUM_DATA_DEPTH = 4;
+
+std::optional<double> number(const nlohmann::json& v) {
+    if (v.is_number()) return v.get<double>();
+    return std::nullopt;
+}
+
+// A JSON text no larger than MAX_PREMIUM_DATA and nested at most MAX_PREMIUM_DATA_DEPTH deep.
+std::optional<nlohmann::json> boundedParse(const std::string& text) {
+    if (text.size() > MAX_PREMIUM_DATA) return std::nullopt;
+    bool tooDeep = false;
+    auto j = nlohmann::json::parse(
+        text,
+        [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+            if (depth > MAX_PREMIUM_DATA_DEPTH) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep || j.is_discarded()) return std::nullopt;
+    return j;
+}
+
+bool isBase64(const std::string& text) {
+    if (text.empty() || text.size() % 4 != 0) return false;
+    std::string out(text.size() / 4 * 3, '\0');
+    return EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(text.data()),
+                           static_cast<int>(text.size())) >= 0;
+}
+
+std::string text(const nlohmann::json& record, const char* key) {
+    auto it = record.find(key);
+    return it != record.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+}  // namespace
+
+const std::map<std::string, int>& GameServices::premiumProducts() {
+    static const std::map<std::string, int> products = {
+        {"com.tamberlyn.orvantis.60premium", 60},   {"com.tamberlyn.orvantis.140premium", 140},
+        {"com.tamberlyn.orvantis.300premium", 300}, {"com.tamberlyn.orvantis.800premium", 800},
+        {"com.tamberlyn.orvantis.1700premium", 1700},
+    };
+    return products;
+}
+
+void GameServices::install(std::map<std::string, RpcMethod>& methods) {
+    methods["Config.set"] = [this](const RpcCall& call) { return configSet(call); };
+    methods["Shop.buyPremium"] = [this](const RpcCall& call) { return buyPremium(call); };
+}
+
+// Config.set {settingGroup, settingId, value}: group 1 push notifications (value 0 or 1), group 2
+// volumes (a whole percent).
+RpcReply GameServices::configSet(const RpcCall& call) {
+    const nlohmann::json params = call.request.value("params", nlohmann::json::object());
+    if (!params.is_object()) return RpcReply::failure({"invalid_params"});
+    auto group = number(params.value("settingGroup", nlohmann::json())), id = number(params.value("settingId", nlohmann::json())),
+         value = number(params.value("value", nlohmann::json()));
+    const bool whole = group && id && value && std::floor(*group) == *group && std::floor(*id) == *id && std::floor(*value) == *value;
+    if (!whole || *id < 1 || *id > 3 || !((*group == 1 && *value >= 0 && *value <= 1) || (*group == 2 && *value >= 0 && *value <= 100)))
+        return RpcReply::failure({"invalid_setting"});
+    std::lock_guard lock(mutex_);
+    settings_[std::to_string(static_cast<int>(*group))][std::to_string(static_cast<int>(*id))] = static_cast<int>(*value);
+    return RpcReply::successWithoutResult();
+}
+
+// Shop.buyPremium {productId, premiumData}: premiumData is the JSON text of {Payload, TransactionID,
+// Store}. A transaction already credited is accepted again without a second credit, so a client
+// that lost the answer can finish it.
+RpcReply GameServices::buyPremium(const RpcCall& call) {
+    const nlohmann::json params = call.request.value("params", nlohmann::json::object());
+    if (!params.is_object()) return RpcReply::failure({"invalid_params"});
+    const std::string productId = text(params, "productId");
+    auto product = premiumProducts().find(productId);
+    if (product == premiumProducts().end()) return RpcReply::failure({"invalid_product"});
+    auto data = boundedParse(text(params, "premiumData"));
+    if (!data || !data->is_object()) return RpcReply::failure({"invalid_premium_data"});
+    const std::string payload = text(*data, "Payload"), transactionId = text(*data, "TransactionID"), store = text(*data, "Store");
+    if (payload.empty() || transactionId.empty()) return RpcReply::failure({"invalid_premium_data"});
+    bool validPayload = false;
+    if (store == "AppleAppStore" || store == SAMPLE_STORE) {
+        validPayload = isBase64(payload);
+    } else if (store == "GooglePlay") {
+        auto receipt = boundedParse(payload);
+        validPayload = receipt && receipt->is_object() && receipt->contains("json") && (*receipt)["json"].is_string();
+    } else {
+        return RpcReply::failure({"invalid_store"});
+    }
+    if (!validPayload) return RpcReply::failure({"invalid_receipt"});
+
+    std::lock_guard lock(mutex_);
+    if (refusePremium_) return RpcReply::failure({"store_unavailable"});
+    // Without a transaction id ("0") the receipt itself names the purchase.
+    const std::string key = store + "/" + transactionId + (transactionId == "0" ? "/" + payload : "");
+    const bool credit = credited_.insert(key).second;
+    if (credit) premium_ += product->second;
+    return RpcReply::success({{"resources", {{"premium", premium_}}}, {"credited", credit}});
+}
+
+void GameServices::setRefusePremium(bool refuse) {
+    std::lock_guard lock(mutex_);
+    refusePremium_ = refuse;
+}
+
+void GameServices::setPremium(double amount) {
+    std::lock_guard lock(mutex_);
+    premium_ = amount;
+}
+
+double GameServices::premium() const {
+    std::lock_guard lock(mutex_);
+    return premium_;
+}
+
+int GameServices::creditedCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(credited_.size());
+}
+
+nlohmann::json GameServices::settings() const {
+    std::lock_guard lock(mutex_);
+    return settings_;
+}
+
+}  // namespace devserver
