@@ -6,7 +6,6 @@
 
 #include "core/ProgrammingError.h"
 #include "game/model/Number.h"
-#include "game/model/combat/Slots.h"
 
 namespace game::controller::combat::action {
 namespace {
@@ -29,7 +28,7 @@ const nlohmann::json* find(const nlohmann::json& record, const std::string& path
 }
 
 bool inRange(const nlohmann::json& value, int low, int high) {
-    auto slot = game::model::combat::toSlot(value);
+    auto slot = game::model::toIndex(value);
     return slot && *slot >= low && *slot <= high;
 }
 
