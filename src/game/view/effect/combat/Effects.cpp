@@ -1,6 +1,7 @@
 // The card and spell highlight effects. The animations are the sheets' first frames drawn as still
 // images (the sheets "card.highlight", "combat.spellHighlight" and "combat.spellSelected").
 #include "core/ClassRegistry.h"
+#include "core/AssetLoader.h"
 #include "game/view/effect/combat/SpellHighlight.h"
 #include "game/view/effect/combat/SpellSelected.h"
 #include "game/view/effect/combat/card/Highlight.h"
@@ -44,14 +45,14 @@ void pulse(const std::shared_ptr<platform::Group>& owner, platform::DisplayObjec
 std::shared_ptr<SpellHighlight> SpellHighlight::create() { return platform::makeDisplayObject<SpellHighlight>(); }
 
 void SpellHighlight::run(bool shouldStayVisible) {
-    auto sprite = platform::Image::create("game/assets/img/effect/combat/spellHighlight.png", 122, 120);
+    auto sprite = core::AssetLoader::instance().newImageRect("game/assets/img/effect/combat/spellHighlight.png", 122, 120);
     sprite->xScale = sprite->yScale = 1.02;
     pulse(std::static_pointer_cast<platform::Group>(shared_from_this()), sprite_, sprite, FADE_MS, shouldStayVisible);
 }
 
 std::shared_ptr<SpellSelected> SpellSelected::create() {
     auto effect = platform::makeDisplayObject<SpellSelected>();
-    effect->insert(platform::Image::create("game/assets/img/effect/combat/spellSelected.png", 102, 102));
+    effect->insert(core::AssetLoader::instance().newImageRect("game/assets/img/effect/combat/spellSelected.png", 102, 102));
     return effect;
 }
 
@@ -61,7 +62,7 @@ namespace card {
 std::shared_ptr<Highlight> Highlight::create() { return platform::makeDisplayObject<Highlight>(); }
 
 void Highlight::run(bool shouldStayVisible) {
-    auto sprite = platform::Image::create("game/assets/img/effect/combat/card/highlight.png", 152, 205);
+    auto sprite = core::AssetLoader::instance().newImageRect("game/assets/img/effect/combat/card/highlight.png", 152, 205);
     sprite->xScale = sprite->yScale = 2;
     pulse(std::static_pointer_cast<platform::Group>(shared_from_this()), sprite_, sprite, FADE_MS, shouldStayVisible);
 }
