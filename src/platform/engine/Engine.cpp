@@ -1,9 +1,12 @@
 #include "platform/engine/Engine.h"
+#include "platform/runtime/TracedError.h"
 
 #include <SDL.h>
 
 #include "platform/system/TextField.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace platform {
@@ -79,7 +82,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
-    if (!currentEngine) throw std::logic_error("no engine");
+    if (!currentEngine) throw LogicError("no engine");
     return *currentEngine;
 }
 
@@ -91,14 +94,22 @@ void Engine::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
+            // Closing the window ends the application: the exit event first, once.
+            if (!runtime_->quitting()) runtime_->events().dispatchEvent({event::SYSTEM, {{"type", "applicationExit"}}});
             runtime_->quit();
             continue;
         }
         if (e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            // Only a minimise and the restore after it are a suspend and a resume; a restore from
+            // maximised is neither.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized_) {
+                minimized_ = true;
                 runtime_->events().dispatchEvent({event::SYSTEM, {{"type", "applicationSuspend"}}});
-            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+            } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
+                       minimized_) {
+                minimized_ = false;
                 runtime_->events().dispatchEvent({event::SYSTEM, {{"type", "applicationResume"}}});
+            }
             continue;
         }
         // The focused text field takes typing first.
@@ -111,6 +122,15 @@ void Engine::renderFrame() {
     if (!renderer_) return;
     renderer_->setTime(static_cast<float>(runtime_->nowMs() / 1000.0));
     display_->renderFrame();
+    // The start-up benchmark waits for this line to time the first presented frame.
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        if (std::getenv("ORV_REPORT_FIRST_FRAME")) {
+            std::fputs("first frame presented\n", stderr);
+            std::fflush(stderr);
+        }
+    }
 }
 
 bool Engine::saveScreenshot(const std::string& path, std::string* error) {
