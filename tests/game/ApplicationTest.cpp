@@ -83,8 +83,6 @@ struct ThrowingController : core::application::Controller {
 };
 
 TEST_F(GameApplication, FailedInitChainEndsOnTheLobbysErrorSceneWithARestart) {
-    GameConfig config;
-    config.lobbyUrl = "http://127.0.0.1:9/lobby";
     installGameconfig(config);
     auto lobbyApp = lobby::Application::create();
     core::lobbyApplication() = lobbyApp;
@@ -101,6 +99,8 @@ TEST_F(GameApplication, FailedInitChainEndsOnTheLobbysErrorSceneWithARestart) {
     core::registerClass<core::application::Controller>("game.controller.Input", [](core::application::ModelTablePtr models) {
         return std::make_shared<game::controller::Input>(std::move(models));
     });
+    // The input controller comes after the snapshot load.
+    ASSERT_TRUE(pumpUntil([&] { return reports > 0; }));
     EXPECT_EQ(reports, 1);
     EXPECT_FALSE(game->initialized);
     rt.advance(300);

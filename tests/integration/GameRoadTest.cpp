@@ -47,7 +47,7 @@ protected:
         std::filesystem::create_directories(dataRoot / "documents");
         std::ofstream(dataRoot / "documents" / "identifier.txt", std::ios::binary) << "device-g";
         config.environment = "dev";
-        config.version = "1.0.0";
+        config.version = "1.00.0";
         connection::lobby().setSession("");
         connection::game().setSession("");
         connection::game().setUrl("");
