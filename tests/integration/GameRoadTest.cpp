@@ -58,16 +58,19 @@ protected:
         config.lookUpServerUrl = server->lookUpBaseUrl();
     }
     void TearDown() override {
+        stopClient();
+        lobby::controller::Application::removeNoConnectionScreen();
+        connection::lobby().setSession("");
+        server->stop();
+        std::filesystem::remove_all(dataRoot);
+    }
+    void stopClient() {
         startup.reset();
         core::suspendResumeHandler().reset();
         core::lobbyApplication().reset();
         core::gameApplication().reset();
         core::globalEvent().clear();
-        lobby::controller::Application::removeNoConnectionScreen();
-        connection::lobby().setSession("");
         engine.reset();
-        server->stop();
-        std::filesystem::remove_all(dataRoot);
     }
     void startClient() {
         engine = std::make_unique<platform::Engine>(platform::EngineOptions{.graphics = false,
@@ -221,12 +224,7 @@ TEST_F(GameRoad, TheFirstScreenFollowsTheSnapshot) {
         if (c.cancelsPvp) {
             ASSERT_TRUE(pumpUntil([&] { return server->gameWorld().snapshotOf(connection::game().session)["character"]["state"]["type"] == 0; }));
         }
-        startup.reset();
-        core::suspendResumeHandler().reset();
-        core::lobbyApplication().reset();
-        core::gameApplication().reset();
-        core::globalEvent().clear();
-        engine.reset();
+        stopClient();
     }
 }
 
@@ -243,12 +241,7 @@ TEST_F(GameRoad, AFailedSnapshotLoadShowsTheErrorDialogWhoseRetryLoadsAgain) {
         pressRetry();
         ASSERT_TRUE(pumpUntil([&] { return game()->initialized && scene() == "game.city"; })) << scene();
         EXPECT_EQ(server->callsOf("Init.get").size(), drop ? 4u : 2u);
-        startup.reset();
-        core::suspendResumeHandler().reset();
-        core::lobbyApplication().reset();
-        core::gameApplication().reset();
-        core::globalEvent().clear();
-        engine.reset();
+        stopClient();
     }
 }
 
