@@ -1,0 +1,70 @@
+#include "game/view/effect/Registry.h"
+
+#include <set>
+
+#include "core/ClassRegistry.h"
+#include "core/helper/errorReport.h"
+
+namespace game::view::effect {
+
+namespace {
+std::string fullName(const std::string& className) { return "game.view.effect." + className; }
+}  // namespace
+
+void registerEffect(const std::string& className, EffectFactory factory) {
+    auto& r = core::ClassRegistry::instance();
+    r.registerFactory<platform::DisplayObject, const std::string&>(fullName(className), factory);
+    r.registerFactory<platform::DisplayObject>(fullName(className), core::ClassRegistry::Factory<platform::DisplayObject>(
+                                                                           [factory] { return factory(""); }));
+}
+
+bool isEffect(const std::string& className) {
+    return core::ClassRegistry::instance().canBuild<platform::DisplayObject, const std::string&>(fullName(className));
+}
+
+std::shared_ptr<platform::DisplayObject> buildEffect(const std::string& className, const std::string& param) {
+    if (!isEffect(className)) {
+        static std::set<std::string> reported;
+        if (reported.insert(className).second) core::helper::errorReport::logWarning("Unknown effect", {{"className", className}});
+        return nullptr;
+    }
+    return core::ClassRegistry::instance().build<platform::DisplayObject>(fullName(className), param);
+}
+
+Preloader& Preloader::instance() {
+    static Preloader p;
+    return p;
+}
+
+bool Preloader::preloadEffect(const std::string& className, const std::string& param) {
+    const std::string key = className + "_" + param;
+    if (instances_.count(key)) return true;
+    auto effect = buildEffect(className, param);
+    if (!effect) return false;
+    if (!holder_ || holder_->isRemoved()) holder_ = std::make_shared<platform::Group>();
+    effect->isVisible = false;
+    holder_->insert(effect);
+    instances_[key] = effect;
+    return true;
+}
+
+void Preloader::unloadEffect(const std::string& className, const std::string& param) {
+    auto it = instances_.find(className + "_" + param);
+    if (it == instances_.end()) return;
+    it->second->removeSelf();
+    instances_.erase(it);
+}
+
+std::shared_ptr<platform::DisplayObject> Preloader::instanceOf(const std::string& className, const std::string& param) const {
+    auto it = instances_.find(className + "_" + param);
+    return it == instances_.end() ? nullptr : it->second;
+}
+
+void Preloader::clear() {
+    for (auto& [k, e] : instances_) e->removeSelf();
+    instances_.clear();
+    if (holder_) holder_->removeSelf();
+    holder_.reset();
+}
+
+}  // namespace game::view::effect
