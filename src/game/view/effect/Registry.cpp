@@ -13,13 +13,13 @@ std::string fullName(const std::string& className) { return "game.view.effect." 
 
 void registerEffect(const std::string& className, EffectFactory factory) {
     auto& r = core::ClassRegistry::instance();
-    r.registerFactory<platform::DisplayObject, const std::string&>(fullName(className), factory);
+    r.registerFactory<platform::DisplayObject, std::string>(fullName(className), core::ClassRegistry::Factory<platform::DisplayObject, std::string>(factory));
     r.registerFactory<platform::DisplayObject>(fullName(className), core::ClassRegistry::Factory<platform::DisplayObject>(
                                                                            [factory] { return factory(""); }));
 }
 
 bool isEffect(const std::string& className) {
-    return core::ClassRegistry::instance().canBuild<platform::DisplayObject, const std::string&>(fullName(className));
+    return core::ClassRegistry::instance().canBuild<platform::DisplayObject, std::string>(fullName(className));
 }
 
 std::shared_ptr<platform::DisplayObject> buildEffect(const std::string& className, const std::string& param) {
