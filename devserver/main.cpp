@@ -23,6 +23,7 @@ void onSignal(int) { stopRequested = 1; }
 const char* USAGE =
     "usage: devserver [--http-port N] [--socket-port N] [--tls-port N --tls-dir DIR]\n"
     "                 [--serve ENVIRONMENT_VERSION]... [--default-world NAME] [--fixtures DIR]\n"
+    "                 [--refuse-unknown-devices]\n"
     "Ports 0 (the default) take any free port. --tls-dir receives a throw-away CA (ca.pem) that\n"
     "the client must trust (--ca-file).\n";
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     std::optional<std::uint16_t> tlsPort;
     std::optional<std::filesystem::path> tlsDir;
     bool servedGiven = false;
+    bool refuseUnknownDevices = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
             http.defaultWorld = *v;
         } else if (arg == "--fixtures" && (v = value())) {
             http.fixtures = *v;
+        } else if (arg == "--refuse-unknown-devices") {
+            refuseUnknownDevices = true;
         } else {
             std::cerr << "devserver: bad argument: " << arg << "\n" << USAGE;
             return 2;
@@ -80,6 +84,7 @@ int main(int argc, char** argv) {
     }
 
     devserver::HttpServer httpServer(http);
+    if (refuseUnknownDevices) httpServer.lobby().setOptions({.registerUnknownDevices = false});
     if (!httpServer.start()) {
         std::cerr << "devserver: cannot listen for HTTP on port " << http.port << "\n";
         return 1;

@@ -1,7 +1,8 @@
 // Writes placeholder art for the UI kit into a resource directory: the button sheets (coloured
 // frames with their names, descriptors beside them, grey masks for the jpg sheets), the box, bubble
-// and three-slice images, the resource icons, the page dots and the slider, at the sizes the code
-// draws them.
+// and three-slice images, the bars, emblems and pointers of the HUD, the resource icons, the page
+// dots and the slider, at the sizes the code draws them, light or dark so that the texts drawn over
+// them read in their colours.
 //
 //   orv_placeholders <resource directory> <font file>
 //
@@ -448,7 +449,8 @@ void writeBoxes(Writer& out) {
             Rgba border, interior;
             bool fill;
         };
-        const Cap caps[] = {{"brownDiamond", 37, 37, {150, 100, 45}, {0, 0, 0}, false},
+        // The input line's frame: a light inside, so that the black typed text reads on it.
+        const Cap caps[] = {{"brownDiamond", 37, 37, {150, 100, 45}, {0xf9, 0xf3, 0xe9}, true},
                             {"titleBanner", 109, 80, {120, 40, 30}, {190, 60, 45}, true}};
         for (const auto& c : caps) {
             const int refW = 4 * c.cw;
@@ -463,6 +465,53 @@ void writeBoxes(Writer& out) {
                 SDL_FreeSurface(fill);
             }
         }
+    }
+
+    // Bars with numbers over them (beige or white text with a black outline): dark backgrounds, a
+    // coloured fill, the level emblem, the resource bar and the rating icon.
+    {
+        struct Bar {
+            const char* file;
+            int w, h;
+            Rgba border, interior;
+            const char* label;
+        };
+        const Bar bars[] = {
+            {"account/xp/background.png", 249, 33, {25, 18, 12}, {60, 45, 35}, nullptr},
+            {"account/xp/fill.png", 249, 33, {30, 60, 120}, {60, 110, 190}, nullptr},
+            {"account/xp/wappen.png", 62, 61, {200, 160, 60}, {120, 40, 30}, nullptr},
+            {"progressbar/background.png", 540, 31, {25, 18, 12}, {60, 45, 35}, nullptr},
+            {"progressbar/fill.png", 540, 31, {40, 100, 40}, {80, 170, 70}, nullptr},
+            {"resource/bar.png", 119, 34, {25, 18, 12}, {70, 52, 40}, nullptr},
+            {"resource/rating.png", 67, 77, {60, 30, 90}, {120, 70, 170}, "rating"},
+        };
+        for (const auto& b : bars) {
+            Shape shape{1, 1, b.w - 1.0, b.h - 1.0, std::min(b.w, b.h) / 2.0 - 1, 3, b.border, b.interior};
+            SDL_Surface* s = piece(shape, b.w, b.h, 0, 0);
+            if (b.label) blitText(out, s, b.label, SDL_Rect{4, 4, b.w - 8, b.h - 8}, Rgba{255, 255, 255, 255});
+            out.savePng(s, UI / b.file);
+            SDL_FreeSurface(s);
+        }
+        // The timer's box: white inside, the black time readable on it.
+        Shape white{1, 1, 129, 29, 8, 2, {150, 150, 150}, {250, 250, 248}};
+        SDL_Surface* s = piece(white, 130, 30, 0, 0);
+        out.savePng(s, UI / "box" / "white.png");
+        SDL_FreeSurface(s);
+    }
+
+    // The pointer of tooltips and help boxes: a wedge from the box's side (right) to a tip (left).
+    {
+        const int w = 17, h = 97;
+        SDL_Surface* s = newSurface(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double half = (h / 2.0) * (x + 0.5) / w;  // the wedge widens towards the box
+                const double d = half - std::fabs(y + 0.5 - h / 2.0);
+                if (d < 0) continue;
+                putPixel(s, x, y, d < 2 ? Rgba{190, 110, 50} : Rgba{232, 210, 160});
+            }
+        out.savePng(s, UI / "screenInfo" / "arrow.png");
+        SDL_FreeSurface(s);
     }
 
     // Resource icons.

@@ -12,6 +12,7 @@
 
 #include "connection/Connection.h"
 #include "connection/ErrorLog.h"
+#include "core/AssetLoader.h"
 #include "core/Display.h"
 #include "core/ErrorHandler.h"
 #include "core/Application.h"
@@ -125,6 +126,9 @@ private:
         installed_.push_back("ObservableArray");
         core::timer();
         installed_.push_back("timer");
+        // Every image, mask, sheet, emitter, sound and stream loads through it, so the downloaded
+        // bundles' mapping takes effect.
+        core::AssetLoader::installForCurrentEngine();
 
         // The applications; each makes its view manager and localisation, nothing is loaded yet.
         core::lobbyApplication() = lobby::Application::create();

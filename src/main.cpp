@@ -13,6 +13,7 @@
 #include "Startup.h"
 #include "connection/Connection.h"
 #include "connection/Server.h"
+#include "core/AssetLoader.h"
 #include "gameconfig.h"
 #include "platform/engine/Engine.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
 
         std::shared_ptr<Startup> startup;
         if (o.scene) {
+            core::AssetLoader::installForCurrentEngine();
             std::string error;
             if (!openDevScene(engine, *o.scene, &error)) {
                 std::fprintf(stderr, "orvantis: %s\n", error.c_str());

@@ -44,6 +44,7 @@ HttpServer::HttpServer(HttpServerOptions options) : options_(std::move(options))
         errorReports_.emplace_back(call.endpoint, call.request.value("params", nlohmann::json::object()));
         return RpcReply::successWithoutResult();
     };
+    lobby_ = std::make_unique<LobbyMethods>(*this);
     gameServices_ = std::make_shared<GameServices>();
     gameServices_->install(methods_);
 }
@@ -81,6 +82,11 @@ bool HttpServer::start() {
     };
     server_->Post("/lobby", rpc("lobby"));
     server_->Post("/game", rpc("game"));
+    server_->Get(R"(/files/([A-Za-z0-9._-]+))", [this](const httplib::Request& req, httplib::Response& res) {
+        const auto reply = files_.get(req.matches[1]);
+        res.status = reply.status;
+        res.set_content(reply.body, "application/octet-stream");
+    });
     server_->Get(R"(/lookup/([A-Za-z0-9._-]+)\.json)", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.matches[1];
         bool served;
@@ -134,13 +140,36 @@ void HttpServer::setService(std::optional<double> seconds) {
     service_ = seconds;
 }
 
+void HttpServer::refuseMethod(const std::string& name, std::vector<std::string> errors) {
+    std::lock_guard lock(mutex_);
+    refused_[name] = std::move(errors);
+}
+
+void HttpServer::dropMethod(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    dropped_.insert(name);
+}
+
+void HttpServer::clearMethodControls() {
+    std::lock_guard lock(mutex_);
+    refused_.clear();
+    dropped_.clear();
+}
+
+std::string HttpServer::fileAddress(const std::string& name) const {
+    return "//127.0.0.1:" + std::to_string(port_) + "/files/" + name;
+}
+
 RpcReply HttpServer::dispatch(const RpcCall& call) {
     if (!call.request.is_object() || !call.request.contains("method") || !call.request["method"].is_string())
         return RpcReply::failure({"invalid_request"});
     RpcMethod method;
     {
         std::lock_guard lock(mutex_);
-        auto it = methods_.find(call.request["method"].get<std::string>());
+        const std::string name = call.request["method"].get<std::string>();
+        if (dropped_.count(name)) return RpcReply::raw(502, "dropped");
+        if (auto r = refused_.find(name); r != refused_.end()) return RpcReply::failure(r->second);
+        auto it = methods_.find(name);
         if (it != methods_.end()) method = it->second;
     }
     if (!method) return RpcReply::failure({"unknown_method"});

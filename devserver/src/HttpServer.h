@@ -15,6 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FileServer.h"
+#include "LobbyMethods.h"
+
 namespace httplib {
 class Server;
 }
@@ -79,6 +82,16 @@ public:
     // begins, 0 or less for a maintenance now; none (the default): the answer has no `service`.
     void setService(std::optional<double> seconds);
 
+    // Test controls of any method: refuse it (an error answer with these codes), or drop its answer
+    // (a body that is no JSON: a transport failure for the client). Both off by default.
+    void refuseMethod(const std::string& name, std::vector<std::string> errors = {"refused"});
+    void dropMethod(const std::string& name);
+    void clearMethodControls();
+    // The lobby's accounts, characters and sessions; bundle files under "/files/".
+    LobbyMethods& lobby() { return *lobby_; }
+    FileServer& files() { return files_; }
+    // The address of a served file without scheme, as bundle lists give it ("//127.0.0.1:N/files/x").
+    std::string fileAddress(const std::string& name) const;
     // "Config.set" and "Shop.buyPremium" with their state and test controls.
     GameServices& gameServices() { return *gameServices_; }
 
@@ -104,6 +117,10 @@ private:
     std::vector<RpcCall> calls_;
     std::vector<std::pair<std::string, nlohmann::json>> errorReports_;
     int lookUpCount_ = 0;
+    std::map<std::string, std::vector<std::string>> refused_;
+    std::set<std::string> dropped_;
+    FileServer files_;
+    std::unique_ptr<LobbyMethods> lobby_;
     std::shared_ptr<GameServices> gameServices_;
 };
 

@@ -3,6 +3,8 @@
 #include "platform/display/Image.h"
 #include "platform/display/ImageSheet.h"
 #include "platform/system/Audio.h"
+#include "core/application/AssetBundles.h"
+#include "platform/engine/Engine.h"
 #include "platform/system/Files.h"
 
 namespace core {
@@ -24,6 +26,12 @@ AssetLoader& AssetLoader::instance() {
 }
 
 void AssetLoader::install(AssetLoaderOptions options) { slot() = std::make_unique<AssetLoader>(std::move(options)); }
+
+void AssetLoader::installForCurrentEngine() {
+    auto& engine = platform::Engine::current();
+    install({std::filesystem::absolute(engine.files().resourceDirectory()), engine.files().cachesDirectory(), application::assetbundles::mapping(),
+             &engine.audio()});
+}
 
 std::string AssetLoader::shortPath(const std::string& fullPath) {
     return fullPath.size() > PREFIX_LENGTH ? fullPath.substr(PREFIX_LENGTH) : std::string();

@@ -36,6 +36,9 @@ public:
     // The loader of the run; install() replaces it (the mapping is read once, when it is made).
     static AssetLoader& instance();
     static void install(AssetLoaderOptions options);
+    // Installs the loader of the current engine: its resource and caches directories, its audio and
+    // the packed asset-bundle mapping.
+    static void installForCurrentEngine();
 
     // The full path without its first 11 characters ("" when shorter).
     static std::string shortPath(const std::string& fullPath);

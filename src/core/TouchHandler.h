@@ -45,11 +45,12 @@ public:
 
     // The handler's reaction to one touch event of the object.
     bool onTouch(const TouchEvent& event);
+    // Drops the hold that the touch under way would report.
+    void cancelHold();
 
 private:
     bool deliver(TouchEvent event, const std::string& name);
     void endTouch(const TouchEvent& event);
-    void cancelHold();
     void onHoldDue();
     bool hasDragListener() const;
     void setFocus(const TouchEvent& event, bool take);

@@ -5,13 +5,17 @@
 #include "core/animator/AudioController.h"
 #include "core/application/view/Manager.h"
 #include "core/helper.h"
+#include "game/controller/Download.h"
 #include "game/controller/audio/AnimatorSounds.h"
 #include "game/model/Character.h"
+#include "game/model/Download.h"
 #include "game/model/Config.h"
 #include "game/model/Inventory.h"
 #include "game/view/scene/Empty.h"
+#include "game/view/scene/Intro.h"
 #include "game/view/scene/Main.h"
 #include "gameconfig.h"
+#include "lobby/controller/Account.h"
 #include "platform/engine/Engine.h"
 
 namespace game {
@@ -35,18 +39,27 @@ void Application::registerClasses() {
     });
     registerScene<view::scene::Main>("game.view.scene.Main");
     registerScene<view::scene::Empty>("game.view.scene.Empty");
+    registerScene<view::scene::Intro>("game.view.scene.Intro");
     registerModel<model::Config>("game.model.Config");
     registerModel<model::Inventory>("game.model.Inventory");
     registerModel<model::Character>("game.model.Character");
+    registerModel<model::Download>("game.model.Download");
+    lobby::controller::Account::gameCharacterNameSetter() = [](const std::string& name) {
+        auto gameApp = core::gameApplication();
+        if (auto character = gameApp ? gameApp->getModel<model::Character>("character") : nullptr) character->name.set(name);
+    };
+    core::registerClass<core::application::Controller>("game.controller.Download", [](core::application::ModelTablePtr models) {
+        return std::make_shared<controller::Download>(std::move(models));
+    });
 }
 
 // The models and controllers that exist so far, in the game's list order.
 Application::Application()
     : core::Application(core::ApplicationOptions{
           .name = NAME,
-          .controller = {"audio", "input", "shop"},
+          .controller = {"audio", "input", "shop", "download"},
           .model = {"config", "city", "taxes", "achievements", "inventory", "mine", "shop", "character", "campaign", "highscore",
-                    "events", "audio", "pvp"},
+                    "events", "audio", "pvp", "download"},
           .preloadView = {}}) {
     totalLoadingSteps = TOTAL_LOADING_STEPS;
     if (const auto& url = gameconfig().lobbyUrl) connection::game().setUrl(*url);

@@ -22,6 +22,10 @@
 #include "lobby/view/scene/Lookupservererror.h"
 #include "lobby/view/scene/Main.h"
 #include "lobby/view/scene/Maintenance.h"
+#include "lobby/view/scene/Characters.h"
+#include "lobby/view/scene/Dev.h"
+#include "lobby/view/scene/Download.h"
+#include "lobby/view/scene/New.h"
 
 namespace lobby {
 namespace {
@@ -72,6 +76,10 @@ void Application::registerClasses() {
     registerScene<view::scene::Error>("lobby.view.scene.Error");
     registerScene<view::scene::Lookupservererror>("lobby.view.scene.Lookupservererror");
     registerScene<view::scene::Maintenance>("lobby.view.scene.Maintenance");
+    registerScene<view::scene::Download>("lobby.view.scene.Download");
+    registerScene<view::scene::New>("lobby.view.scene.New");
+    registerScene<view::scene::Characters>("lobby.view.scene.Characters");
+    registerScene<view::scene::Dev>("lobby.view.scene.Dev");
 }
 
 Application::Application() : core::Application(lobbyOptions()) {
@@ -147,12 +155,12 @@ void Application::afterInit() {
     std::weak_ptr<core::Application> weak = weak_from_this();
     // The subscription looks at the current status at once; it ends once the status is done.
     const void* key = this;
-    download->status.subscribe(
-        [weak, key, download = std::weak_ptr<model::Download>(download)](const std::string& status, const std::string&) {
-            if (status != model::Download::STATUS_DONE) return;
+    download->downloadStatus.subscribe(
+        [weak, key, download = std::weak_ptr<model::Download>(download)](const int& status, const int&) {
+            if (status != model::Download::DONE) return;
             auto self = weak.lock();
             if (!self) return;
-            if (auto d = download.lock()) d->status.unsubscribe(key);
+            if (auto d = download.lock()) d->downloadStatus.unsubscribe(key);
             self->view->redirect("main");
             if (auto intro = self->getController<controller::Intro>("intro")) intro->start();
         },

@@ -26,6 +26,8 @@ class StartupPath : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
+        // These cases stop at the lobby's "main" scene: the device login gets no answer.
+        server.dropMethod("Account.loginDevice");
         dataRoot = std::filesystem::temp_directory_path() / ("orv-startup-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataRoot);
         makeEngine();
@@ -132,7 +134,7 @@ TEST_F(StartupPath, ErrorReportsCarryTheGameCharactersIdOnceTheGameHasIt) {
     ASSERT_TRUE(pumpUntil(rt(), [&] { return lobbyInitialised(); }));
     auto account = core::lobbyApplication()->getModel<lobby::model::Account>("account");
     ASSERT_NE(account, nullptr);
-    account->currentCharacter = nlohmann::json{{"name", "Ada"}};
+    account->currentCharacter = account->addCharacter(1, "Ada", "de", "w1");
 
     startup->errorHandler().logError("before the game's models");
     ASSERT_TRUE(pumpUntil(rt(), [&] { return server.errorReports().size() == 1; }));

@@ -17,6 +17,7 @@
 #include "game/Application.h"
 #include "gameconfig.h"
 #include "lobby/Application.h"
+#include "lobby/controller/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneManager.h"
 
@@ -31,6 +32,8 @@ class VersionCheck : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server.start());
+        // The road stops after the lobby's init: the device login gets no answer.
+        server.dropMethod("Account.loginDevice");
         dataRoot = std::filesystem::temp_directory_path() / ("orv-version-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataRoot);
         platform::EngineOptions options{.graphics = false,
@@ -56,6 +59,8 @@ protected:
         lobbyApp->init();
         gameApp->init();
         ASSERT_TRUE(pumpUntil([&] { return lobbyApp->initialized && gameApp->initialized; }));
+        ASSERT_TRUE(pumpUntil([] { return lobby::controller::Application::isNoConnectionScreenShown(); }));
+        lobby::controller::Application::removeNoConnectionScreen();
         handler = core::SuspendResumeHandler::create({lobbyApp, gameApp}, [this] { ++restarts; }, nullptr);
         core::suspendResumeHandler() = handler;
     }
@@ -136,15 +141,16 @@ TEST_F(VersionCheck, RefusedVersionShowsTheUpdateAlertWhoseButtonExits) {
     EXPECT_TRUE(engine->runtime().quitting());
 }
 
-TEST_F(VersionCheck, UnreachableServerLeavesTheResumeUndone) {
+TEST_F(VersionCheck, UnreachableServerStopsTheResumeAtTheNoConnectionScreen) {
     lobbyApp->view->redirect("main", {.time = 0});
     handler->onSuspend();
     connection::lobby().setUrl("http://127.0.0.1:9/lobby");
     handler->onResume();
-    pumpUntil([] { return false; }, 500);
+    EXPECT_TRUE(pumpUntil([] { return lobby::controller::Application::isNoConnectionScreenShown(); }));
     EXPECT_FALSE(gameApp->isKeepAliveRunning());
     EXPECT_EQ(engine->alerts().openCount(), 0u);
     EXPECT_EQ(currentScene(), "lobby.main");
+    lobby::controller::Application::removeNoConnectionScreen();
 }
 
 }  // namespace

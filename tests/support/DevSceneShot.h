@@ -8,11 +8,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/ClassRegistry.h"
 #include "core/application/view/Scene.h"
+#include "platform/display/Image.h"
 #include "platform/engine/Engine.h"
 
 namespace testsupport {
@@ -76,6 +79,20 @@ public:
         SurfacePtr surface(IMG_Load(png.c_str()), SDL_FreeSurface);
         if (!surface) ADD_FAILURE() << png << ": " << IMG_GetError();
         return surface;
+    }
+
+    // The files under `prefix` that images on the stage asked for and drew as labelled placeholders
+    // (their file is missing), after at least one drawn frame.
+    std::set<std::string> missingImages(const std::string& prefix) {
+        std::set<std::string> missing;
+        std::function<void(const platform::DisplayObjectPtr&)> walk = [&](const platform::DisplayObjectPtr& o) {
+            if (auto image = std::dynamic_pointer_cast<platform::Image>(o))
+                if (image->isPlaceholder() && image->filePath().rfind(prefix, 0) == 0) missing.insert(image->filePath());
+            if (auto group = std::dynamic_pointer_cast<platform::Group>(o))
+                for (const auto& child : group->children()) walk(child);
+        };
+        walk(engine_->display().stage());
+        return missing;
     }
 
 private:

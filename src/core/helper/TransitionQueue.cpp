@@ -1,5 +1,7 @@
 #include "core/helper/TransitionQueue.h"
 
+#include <utility>
+
 #include "core/helper.h"
 #include "platform/runtime/Runtime.h"
 
@@ -20,19 +22,35 @@ void TransitionQueue::add(Target target, platform::TransitionParams params) {
     add(std::move(target), nullptr, std::move(params));
 }
 
-void TransitionQueue::start(std::function<void()> onComplete) {
-    std::function<void()> next = std::move(onComplete);
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-        it->params.tag = tag_;
-        if (next) {
-            it->params.onComplete = [own = it->params.onComplete, next] {
-                if (own) own();
-                next();
-            };
-        }
-        next = [func = it->transitionFunc, target = it->target, params = it->params] { func(target, params); };
+namespace {
+// One start of a queue: its items and final callback, shared by the completions that move it on,
+// so every item is held once whatever the queue's length.
+struct QueueRun {
+    std::vector<TransitionQueue::Item> items;
+    std::function<void()> onComplete;
+};
+
+void runFrom(const std::shared_ptr<QueueRun>& run, std::size_t index) {
+    if (index >= run->items.size()) {
+        if (auto done = std::exchange(run->onComplete, nullptr)) done();
+        return;
     }
-    if (next) next();
+    const TransitionQueue::Item& item = run->items[index];
+    platform::TransitionParams params = item.params;
+    params.onComplete = [run, index, own = item.params.onComplete] {
+        if (own) own();
+        runFrom(run, index + 1);
+    };
+    item.transitionFunc(item.target, params);
+}
+}  // namespace
+
+void TransitionQueue::start(std::function<void()> onComplete) {
+    auto run = std::make_shared<QueueRun>();
+    run->items = items_;
+    for (auto& item : run->items) item.params.tag = tag_;
+    run->onComplete = std::move(onComplete);
+    runFrom(run, 0);
 }
 
 void TransitionQueue::cancel() {

@@ -1,8 +1,8 @@
 #pragma once
-// Transitions run one after another under one tag. start() chains the items in place: each item's
-// params get the queue's tag, and the completion callback of every item that something follows is
-// replaced by one that calls the item's own callback first and then starts what follows. A queue is
-// therefore reset before it is filled and started again.
+// Transitions run one after another under one tag. start() gives each item's params the queue's
+// tag and runs the items in order: an item's completion calls its own callback first and then
+// starts what follows. One start holds each item once (memory linear in the queue's length). A
+// queue is reset before it is filled and started again.
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,12 +32,13 @@ public:
     const std::string& tag() const { return tag_; }
     std::size_t size() const { return items_.size(); }
 
-private:
     struct Item {
         Target target;
         TransitionFunc transitionFunc;
         platform::TransitionParams params;
     };
+
+private:
     std::string tag_;
     std::vector<Item> items_;
 };

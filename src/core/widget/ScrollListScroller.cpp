@@ -29,6 +29,7 @@ void ScrollListScroller::build() {
     scrollGroup_ = std::make_shared<platform::Group>();
     origin->insert(scrollGroup_);
     addEventListener("touch", [this](const platform::DisplayEvent& e) { return touch(e); });
+    addEventListener("mouseWheel", [this](const platform::DisplayEvent& e) { return wheel(e); });
     frameListener_ = platform::Runtime::current().events().addEventListener(platform::event::ENTER_FRAME, [this](const platform::Event& e) {
         step(e.data.value("time", 0.0));
         return false;
@@ -130,6 +131,15 @@ bool ScrollListScroller::touch(const platform::DisplayEvent& event) {
         return true;
     }
     return false;
+}
+
+bool ScrollListScroller::wheel(const platform::DisplayEvent& event) {
+    if (locked_ || trackedTouch_ || event.scrollY == 0) return false;
+    stopMotion();
+    // Positive scrollY (towards the user) brings later content up.
+    const double y = getContentPosition().y - event.scrollY * WHEEL_STEP;
+    setY(std::clamp(y, minContentY(), 0.0));
+    return true;
 }
 
 void ScrollListScroller::springBackIfNeeded() {

@@ -1,6 +1,7 @@
 #pragma once
 // A clipped view that scrolls one content group vertically: the finger drags it, a release lets it
-// glide on and slow down, and it springs back when it was pulled past either end. The base of the
+// glide on and slow down, and it springs back when it was pulled past either end; the mouse wheel
+// over it scrolls it too. The base of the
 // virtualised list. Content position: y is 0 with the top of the content at the top of the view and
 // negative when scrolled down; x stays 0 (no horizontal scrolling).
 #include <functional>
@@ -21,6 +22,7 @@ public:
     static constexpr double SPRING_BACK_MS = 400;
     static constexpr double VELOCITY_WINDOW_MS = 100;   // moves that count for the release speed
     static constexpr double MAX_VELOCITY = 5;           // points per ms
+    static constexpr double WHEEL_STEP = 60;            // points per notch of the mouse wheel
 
     ScrollListScroller(double width, double height);
     ~ScrollListScroller() override;
@@ -30,12 +32,16 @@ public:
     void scrollToPosition(double y, double time = 0, std::function<void()> onComplete = {});
     // Continues a touch that began on a child as a scroll from where the finger is now.
     void takeFocus(const platform::DisplayEvent& event);
+    // True while the content glides on after a release or is being scrolled to a position.
+    bool isGliding() const { return velocity_ != 0 || static_cast<bool>(scrollTween_); }
     // A locked view does not scroll by touch.
     void setIsLocked(bool locked);
     bool isLocked() const { return locked_; }
 
     // The touch listener of the view (touches on it and those handed over by takeFocus).
     bool touch(const platform::DisplayEvent& event);
+    // The mouse wheel turned over the view: scrolls by WHEEL_STEP a notch, within the ends.
+    bool wheel(const platform::DisplayEvent& event);
 
     double viewWidth() const { return width(); }
     double viewHeight() const { return height(); }

@@ -87,7 +87,14 @@ void ScrollListVertical::initWithItemsAndTitle(const std::vector<platform::Displ
                 if (weak.lock()) takeFocus(e);
                 return true;
             });
-            item->addTouchListener("onBegin", [](const core::TouchEvent&) { return true; });
+            // A touch on a moving list stops it and belongs to the list: it taps and holds nothing.
+            std::weak_ptr<Item> weakItem = item;
+            item->addTouchListener("onBegin", [this, weak, weakItem](const core::TouchEvent& e) {
+                if (!weak.lock() || !(isGliding() || isScrolling)) return true;
+                if (auto touched = weakItem.lock()) touched->cancelTouch();
+                takeFocus(e);
+                return true;
+            });
             item->shouldInteractCallback = [this, weak] { return weak.lock() && !isScrolling; };
             touchableItems.push_back(item);
         }

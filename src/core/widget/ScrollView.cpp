@@ -203,7 +203,7 @@ void ScrollView::activate() {
     multitouchOn_ = true;
     auto& events = platform::Runtime::current().events();
     if (wheelListener_ == 0)
-        wheelListener_ = events.addEventListener(platform::event::MOUSE_WHEEL, [this](const platform::Event& e) { return mouse(e); });
+        wheelListener_ = addEventListener("mouseWheel", [this](const platform::DisplayEvent& e) { return mouse(e); });
     updateScale();
     if (!velocityActive_) {
         lastTick_ = platform::Runtime::current().nowMs();
@@ -219,8 +219,8 @@ void ScrollView::stopFrameStep() {
     if (platform::Runtime::exists()) {
         auto& events = platform::Runtime::current().events();
         if (frameListener_) events.removeEventListener(frameListener_);
-        if (wheelListener_) events.removeEventListener(wheelListener_);
     }
+    if (wheelListener_) removeEventListener(wheelListener_);
     frameListener_ = wheelListener_ = 0;
     velocityActive_ = false;
     updateRuntime_ = false;
@@ -383,16 +383,17 @@ void ScrollView::pinchStep() {
     positionAbout((a.x + b.x) / 2 - centerX_, (a.y + b.y) / 2 - centerY_, *startZoom_, startZoomScale_);
 }
 
-bool ScrollView::mouse(const platform::Event& event) {
-    if (lockedHandling_ || !_content) return false;
-    const double amount = event.data.value("scrollY", 0.0);
+bool ScrollView::mouse(const platform::DisplayEvent& event) {
+    if (!_content) return false;
+    if (lockedHandling_) return true;  // during an animated move the view ignores the wheel
+    const double amount = event.scrollY;
     const auto point = getCenterCoords();
     const double noted = _scale;
     if (amount > 0) _scale = std::min(roundScale(_scale + ZOOM_STEP), _scaleMax);
     else if (amount < 0) _scale = std::max(roundScale(_scale - ZOOM_STEP), _scaleMin);
     updateScale();
-    positionAbout(event.data.value("x", 0.0) - centerX_, event.data.value("y", 0.0) - centerY_, point, noted);
-    return false;
+    positionAbout(event.x - centerX_, event.y - centerY_, point, noted);
+    return true;
 }
 
 void ScrollView::enterFrame(double time) {

@@ -72,7 +72,8 @@ public:
     bool isActive() const { return velocityActive_; }
 
     virtual bool touch(const platform::DisplayEvent& event);
-    virtual bool mouse(const platform::Event& event);
+    // The mouse wheel turned over the view (while active): zooms about the pointer.
+    virtual bool mouse(const platform::DisplayEvent& event);
     virtual void enterFrame(double time);
 
     // Gesture state, for the owner and tests.
@@ -158,7 +159,8 @@ private:
     double appliedScale_ = 1;
     std::shared_ptr<ZoomProxy> zoomProxy_;
     std::shared_ptr<platform::Rect> hitArea_;
-    platform::EventDispatcher::ListenerId frameListener_ = 0, wheelListener_ = 0;
+    platform::EventDispatcher::ListenerId frameListener_ = 0;
+    platform::DisplayObject::ListenerId wheelListener_ = 0;
 };
 
 }  // namespace core::widget

@@ -1,4 +1,5 @@
 #include "core/widget/Slider.h"
+#include "core/AssetLoader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,19 +17,19 @@ std::shared_ptr<Slider> Slider::create(const SliderImage& background, const Slid
 Slider::~Slider() = default;
 
 void Slider::build(const SliderImage& bg, const SliderImage& fill, const SliderImage& handle) {
-    background_ = platform::Image::create(bg.name, bg.width, bg.height);
+    background_ = core::AssetLoader::instance().newImageRect(bg.name, bg.width, bg.height);
     background_->anchorY = 0.5;
     insert(background_);
 
     container_ = platform::Container::create(0, fill.height);
     container_->anchorY = 0.5;
-    fill_ = platform::Image::create(fill.name, fill.width, fill.height);
+    fill_ = core::AssetLoader::instance().newImageRect(fill.name, fill.width, fill.height);
     fill_->anchorY = 0.5;
     container_->insert(fill_);
     insert(container_);
     placeFill();
 
-    handle_ = platform::Image::create(handle.name, handle.width, handle.height);
+    handle_ = core::AssetLoader::instance().newImageRect(handle.name, handle.width, handle.height);
     handle_->anchorX = 0.5;
     handle_->anchorY = 0.5;
     insert(handle_);

@@ -138,6 +138,8 @@ platform::TextOptions Text::textObjectOptions(const std::string& content) const 
     t.font = options.fontType;
     t.fontSize = options.fontSize.value_or(1);
     t.width = options.width;
+    // A centred text object is as tall as the box; the platform centres the text in it.
+    if (options.verticalAlign == "center") t.height = options.height;
     t.align = options.horizontalAlign;
     return t;
 }
@@ -158,12 +160,6 @@ double Text::fitSize(const std::string& content) const {
         if (fits) return s;
     }
     return 1;
-}
-
-double Text::textY() const {
-    // The platform draws a text from the top of its box; a centred text is placed in the box.
-    if (options.verticalAlign != "center" || !textObject_) return 0;
-    return (options.height - textObject_->measuredHeight()) / 2;
 }
 
 void Text::setText(const std::string& newText, bool ignoreResize) {
@@ -187,7 +183,7 @@ void Text::setText(const std::string& newText, bool ignoreResize) {
     }
     textObject_ = std::make_shared<platform::Text>(textObjectOptions(newText));
     textObject_->x = 0;
-    textObject_->y = textY();
+    textObject_->y = 0;
     setFontColor(options.fontColor);
     if (options.borderColor) addBorder(options.borderColor);
     insert(textObject_);
@@ -213,13 +209,12 @@ void Text::addBorder(const std::optional<std::string>& color) {
     removeBorder();
     const auto c = colorHelper::getRGBAColor(*color, 1);
     const std::string content = text;
-    const double baseY = textObject_ ? textObject_->y : textY();
     static constexpr double OFFSETS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     int position = 1;
     for (const auto& off : OFFSETS) {
         auto copy = std::make_shared<platform::Text>(textObjectOptions(content));
         copy->x = off[0];
-        copy->y = baseY + off[1];
+        copy->y = off[1];
         copy->setFillColor(float(c.r), float(c.g), float(c.b), float(c.a));
         insert(position++, copy);
         borders_.push_back(copy);

@@ -82,7 +82,6 @@ private:
     platform::TextOptions textObjectOptions(const std::string& content) const;
     double fitSize(const std::string& content) const;
     void removeBorder();
-    double textY() const;
 
     std::shared_ptr<platform::Text> textObject_;
     std::vector<std::shared_ptr<platform::Text>> borders_;

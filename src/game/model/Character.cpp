@@ -1,5 +1,6 @@
 #include "game/model/Character.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/ClassRegistry.h"
@@ -41,8 +42,8 @@ void Character::updateLevelXp(double newLevel, double newXp, double newXpMax) {
 }
 
 int Character::getXpPercent() const {
-    if (xpMax.get() == 0) return 0;
-    return static_cast<int>(std::floor(xp.get() / xpMax.get() * 100));
+    if (!(xpMax.get() > 0)) return 0;
+    return static_cast<int>(std::clamp(std::floor(xp.get() / xpMax.get() * 100), 0.0, 100.0));
 }
 
 std::string Character::getName(bool shouldGetRealName) const {

@@ -39,7 +39,7 @@ public:
     // Keeps the state before the update in levelXpBeforeUpdate, then sets level, xpMax and xp in
     // this order; nothing happens when all three equal the current ones.
     void updateLevelXp(double newLevel, double newXp, double newXpMax);
-    // floor(xp / xpMax * 100); 0 with an xpMax of 0.
+    // floor(xp / xpMax * 100) within 0 to 100; 0 with an xpMax of 0 or less.
     int getXpPercent() const;
 
     double getMaxCardLevel() const { return maxCardLevel; }

@@ -3,9 +3,36 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <string_view>
 
 namespace game::model {
+
+namespace {
+// [+-] digits [. digits] [(e|E) [+-] digits], with digits on at least one side of the point.
+bool isDecimal(std::string_view s) {
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        return i - from;
+    };
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t mantissa = digits();
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == s.size();
+}
+}  // namespace
 
 std::optional<double> toNumber(const nlohmann::json& value) {
     if (value.is_number()) return value.get<double>();
@@ -14,12 +41,27 @@ std::optional<double> toNumber(const nlohmann::json& value) {
     std::size_t begin = 0, end = text.size();
     while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
     while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    if (begin == end) return std::nullopt;
     const std::string trimmed = text.substr(begin, end - begin);
-    char* stop = nullptr;
-    double number = std::strtod(trimmed.c_str(), &stop);
-    if (stop != trimmed.c_str() + trimmed.size() || !std::isfinite(number)) return std::nullopt;
+    if (!isDecimal(trimmed)) return std::nullopt;
+    const double number = std::strtod(trimmed.c_str(), nullptr);
+    if (!std::isfinite(number)) return std::nullopt;
     return number;
+}
+
+std::optional<std::int64_t> toInteger(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return static_cast<std::int64_t>(u);
+    }
+    if (value.is_number_integer()) return value.get<std::int64_t>();
+    const auto n = toNumber(value);
+    if (!n) return std::nullopt;
+    const double whole = std::trunc(*n);
+    // 2^63 is exactly representable; every double below it in magnitude converts safely.
+    constexpr double LIMIT = 9223372036854775808.0;
+    if (!(whole >= -LIMIT && whole < LIMIT)) return std::nullopt;
+    return static_cast<std::int64_t>(whole);
 }
 
 std::optional<double> numberField(const nlohmann::json& record, const char* key) {
@@ -29,10 +71,7 @@ std::optional<double> numberField(const nlohmann::json& record, const char* key)
     return toNumber(*it);
 }
 
-std::int64_t toId(const nlohmann::json& value) {
-    auto n = toNumber(value);
-    return n ? static_cast<std::int64_t>(*n) : 0;
-}
+std::int64_t toId(const nlohmann::json& value) { return toInteger(value).value_or(0); }
 
 std::optional<int> toIndex(const nlohmann::json& value) {
     auto n = toNumber(value);

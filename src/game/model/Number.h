@@ -7,12 +7,16 @@
 
 namespace game::model {
 
-// The value as a number: a JSON number, or a text that reads as a number as a whole (blanks around
-// it allowed); none for anything else (absent, null, booleans, other texts, records).
+// The value as a number: a JSON number, or a text that reads as a decimal number as a whole (sign,
+// digits, decimal point, exponent; blanks around it allowed); none for anything else (absent,
+// null, booleans, hexadecimal, infinities, other texts, records).
 std::optional<double> toNumber(const nlohmann::json& value);
+// The value as a whole number (a fraction is truncated); none when not numeric or outside the
+// range of a 64-bit integer.
+std::optional<std::int64_t> toInteger(const nlohmann::json& value);
 // The member `key` of `record` as a number (none when absent or not numeric).
 std::optional<double> numberField(const nlohmann::json& record, const char* key);
-// A whole-number id: the value as a number, truncated; 0 when it is not numeric.
+// A whole-number id: toInteger, 0 when that gives none.
 std::int64_t toId(const nlohmann::json& value);
 // A slot or list number: the value as a number when it is whole and from 0 to 1000000; none
 // otherwise.

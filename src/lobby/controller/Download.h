@@ -1,13 +1,22 @@
 #pragma once
-#include "core/application/Controller.h"
+// The lobby's mandatory asset download: shows the "download" scene while it runs, and after a
+// failed file tries again after the retry delay (the lobby offers no resume). A pause stored by
+// the game's background download does not hold it back.
+#include "core/application/DownloadController.h"
 
 namespace lobby::controller {
 
-// The mandatory asset download. This build lists no bundles, so it is done once initialised.
-class Download : public core::application::Controller {
+class Download : public core::application::DownloadController {
 public:
-    using Controller::Controller;
-    void init(Callback callback) override;
+    explicit Download(core::application::ModelTablePtr models) : DownloadController(std::move(models), true) {}
+    void continueDownloading() override;
+
+protected:
+    void afterError() override { scheduleRetry(); }
+    void onRetry() override;
+
+private:
+    bool sceneShown_ = false;
 };
 
 }  // namespace lobby::controller

@@ -1,18 +1,13 @@
 #pragma once
-// The state of the mandatory asset download that the lobby waits for before its "main" scene.
-#include <string>
-
-#include "core/Observable.h"
-#include "core/application/Model.h"
+// The lobby's download model: byte progress of the mandatory bundles and the download status.
+#include "core/application/DownloadModel.h"
 
 namespace lobby::model {
 
-class Download : public core::application::Model {
+class Download : public core::application::DownloadModel {
 public:
-    static constexpr const char* STATUS_IDLE = "idle";
-    static constexpr const char* STATUS_DONE = "done";
-
-    core::Observable<std::string> status{STATUS_IDLE};
+    // The game's stored pause is the game's: this model neither adopts nor overwrites it.
+    Download() : DownloadModel(false) {}
 };
 
 }  // namespace lobby::model

@@ -32,13 +32,14 @@ using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 
 // An event delivered to listeners of one display object.
 struct DisplayEvent {
-    std::string name;   // "touch", "tap", "finalize", "sprite"
+    std::string name;   // "touch", "tap", "mouseWheel", "finalize", "sprite"
     std::string phase;  // touch: "began", "moved", "ended", "cancelled"; sprite: "began", "next", "loop", "ended"
     int id = 0;         // touch id
     double x = 0, y = 0;            // content coordinates of the touch
     double xStart = 0, yStart = 0;  // where the touch began
     double time = 0;                // runtime milliseconds
     int numTaps = 0;                // "tap"
+    double scrollX = 0, scrollY = 0;  // "mouseWheel": positive scrollY is the wheel turned towards the user
     DisplayObjectPtr target;        // the object whose listeners are called
 };
 // A listener's true result marks the event handled: later listeners and objects below do not get it.

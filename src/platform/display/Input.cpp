@@ -104,6 +104,15 @@ bool Input::injectKey(const std::string& keyName, const std::string& phase) {
 }
 
 bool Input::injectMouseWheel(double x, double y, double scrollX, double scrollY) {
+    // The objects under the pointer first, top-down; the runtime's event when none takes it.
+    DisplayEvent e;
+    e.name = "mouseWheel";
+    e.x = x;
+    e.y = y;
+    e.scrollX = scrollX;
+    e.scrollY = scrollY;
+    e.time = now();
+    if (deliver(e, nullptr)) return true;
     if (!Runtime::exists()) return false;
     return Runtime::current().events().dispatchEvent(
         Event{event::MOUSE_WHEEL, {{"x", x}, {"y", y}, {"scrollX", scrollX}, {"scrollY", scrollY}}});

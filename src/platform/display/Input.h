@@ -2,8 +2,9 @@
 // Touches, taps, the mouse wheel and keys. Touches are hit-tested top-down on the stage and
 // delivered as "touch" events to the listeners of each object under the point until one returns
 // true; a touch whose focus was set goes to its focus object alone. A touch that ends near where it
-// began also sends a "tap" (numTaps counts quick taps at one place). Keys and the mouse wheel go to
-// the runtime's events "key" and "mouseWheel".
+// began also sends a "tap" (numTaps counts quick taps at one place). The mouse wheel goes as a
+// "mouseWheel" event to the objects under the pointer in the same way, and to the runtime's event
+// "mouseWheel" when none of them handles it; keys go to the runtime's event "key".
 #include <map>
 #include <memory>
 #include <optional>

@@ -82,12 +82,14 @@ void Text::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
     if (!texture_ || texture_->width() <= 0 || texture_->height() <= 0) return;
     const double w = width(), h = height();
     if (w <= 0 || h <= 0) return;
-    // The rasterised text at its own size, placed in the box by the alignment, from the top.
+    // The rasterised text at its own size, placed in the box by the alignment, from the top, or
+    // centred vertically in a box of a given height.
     const double tw = texture_->width() / scale, th = texture_->height() / scale;
     double left = 0;
     if (options_.align == "center") left = (w - tw) / 2;
     else if (options_.align == "right") left = w - tw;
-    const std::array<double, 4> part{left / w, 0, (left + tw) / w, th / h};
+    const double top = options_.height > 0 ? (h - th) / 2 : 0;
+    const std::array<double, 4> part{left / w, top / h, (left + tw) / w, (top + th) / h};
     ctx.renderer.drawQuad(texture_, boxQuad(world, w, h, drawColor(a), {0, 0, 1, 1}, part), blendMode, drawFilter(), ctx.mask);
 }
 

@@ -14,7 +14,7 @@ struct TextOptions {
     std::string font{};      // font file; a bare file name is looked up in the font directory; empty: the default face
     double fontSize = 24;    // points
     double width = 0;        // wrap width in points; 0: one line per line break
-    double height = 0;       // box height in points; 0: the measured height
+    double height = 0;       // box height in points, the text centred in it; 0: the measured height
     std::string align = "left";  // "left", "center", "right"
 };
 

@@ -57,6 +57,7 @@ std::shared_ptr<TextField> TextField::create(TextFieldOptions options) {
 
 TextField::TextField(TextFieldOptions options) : options_(std::move(options)) {
     text_ = cutUtf8(options_.text, options_.maxLength);
+    caretPos_ = text_.size();
 }
 
 TextField::~TextField() = default;
@@ -128,11 +129,25 @@ void TextField::redraw() {
     selection_->setWidth(textWidth);
     selection_->x = left;
     caret_->isVisible = focus;
-    caret_->x = std::min(left + textWidth, options_.width - CARET_WIDTH);
+    double beforeCaret = textWidth;
+    if (!placeholder && caretPos_ < text_.size()) {
+        // The width of what is drawn before the caret.
+        std::string drawn;
+        if (options_.isSecure) {
+            for (std::size_t i = 0, n = countUtf8(std::string_view(text_).substr(0, caretPos_)); i < n; ++i) drawn += BULLET;
+        } else {
+            drawn = text_.substr(0, caretPos_);
+        }
+        beforeCaret = drawn.empty() ? 0 : Text(TextOptions{drawn, label_->font(), label_->fontSize(), 0, 0, "left"}).width();
+    }
+    caret_->x = std::clamp(left + beforeCaret, 0.0, std::max(0.0, options_.width - CARET_WIDTH));
 }
+
+double TextField::caretX() const { return caret_ ? caret_->x : 0; }
 
 void TextField::setText(std::string text) {
     text_ = cutUtf8(text, options_.maxLength);
+    caretPos_ = text_.size();
     allSelected_ = false;
     redraw();
 }
@@ -165,6 +180,7 @@ void TextField::setFocus() {
     if (auto other = focused()) other->releaseFocus();
     focusedField() = std::static_pointer_cast<TextField>(shared_from_this());
     allSelected_ = !text_.empty();
+    caretPos_ = text_.size();
     textInput(true);
     redraw();
     send("began");
@@ -192,9 +208,17 @@ void TextField::injectText(std::string_view utf8) {
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) typed.push_back(c);  // one line: no controls
     if (typed.empty()) return;
     std::string before = text_;
-    if (allSelected_) text_.clear();
+    if (allSelected_) {
+        text_.clear();
+        caretPos_ = 0;
+    }
     allSelected_ = false;
-    text_ = cutUtf8(text_ + typed, options_.maxLength);
+    // What fits of the typed text goes in at the caret.
+    const std::size_t room =
+        options_.maxLength == 0 ? typed.size() : options_.maxLength - std::min(options_.maxLength, text_.size());
+    const std::string fitting = room >= typed.size() ? typed : (room == 0 ? std::string() : cutUtf8(typed, room));
+    text_.insert(caretPos_, fitting);
+    caretPos_ += fitting.size();
     if (text_ != before) edited();
     else redraw();
 }
@@ -202,10 +226,45 @@ void TextField::injectText(std::string_view utf8) {
 void TextField::injectBackspace() {
     if (!hasFocus()) return;
     std::string before = text_;
-    text_ = allSelected_ ? std::string() : dropLastUtf8(text_);
+    if (allSelected_) {
+        text_.clear();
+        caretPos_ = 0;
+    } else if (caretPos_ > 0) {
+        const std::size_t from = dropLastUtf8(std::string_view(text_).substr(0, caretPos_)).size();
+        text_.erase(from, caretPos_ - from);
+        caretPos_ = from;
+    }
     allSelected_ = false;
     if (text_ != before) edited();
     else redraw();
+}
+
+void TextField::injectCaretMove(CaretMove move) {
+    if (!hasFocus()) return;
+    if (allSelected_ && (move == CaretMove::Left || move == CaretMove::Right)) {
+        // The selection ends at the side the key points to.
+        caretPos_ = move == CaretMove::Left ? 0 : text_.size();
+    } else if (move == CaretMove::Left) {
+        if (caretPos_ > 0) caretPos_ = dropLastUtf8(std::string_view(text_).substr(0, caretPos_)).size();
+    } else if (move == CaretMove::Right) {
+        if (caretPos_ < text_.size()) {
+            ++caretPos_;
+            while (caretPos_ < text_.size() && isContinuation(text_[caretPos_])) ++caretPos_;
+        }
+    } else {
+        caretPos_ = move == CaretMove::Home ? 0 : text_.size();
+    }
+    allSelected_ = false;
+    redraw();
+}
+
+void TextField::injectPaste() {
+    if (!hasFocus() || !SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) return;
+    char* clip = SDL_GetClipboardText();
+    if (!clip) return;
+    const std::string pasted(clip);
+    SDL_free(clip);
+    injectText(pasted);
 }
 
 void TextField::injectReturn() {
@@ -223,10 +282,19 @@ bool TextField::handleSdlEvent(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const auto key = event.key.keysym.sym;
-            const bool ours = key == SDLK_BACKSPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER;
+            const auto mod = event.key.keysym.mod;
+            const bool paste = (key == SDLK_v && (mod & (KMOD_CTRL | KMOD_GUI))) || (key == SDLK_INSERT && (mod & KMOD_SHIFT)) ||
+                               key == SDLK_PASTE;
+            const bool caret = key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_HOME || key == SDLK_END;
+            const bool ours = key == SDLK_BACKSPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER || paste || caret;
             if (!ours) return false;
             if (event.type == SDL_KEYDOWN) {
                 if (key == SDLK_BACKSPACE) field->injectBackspace();
+                else if (paste) field->injectPaste();
+                else if (key == SDLK_LEFT) field->injectCaretMove(CaretMove::Left);
+                else if (key == SDLK_RIGHT) field->injectCaretMove(CaretMove::Right);
+                else if (key == SDLK_HOME) field->injectCaretMove(CaretMove::Home);
+                else if (key == SDLK_END) field->injectCaretMove(CaretMove::End);
                 else if (!event.key.repeat) field->injectReturn();
             }
             return true;

@@ -1,9 +1,11 @@
 #pragma once
 // A one-line text field drawn on the display (a background Rect and a Text), edited with the
-// keyboard: SDL text input events, backspace and return, or text injected by tests. Focus opens
-// editing with the whole text selected (typing replaces it); return sends "submitted", losing the
-// focus sends "ended". The length limit counts bytes and never cuts a UTF-8 character in two.
-// While a field holds the focus the keyboard counts as shown.
+// keyboard: SDL text input events, backspace, return, the caret keys (left, right, home, end) and
+// paste from the system clipboard (Ctrl+V, Shift+Insert), or the same injected by tests. Focus
+// opens editing with the whole text selected (typing or pasting replaces it, a caret key ends the
+// selection); text goes in at the caret. Return sends "submitted", losing the focus sends "ended".
+// The length limit counts bytes and never cuts a UTF-8 character in two. While a field holds the
+// focus the keyboard counts as shown.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -69,6 +71,14 @@ public:
     void injectText(std::string_view utf8);
     void injectBackspace();
     void injectReturn();
+    enum class CaretMove { Left, Right, Home, End };
+    void injectCaretMove(CaretMove move);
+    // Inserts the system clipboard's text (its line breaks and other controls left out).
+    void injectPaste();
+    // The caret's place: a byte offset into text(), always at the start of a UTF-8 character.
+    std::size_t caretPosition() const { return caretPos_; }
+    // The caret's x within the field.
+    double caretX() const;
 
     // Sets the one listener of the field's events (replacing an earlier one).
     void setListener(Listener fn) { listener_ = std::move(fn); }
@@ -103,6 +113,7 @@ private:
     std::string text_;
     std::string shown_;
     bool allSelected_ = false;
+    std::size_t caretPos_ = 0;
     std::shared_ptr<Rect> background_;
     std::shared_ptr<Rect> selection_;
     std::shared_ptr<Text> label_;

@@ -205,4 +205,23 @@ TEST_F(ClockHelpersTest, TransitionQueueCancelResetAndEmpty) {
     empty.start();  // no callback: nothing happens
 }
 
+TEST_F(ClockHelpersTest, TransitionQueueHoldsEachItemOnceWhateverItsLength) {
+    // Every item's callback holds the same token: the count of its copies shows how often the
+    // queue copies its items (a queue that copies the rest of the chain into each item makes
+    // about n * n / 2 copies).
+    auto dot = std::make_shared<Dot>();
+    auto token = std::make_shared<int>(0);
+    core::helper::TransitionQueue queue;
+    const int n = 300;
+    int completions = 0;
+    for (int i = 1; i <= n; ++i) queue.add(dot, moveTo(i, 10, [token, &completions] { ++completions; }));
+    int done = 0;
+    queue.start([&] { ++done; });
+    EXPECT_LT(token.use_count(), 4 * n);
+    advance(40.0 * n);  // one frame or more per item
+    EXPECT_EQ(completions, n);
+    EXPECT_EQ(done, 1);
+    EXPECT_DOUBLE_EQ(dot->x, n);
+}
+
 }  // namespace

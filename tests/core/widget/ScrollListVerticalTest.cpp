@@ -202,6 +202,43 @@ TEST_F(ScrollListVerticalTest, DragThatStartsOnAnItemScrollsTheList) {
     EXPECT_EQ(list->getContentPosition().y, rest);
 }
 
+TEST_F(ScrollListVerticalTest, ATouchOnAGlidingListStopsItAndTapsNothing) {
+    int taps = 0, holds = 0;
+    fill(60, [&](const Item::Model&) { ++taps; });
+    for (const auto& item : items) item->addTouchListener("onHold", [&](const core::TouchEvent&) { return ++holds, true; });
+    rt->advance(600);
+    // A flick upwards on an item: the list glides on after the release.
+    input().injectTouch("began", 50, 500);
+    for (int y = 470; y >= 200; y -= 30) {
+        rt->advanceFrames(1);
+        input().injectTouch("moved", 50, y);
+    }
+    input().injectTouch("ended", 50, 200);
+    rt->advanceFrames(3);
+    ASSERT_TRUE(list->isGliding());
+    const double before = list->getContentPosition().y;
+    rt->advanceFrames(1);
+    ASSERT_LT(list->getContentPosition().y, before) << "gliding";
+
+    // A finger put down on an item stops the glide at once; lifting it taps nothing.
+    input().injectTouch("began", 300, 300);
+    EXPECT_FALSE(list->isGliding());
+    const double stopped = list->getContentPosition().y;
+    rt->advanceFrames(5);
+    EXPECT_EQ(list->getContentPosition().y, stopped);
+    rt->advance(1000);  // held long: still no hold on the item
+    input().injectTouch("ended", 300, 300);
+    rt->advanceFrames(3);
+    EXPECT_EQ(list->getContentPosition().y, stopped);
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(holds, 0);
+
+    // On the list that stands still, a tap taps the item.
+    input().injectTouch("began", 300, 300);
+    input().injectTouch("ended", 300, 300);
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(ScrollListVerticalTest, ScrollToIndexPutsTheItemsRowAtTheTop) {
     fill(60);
     struct Case {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/DisplayFixture.h"
+#include "core/widget/ScrollListVertical.h"
 #include "core/widget/ScrollView.h"
 #include "platform/display/Shapes.h"
 
@@ -225,6 +226,44 @@ TEST_F(ScrollViewTest, WheelZoomsInStepsUpToTheBound) {
     input().injectMouseWheel(700, 250, 0, 1);
     EXPECT_DOUBLE_EQ(w->getZoom(), 1.1);
     EXPECT_NEAR((700 - 500 - cx(w)) / w->getZoom(), underMouse, 1.0);
+}
+
+TEST_F(ScrollViewTest, TheWheelGoesToTheWidgetUnderThePointer) {
+    auto v = makeView();  // 1000 x 500 at the top left
+    v->activate();
+    v->centerToCoords(1000, 500);
+    // A list of 300 x 300 over the view's top-left corner, ten rows of 100 points.
+    auto list = core::widget::ScrollListVertical::create(300, 300);
+    list->setMaxItemsPerRow(3);
+    std::vector<platform::DisplayObjectPtr> cells;
+    for (int i = 0; i < 30; ++i) cells.push_back(platform::Rect::create(100, 100));
+    list->initWithItems(cells);
+    rt->advance(600);
+    ASSERT_EQ(list->getContentPosition().y, 0);
+
+    struct Case {
+        const char* what;
+        double x, y, scrollY;
+        double listY, zoom;
+    };
+    const Case cases[] = {
+        {"over the list, towards the user", 150, 150, 1, -60, 1},
+        {"over the list, two notches", 150, 150, 2, -180, 1},
+        {"over the list, back past the top", 150, 150, -5, 0, 1},
+        {"over the view beside the list", 700, 250, 1, 0, 1.1},
+        {"outside both", 500, 700, 1, 0, 1.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(input().injectMouseWheel(c.x, c.y, 0, c.scrollY), c.y < 500);
+        EXPECT_DOUBLE_EQ(list->getContentPosition().y, c.listY);
+        EXPECT_DOUBLE_EQ(v->getZoom(), c.zoom);
+    }
+    // The list stops at its end.
+    for (int i = 0; i < 20; ++i) input().injectMouseWheel(150, 150, 0, 1);
+    EXPECT_DOUBLE_EQ(list->getContentPosition().y, list->minContentY());
+    EXPECT_DOUBLE_EQ(list->minContentY(), 300 - 1000);
+    list->removeSelf();
 }
 
 TEST_F(ScrollViewTest, FlingGlidesOnAndSlowsDown) {

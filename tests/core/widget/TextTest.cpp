@@ -4,6 +4,7 @@
 #include "core/ProgrammingError.h"
 #include "core/helper/colorHelper.h"
 #include "core/helper/textHelper.h"
+#include "core/widget/Group.h"
 #include "core/widget/Number.h"
 #include "core/widget/Text.h"
 #include "core/widget/WidgetFixture.h"
@@ -162,14 +163,30 @@ TEST_F(TextTest, OutlineFollowsSetTextAndStaysFourCopies) {
     }
 }
 
-TEST_F(TextTest, CentredTextStandsInTheMiddleOfItsBox) {
+TEST_F(TextTest, CentredTextIsAsTallAsItsBoxSoStackedTextsDoNotOverlap) {
     TextOptions o;
     o.width = 300;
     o.height = 100;
     o.verticalAlign = "center";
-    auto t = Text::create("mid", o);
-    const double h = t->textObject()->measuredHeight();
-    EXPECT_DOUBLE_EQ(t->textObject()->y, (100 - h) / 2);
+    auto column = core::widget::Group::create();
+    auto first = Text::create("first", o);
+    auto second = Text::create("second", o);
+    column->add(first);
+    column->add(second);
+    EXPECT_DOUBLE_EQ(first->contentHeight(), 100);
+    EXPECT_DOUBLE_EQ(first->textObject()->height(), 100);
+    // The second box starts where the first ends; the texts' boxes are apart.
+    const auto a = first->textObject()->contentBounds(), b = second->textObject()->contentBounds();
+    EXPECT_DOUBLE_EQ(b.yMin, 100);
+    EXPECT_LE(a.yMax, b.yMin);
+    // The outline copies are centred in the box too, one point off.
+    o.borderColor = "black";
+    auto outlined = Text::create("outlined", o);
+    EXPECT_DOUBLE_EQ(outlined->borderObjects()[2]->y, outlined->textObject()->y + 1);
+    EXPECT_DOUBLE_EQ(outlined->borderObjects()[2]->height(), 100);
+    // A top-aligned text keeps its own height.
+    o.verticalAlign = "top";
+    EXPECT_LT(Text::create("top", o)->contentHeight(), 100);
 }
 
 TEST_F(TextTest, NumberAlwaysUsesTheNumberFace) {

@@ -144,4 +144,82 @@ TEST_F(TextFieldFixture, SdlEventsAndTapsReachTheFocusedField) {
     EXPECT_FALSE(TextField::handleSdlEvent(text));
 }
 
+SDL_Event keyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+TEST_F(TextFieldFixture, CaretKeysMoveWhereTextGoesInAndBackspaceDeletes) {
+    auto f = make(fieldOptions([](auto& o) {
+        o.text = "h\xC3\xA9llo";  // é is two bytes
+        o.width = 400;
+    }));
+    f->setFocus();
+    ASSERT_TRUE(f->allSelected());
+    struct Step {
+        SDL_Keycode key;
+        const char* typed;  // typed after the key, or null
+        const char* text;
+        std::size_t caret;
+    };
+    const Step steps[] = {
+        {SDLK_LEFT, nullptr, "h\xC3\xA9llo", 0},  // the selection ends at its start
+        {SDLK_RIGHT, nullptr, "h\xC3\xA9llo", 1},
+        {SDLK_RIGHT, "X", "h\xC3\xA9Xllo", 4},  // over the whole of é
+        {SDLK_END, "!", "h\xC3\xA9Xllo!", 8},
+        {SDLK_HOME, ">", ">h\xC3\xA9Xllo!", 1},
+        {SDLK_RIGHT, nullptr, ">h\xC3\xA9Xllo!", 2},
+        {SDLK_RIGHT, nullptr, ">h\xC3\xA9Xllo!", 4},
+        {SDLK_BACKSPACE, nullptr, ">hXllo!", 2},  // é before the caret goes whole
+        {SDLK_LEFT, nullptr, ">hXllo!", 1},
+        {SDLK_LEFT, nullptr, ">hXllo!", 0},
+        {SDLK_LEFT, nullptr, ">hXllo!", 0},
+        {SDLK_BACKSPACE, nullptr, ">hXllo!", 0},
+    };
+    double lastX = f->caretX();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(SDL_GetKeyName(step.key));
+        EXPECT_TRUE(TextField::handleSdlEvent(keyDown(step.key)));
+        if (step.typed) f->injectText(step.typed);
+        EXPECT_EQ(f->text(), step.text);
+        EXPECT_EQ(f->caretPosition(), step.caret);
+        EXPECT_FALSE(f->allSelected());
+        lastX = f->caretX();
+    }
+    EXPECT_DOUBLE_EQ(lastX, 0);
+    // The caret stands after what is drawn before it.
+    f->injectCaretMove(TextField::CaretMove::End);
+    const double atEnd = f->caretX();
+    f->injectCaretMove(TextField::CaretMove::Left);
+    EXPECT_GT(f->caretX(), 0);
+    EXPECT_LT(f->caretX(), atEnd);
+}
+
+TEST_F(TextFieldFixture, PasteInsertsTheClipboardAtTheCaretWithinTheLimit) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    auto f = make(fieldOptions([](auto& o) {
+        o.text = "ab";
+        o.maxLength = 8;
+    }));
+    ASSERT_EQ(SDL_SetClipboardText("x\ny\xC3\xA9z"), 0) << SDL_GetError();
+    f->setFocus();
+    // All selected: the paste replaces the text; the line break stays out.
+    EXPECT_TRUE(TextField::handleSdlEvent(keyDown(SDLK_v, KMOD_LCTRL)));
+    EXPECT_EQ(f->text(), "xy\xC3\xA9z");
+    EXPECT_EQ(f->caretPosition(), 5u);
+    f->injectCaretMove(TextField::CaretMove::Home);
+    EXPECT_TRUE(TextField::handleSdlEvent(keyDown(SDLK_INSERT, KMOD_LSHIFT)));
+    // 3 bytes of room: "xy" and not half of é.
+    EXPECT_EQ(f->text(), "xyxy\xC3\xA9z");
+    EXPECT_EQ(f->caretPosition(), 2u);
+    EXPECT_EQ(events.back(), "editing:xyxy\xC3\xA9z");
+    // A plain v is typed text, not a paste.
+    EXPECT_FALSE(TextField::handleSdlEvent(keyDown(SDLK_v)));
+    f->releaseFocus();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace

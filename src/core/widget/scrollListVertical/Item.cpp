@@ -42,6 +42,10 @@ void Item::removeTouchListener(const std::string& name, const core::TouchListene
 
 bool Item::hasTouchListener(const std::string& name) const { return touchHandler && touchHandler->hasTouchListener(name); }
 
+void Item::cancelTouch() {
+    if (touchHandler) touchHandler->cancelHold();
+}
+
 bool Item::shouldInteract() const { return !shouldInteractCallback || shouldInteractCallback(); }
 
 bool Item::onTap(const core::TouchEvent&) {

@@ -31,6 +31,8 @@ public:
     void addTouchListener(const std::string& name, core::TouchListener onCall);
     void removeTouchListener(const std::string& name, const core::TouchListener& onCall = nullptr);
     bool hasTouchListener(const std::string& name) const;
+    // The touch under way gives the item no hold (its rest goes elsewhere).
+    void cancelTouch();
 
     const Model& getModel() const { return model; }
     double itemWidth() const { return width_; }

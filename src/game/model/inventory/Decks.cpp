@@ -36,8 +36,8 @@ Decks::DeckPtr Decks::getDeckById(std::int64_t id) const {
 
 Decks::DeckPtr Decks::getSelectedDeck(const std::string& mode) const {
     if (auto it = selectedDecks.find(mode); it != selectedDecks.end()) {
-        if (auto n = toNumber(*it))
-            if (auto deck = getDeckById(static_cast<std::int64_t>(*n))) return deck;
+        if (auto n = toInteger(*it))
+            if (auto deck = getDeckById(*n)) return deck;
     }
     return list.getByIndex(1).value_or(nullptr);
 }

@@ -1,4 +1,5 @@
 #include "game/view/element/Bubble.h"
+#include "core/AssetLoader.h"
 
 #include "platform/display/Shapes.h"
 
@@ -18,7 +19,7 @@ void Bubble::build(BubbleOptions o) {
     const double w = text_->width(), h = text_->height();
 
     auto image = [&](const char* file, double iw, double ih, double px, double py) {
-        auto img = platform::Image::create(std::string(IMAGE_DIRECTORY) + file, iw, ih);
+        auto img = core::AssetLoader::instance().newImageRect(std::string(IMAGE_DIRECTORY) + file, iw, ih);
         img->x = px;
         img->y = py;
         insert(img);
@@ -45,7 +46,7 @@ void Bubble::build(BubbleOptions o) {
     bubbleWidth_ = w + 128;
     bubbleHeight_ = h + 80;
 
-    pointer_ = platform::Image::create(std::string(IMAGE_DIRECTORY) + "pointer.png", POINTER_WIDTH, POINTER_HEIGHT);
+    pointer_ = core::AssetLoader::instance().newImageRect(std::string(IMAGE_DIRECTORY) + "pointer.png", POINTER_WIDTH, POINTER_HEIGHT);
     pointer_->x = 30;
     // Mirrored vertically in place: the flipped image keeps its top edge at y.
     auto mirrorVertically = [&] {

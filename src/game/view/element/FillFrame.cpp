@@ -1,4 +1,5 @@
 #include "game/view/element/FillFrame.h"
+#include "core/AssetLoader.h"
 
 #include <algorithm>
 
@@ -6,7 +7,7 @@ namespace game::view::element {
 
 std::shared_ptr<FillFrame> FillFrame::create(const std::string& fillImage, double width, double height) {
     auto frame = platform::makeDisplayObject<FillFrame>(width, height);
-    frame->fill_ = platform::Image::create(fillImage, width, height);
+    frame->fill_ = core::AssetLoader::instance().newImageRect(fillImage, width, height);
     frame->insert(frame->fill_);
     frame->setShownWidth(width);
     return frame;

@@ -1,4 +1,5 @@
 #include "game/view/element/FullScreenImage.h"
+#include "core/AssetLoader.h"
 
 #include "core/ClassRegistry.h"
 #include "platform/display/Display.h"
@@ -28,7 +29,7 @@ void FullScreenImage::init(const nlohmann::json& params) {
     if (image) image->removeSelf();
     image = nullptr;
     if (imageName) {
-        image = platform::Image::create(*imageName, WIDTH, HEIGHT);
+        image = core::AssetLoader::instance().newImageRect(*imageName, WIDTH, HEIGHT);
         image->x = (display.contentWidth() - WIDTH) / 2;
         image->y = 0;
         display.stage()->insert(image);

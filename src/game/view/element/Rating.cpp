@@ -1,4 +1,5 @@
 #include "game/view/element/Rating.h"
+#include "core/AssetLoader.h"
 
 #include <cmath>
 
@@ -12,10 +13,10 @@ constexpr double BAR_W = 103, BAR_H = 48, BAR_Y = 44, ICON_W = 67, ICON_H = 77;
 
 std::shared_ptr<Rating> Rating::create(core::Observable<double>* model) {
     auto r = platform::makeDisplayObject<Rating>();
-    auto bar = platform::Image::create("game/assets/img/ui/resource/bar.png", BAR_W, BAR_H);
+    auto bar = core::AssetLoader::instance().newImageRect("game/assets/img/ui/resource/bar.png", BAR_W, BAR_H);
     bar->y = BAR_Y;
     r->insert(bar);
-    auto icon = platform::Image::create("game/assets/img/ui/resource/rating.png", ICON_W, ICON_H);
+    auto icon = core::AssetLoader::instance().newImageRect("game/assets/img/ui/resource/rating.png", ICON_W, ICON_H);
     icon->x = (BAR_W - ICON_W) / 2;
     r->insert(icon);
     r->model = model;

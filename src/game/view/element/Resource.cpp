@@ -1,4 +1,5 @@
 #include "game/view/element/Resource.h"
+#include "core/AssetLoader.h"
 
 #include <cmath>
 
@@ -31,11 +32,11 @@ std::shared_ptr<Resource> Resource::create(const std::string& type, Amount* mode
 }
 
 void Resource::build(std::function<void()> orderMoreFunc) {
-    auto bar = platform::Image::create("game/assets/img/ui/resource/bar.png", BAR_W, BAR_H);
+    auto bar = core::AssetLoader::instance().newImageRect("game/assets/img/ui/resource/bar.png", BAR_W, BAR_H);
     bar->x = BAR_X;
     bar->y = BAR_Y;
     insert(bar);
-    auto icon = platform::Image::create("game/assets/img/ui/resource/" + type + ".png", ICON_SIZE, ICON_SIZE);
+    auto icon = core::AssetLoader::instance().newImageRect("game/assets/img/ui/resource/" + type + ".png", ICON_SIZE, ICON_SIZE);
     icon->x = ICON_X;
     icon->y = ICON_Y;
     insert(icon);

@@ -1,4 +1,5 @@
 #include "game/view/element/Timer.h"
+#include "core/AssetLoader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@ std::shared_ptr<Timer> Timer::create(TimerOptions options) {
     auto& o = timer->options;
     if (o.icon) timer->iconWidth = o.icon->contentWidth();
     if (!o.hideBackground)
-        timer->insert(platform::Image::create("game/assets/img/ui/box/white.png", TEXT_WIDTH + timer->iconWidth, TEXT_HEIGHT));
+        timer->insert(core::AssetLoader::instance().newImageRect("game/assets/img/ui/box/white.png", TEXT_WIDTH + timer->iconWidth, TEXT_HEIGHT));
     if (o.icon) {
         o.icon->x += 10;
         timer->insert(o.icon);

@@ -1,4 +1,5 @@
 #include "game/view/element/Toggle.h"
+#include "core/AssetLoader.h"
 
 #include "game/model/Translate.h"
 #include "platform/runtime/Runtime.h"
@@ -27,7 +28,7 @@ void Toggle::toggle() {
 
 void Toggle::update() {
     if (background) background->removeSelf();
-    background = platform::Image::create(std::string("game/assets/img/ui/toggle/background") + (state ? "On" : "Off") + ".png",
+    background = core::AssetLoader::instance().newImageRect(std::string("game/assets/img/ui/toggle/background") + (state ? "On" : "Off") + ".png",
                                          128, 50);
     insert(1, background);
     if (label) label->removeSelf();
@@ -43,7 +44,7 @@ void Toggle::update() {
     insert(label);
     const double targetX = state ? HANDLE_ON_X : HANDLE_OFF_X;
     if (!handle) {
-        handle = platform::Image::create("game/assets/img/ui/toggle/handle.png", 72, 75);
+        handle = core::AssetLoader::instance().newImageRect("game/assets/img/ui/toggle/handle.png", 72, 75);
         handle->x = targetX;
         handle->y = -7;
         insert(handle);

@@ -1,4 +1,5 @@
 #include "game/view/element/Tooltip.h"
+#include "core/AssetLoader.h"
 
 #include "core/helper/textHelper.h"
 #include "game/view/element/box/OrangeBright.h"
@@ -34,7 +35,7 @@ std::shared_ptr<Tooltip> Tooltip::create(const std::string& title, const std::st
     tip->boxGroup->insert(descriptionText);
     tip->insert(tip->boxGroup);
 
-    tip->arrow = platform::Image::create("game/assets/img/ui/screenInfo/arrow.png", ARROW_WIDTH, ARROW_HEIGHT);
+    tip->arrow = core::AssetLoader::instance().newImageRect("game/assets/img/ui/screenInfo/arrow.png", ARROW_WIDTH, ARROW_HEIGHT);
     tip->arrow->yScale = ARROW_SCALE;
     if (tip->direction == "bottom") {
         tip->arrow->x = (BOX_WIDTH - ARROW_WIDTH) / 2;

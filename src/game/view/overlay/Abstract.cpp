@@ -1,4 +1,5 @@
 #include "game/view/overlay/Abstract.h"
+#include "core/AssetLoader.h"
 
 #include "core/Application.h"
 #include "core/application/view/Manager.h"
@@ -54,7 +55,7 @@ void Abstract::buildBackground() {
         background = ScreenCapture::captureObject(first);
         first->removeSelf();
     } else if (backgroundImage) {
-        background = platform::Image::create(*backgroundImage, w, h);
+        background = core::AssetLoader::instance().newImageRect(*backgroundImage, w, h);
     } else {
         auto rect = platform::Rect::create(w, h);
         rect->setFillColor(0, 0, 0, float(options.backgroundAlpha));

@@ -1,4 +1,5 @@
 #include "game/view/scene/Abstract.h"
+#include "core/AssetLoader.h"
 
 #include "core/Application.h"
 #include "core/application/view/Manager.h"
@@ -39,7 +40,7 @@ void Abstract::onCreate(const platform::SceneEvent& event) {
     const std::string name = optionText("background");
     if (!name.empty() && !foregroundLayer.hasViewElementFactoryData() && !backgroundLayer.hasViewElementFactoryData()) {
         const auto& display = platform::Display::current();
-        background = platform::Image::create("game/assets/img/ui/content/background/" + name + ".jpg", BACKGROUND_WIDTH,
+        background = core::AssetLoader::instance().newImageRect("game/assets/img/ui/content/background/" + name + ".jpg", BACKGROUND_WIDTH,
                                              BACKGROUND_HEIGHT);
         background->x = (display.contentWidth() - BACKGROUND_WIDTH) / 2;
         background->y = 0;

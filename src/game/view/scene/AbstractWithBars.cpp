@@ -1,4 +1,5 @@
 #include "game/view/scene/AbstractWithBars.h"
+#include "core/AssetLoader.h"
 
 #include "core/Application.h"
 #include "core/application/view/Manager.h"
@@ -31,7 +32,7 @@ void AbstractWithBars::onCreate(const platform::SceneEvent& event) {
     Abstract::onCreate(event);
     if (flag(sceneOptions, "barTop")) {
         const auto& display = platform::Display::current();
-        barTop = platform::Image::create("game/assets/img/ui/content/bar_top.png", 1367, 103);
+        barTop = core::AssetLoader::instance().newImageRect("game/assets/img/ui/content/bar_top.png", 1367, 103);
         barTop->x = (display.contentWidth() - 1367) / 2;
         barTop->y = 0;
         view()->insert(barTop);

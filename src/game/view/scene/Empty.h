@@ -1,12 +1,13 @@
 #pragma once
-#include "core/application/view/Scene.h"
+#include "game/view/scene/Abstract.h"
 
 namespace game::view::scene {
 
-// Shown while the game has no other scene (after its scenes were removed).
-class Empty : public core::application::view::Scene {
+// The scene "empty", without options or content: shown while the game has no other scene (after
+// its scenes were removed).
+class Empty : public Abstract {
 public:
-    Empty() : Scene("game", "empty") {}
+    Empty() : Abstract("empty") {}
 };
 
 }  // namespace game::view::scene

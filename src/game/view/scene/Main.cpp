@@ -1,4 +1,5 @@
 #include "game/view/scene/Main.h"
+#include "core/AssetLoader.h"
 
 #include "core/Application.h"
 #include "game/model/Config.h"
@@ -23,7 +24,7 @@ std::string member(const nlohmann::json& record, const char* key, const char* mi
 void Main::onCreate(const platform::SceneEvent& event) {
     AbstractWithBars::onCreate(event);
     const auto& display = platform::Display::current();
-    auto splash = platform::Image::create("game/assets/img/ui/splash/background.jpg", BACKGROUND_WIDTH, BACKGROUND_HEIGHT);
+    auto splash = core::AssetLoader::instance().newImageRect("game/assets/img/ui/splash/background.jpg", BACKGROUND_WIDTH, BACKGROUND_HEIGHT);
     splash->x = (display.contentWidth() - BACKGROUND_WIDTH) / 2;
     splash->y = (display.contentHeight() - BACKGROUND_HEIGHT) / 2;
     view()->insert(splash);

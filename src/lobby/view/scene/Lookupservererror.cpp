@@ -3,13 +3,37 @@
 #include "core/Application.h"
 #include "core/TaggedTimer.h"
 #include "core/helper.h"
-#include "lobby/view/scene/MessageScreen.h"
+#include "core/widget/Text.h"
+#include "lobby/Application.h"
+#include "lobby/view/component/Elements.h"
+#include "platform/display/Display.h"
 
 namespace lobby::view::scene {
 
 void Lookupservererror::onCreate(const platform::SceneEvent& event) {
     Scene::onCreate(event);
-    buildMessageScreen(*view(), event.params);
+    const auto& display = platform::Display::current();
+    view()->insert(component::splashBackground());
+    constexpr double BOX_W = 500, BOX_H = 300, TEXT_W = 400, TEXT_H = 200;
+    auto box = component::box("game.view.element.box.RepeatBox", BOX_W, BOX_H);
+    box->x = (display.contentWidth() - BOX_W) / 2;
+    box->y = (display.contentHeight() - BOX_H) / 2;
+    view()->insert(box);
+    constexpr const char* FALLBACK = "Can't connect to server.\nPlease check your connection.";
+    auto lobbyApp = std::dynamic_pointer_cast<Application>(core::lobbyApplication());
+    core::widget::TextOptions options;
+    options.width = TEXT_W;
+    options.height = TEXT_H;
+    options.multiline = true;
+    options.fontColor = "darkGrey";
+    options.fontSize = "header1";
+    options.horizontalAlign = "center";
+    options.verticalAlign = "center";
+    auto text = core::widget::Text::create(
+        lobbyApp && lobbyApp->loca ? lobbyApp->loca->get("lookup", "noConnection", nullptr, FALLBACK) : FALLBACK, options);
+    text->x = (display.contentWidth() - TEXT_W) / 2;
+    text->y = (display.contentHeight() - TEXT_H) / 2;
+    view()->insert(text);
 }
 
 void Lookupservererror::onShow(const platform::SceneEvent& event) {

@@ -7,6 +7,11 @@
 
 namespace lobby::view::scene {
 
+int& Main::logoPlays() {
+    static int plays = 0;
+    return plays;
+}
+
 void Main::onCreate(const platform::SceneEvent& event) {
     Scene::onCreate(event);
     const auto& display = platform::Display::current();

@@ -164,8 +164,12 @@ TEST_F(BoxTest, ThreeSlicedFrames) {
     auto narrow = threeSliced::ThreeSliced::create({.width = 50});
     EXPECT_EQ(narrow->width(), 74);
     EXPECT_EQ(narrow->getMiddle()->width(), 0);
-    // The default type has no middle image: a colour fill stands in.
-    EXPECT_TRUE(std::dynamic_pointer_cast<platform::Rect>(narrow->getMiddle()));
+    // The default type comes with a middle image; a type without one gets a colour fill.
+    EXPECT_TRUE(std::dynamic_pointer_cast<platform::Image>(narrow->getMiddle()));
+    auto plain = threeSliced::ThreeSliced::create({.width = 200, .type = "withoutFill"});
+    auto fill = std::dynamic_pointer_cast<platform::Rect>(plain->getMiddle());
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(fill->width(), 200 - 2 * 37);
 
     auto banner = threeSliced::ThreeSliced::create({.width = 400, .prefab = "titleBanner"});
     EXPECT_EQ(banner->width(), 400);

@@ -345,6 +345,15 @@ TEST_F(Controls, InputLineShowsTheOwnersVerdict) {
     EXPECT_TRUE(line->getErrorText()->isVisible);
     line->showError("");
     EXPECT_FALSE(line->getErrorText()->isVisible);
+
+    // The caption's box (70 high, its text centred) lies above the framed field, not behind it.
+    auto caption = std::dynamic_pointer_cast<core::widget::Text>(line->child(1));
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text, "E-mail");
+    EXPECT_DOUBLE_EQ(caption->contentHeight(), 70);
+    const auto row = line->child(2);  // the frame with the field and the icons
+    EXPECT_LE(caption->contentBounds().yMax, row->contentBounds().yMin);
+    EXPECT_GE(row->y, 70);
 }
 
 }  // namespace

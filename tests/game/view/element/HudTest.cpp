@@ -174,6 +174,24 @@ TEST_F(Hud, ExperienceCountCrossesALevelUp) {
     EXPECT_TRUE(done);
 }
 
+TEST_F(Hud, ExperienceCountToAFractionalLevelEndsOnItOnce) {
+    auto xp = WithXp::create();
+    xp->setLevelXp(1, 50, 100);
+    int completed = 0;
+    std::vector<double> levels;
+    xp->animateGain(4.5, 30, 150, 500, [&] { ++completed; });
+    for (int tick = 0; tick < 400 && completed == 0; ++tick) {
+        advance(50);
+        levels.push_back(xp->getShownState()->level);
+    }
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(xp->getShownState(), (WithXp::LevelXp{4.5, 30, 150}));
+    EXPECT_LE(*std::max_element(levels.begin(), levels.end()), 4.5) << "passed its target";
+    advance(2000);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(xp->getShownState(), (WithXp::LevelXp{4.5, 30, 150}));
+}
+
 TEST_F(Hud, ExperienceCountsThatCouldNeverEndShowTheTargetAtOnce) {
     struct Case {
         const char* what;
@@ -190,6 +208,12 @@ TEST_F(Hud, ExperienceCountsThatCouldNeverEndShowTheTargetAtOnce) {
         advance(500);
         EXPECT_EQ(completed, 1) << c.what;
     }
+    // A target that is no number ends at once too, instead of counting for ever.
+    auto xp = WithXp::create();
+    xp->setLevelXp(3, 80, 100);
+    int completed = 0;
+    xp->animateGain(5, std::nan(""), 100, 20, [&] { ++completed; });
+    EXPECT_EQ(completed, 1);
 }
 
 TEST_F(Hud, EmptyTotalsShowAnEmptyFill) {

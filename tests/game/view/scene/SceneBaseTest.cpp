@@ -35,6 +35,17 @@ public:
     Target() : AbstractWithBars("testTarget") {}
 };
 
+// An item view that keeps the choose button it is given.
+class ChoosableView : public platform::Group, public game::view::component::pageview::PagedList::ChooseButtonView {
+public:
+    void updateButton(std::function<void()> onPress, const std::string& text) override {
+        press = std::move(onPress);
+        caption = text;
+    }
+    std::function<void()> press;
+    std::string caption;
+};
+
 // Three owned cards, `perPage` a page.
 class Picker : public game::view::scene::selection::Abstract {
 public:
@@ -42,6 +53,13 @@ public:
     static inline std::shared_ptr<ItemList> items;
     Picker() : Abstract("testPicker", {{"title", "Pick"}}) {}
     int getItemCountPerPage() const override { return perPage; }
+    game::view::component::pageview::PagedList::ItemViewClass getItemViewClass(const Item&) const override {
+        return [](const Item&) {
+            auto view = std::make_shared<ChoosableView>();
+            view->insert(std::make_shared<platform::Rect>(100, 100));
+            return view;
+        };
+    }
 
 protected:
     std::shared_ptr<ItemList> getItemModelList() override { return items; }
@@ -178,6 +196,60 @@ TEST_F(SceneBases, SelectionShowsArrowsAndDotsOnlyWithMoreThanOnePage) {
     EXPECT_EQ(picker->getPagesModel()->getPageCount(), 2);
     advance(20);
     EXPECT_EQ(picker->getPageButtonNext()->alpha, 1);
+}
+
+TEST_F(SceneBases, SelectionChooseButtonsCallOnChooseFromTheParams) {
+    auto inventory = std::make_shared<game::model::Inventory>();
+    inventory->cards->init({{"cards", {{{"cardId", 7}}}}});
+    Picker::items = std::make_shared<Picker::ItemList>();
+    Picker::items->insert(*inventory->cards->list.getByIndex(1));
+    Picker::perPage = 1;
+    auto firstView = [this] {
+        auto picker = std::dynamic_pointer_cast<Picker>(app->view->getScene("testPicker"));
+        std::shared_ptr<ChoosableView> found;
+        for (const auto& child : picker->pagedList->currentPageItems->children())
+            if (auto v = std::dynamic_pointer_cast<ChoosableView>(child)) found = v;
+        return found;
+    };
+
+    std::vector<game::view::scene::selection::Abstract::Item> chosen;
+    go("testPicker", {{"chooseText", "Take"}, {"onChoose", Picker::chooseParam([&chosen](const auto& item) {
+                           chosen.push_back(item);
+                       })}});
+    auto view = firstView();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->press);
+    EXPECT_EQ(view->caption, "Take");
+    view->press();
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], *Picker::items->getByIndex(1));
+
+    // One without the other puts no choose button on the items.
+    for (const nlohmann::json& params : {nlohmann::json{{"chooseText", "Take"}},
+                                         nlohmann::json{{"onChoose", Picker::chooseParam([](const auto&) {})}}}) {
+        go("testTarget");
+        go("testPicker", params);
+        view = firstView();
+        ASSERT_TRUE(view) << params.dump();
+        EXPECT_FALSE(view->press) << params.dump();
+    }
+}
+
+TEST_F(SceneBases, EmptyAndIntroAreGameScenesWithoutContent) {
+    for (const char* name : {"intro", "empty"}) {
+        SCOPED_TRACE(name);
+        go(name);
+        EXPECT_EQ(current(), name);
+        auto scene = std::dynamic_pointer_cast<game::view::scene::Abstract>(app->view->getScene(name));
+        ASSERT_TRUE(scene);
+        EXPECT_TRUE(scene->isLoaded);
+        EXPECT_FALSE(scene->getCloseButton());
+        EXPECT_FALSE(scene->getBackKeyButton());
+        if (std::string(name) == "intro") {
+            EXPECT_TRUE(std::dynamic_pointer_cast<AbstractWithBars>(scene));
+        }
+        go("testTarget");
+    }
 }
 
 TEST_F(SceneBases, MainSceneShowsTheClientAndServerVersions) {

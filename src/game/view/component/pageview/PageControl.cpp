@@ -1,4 +1,5 @@
 #include "game/view/component/pageview/PageControl.h"
+#include "core/AssetLoader.h"
 
 #include "platform/display/Display.h"
 #include "platform/display/Image.h"
@@ -27,7 +28,7 @@ void PageControl::updateViewedData(game::model::Pages* pages) {
     control = std::make_shared<platform::Group>();
     control->y = h - 125;
     for (int page = 1; page <= pages->getPageCount(); ++page) {
-        auto dot = platform::Image::create(page == pages->getPageIndex() ? DOT_ACTIVE : DOT_INACTIVE, DOT_SIZE, DOT_SIZE);
+        auto dot = core::AssetLoader::instance().newImageRect(page == pages->getPageIndex() ? DOT_ACTIVE : DOT_INACTIVE, DOT_SIZE, DOT_SIZE);
         dot->x = (page - 1) * controlDistance;
         control->insert(dot);
     }

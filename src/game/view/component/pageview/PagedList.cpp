@@ -125,8 +125,8 @@ void PagedList::updateViewedData(const std::shared_ptr<game::model::Pages>& newM
     isInTransition = true;
     rebuilding = true;
     removePages();
-    // A page emptied by a change of the items gives way to the page before it.
-    if (!model->hasItemsOnCurrentPage()) model->decreasePageIndex();
+    // A page emptied by a change of the items gives way to the last page that still has items.
+    while (!model->hasItemsOnCurrentPage() && model->getPageIndex() > 1) model->decreasePageIndex();
     shownPageIndex = model->getPageIndex();
     currentPageItems = buildPage(shownPageIndex);
     currentPageItems->x = 0;
@@ -168,7 +168,7 @@ void PagedList::unloadCachedPages() {
 bool PagedList::touch(const platform::DisplayEvent& event) {
     const double w = contentWidth();
     if (event.phase == "began") {
-        touchStartPointX = event.x;
+        touchStartPointX = lastTouchX = event.x;
         lastTouchBeginTime = platform::Runtime::current().nowMs();
         if (platform::Display::exists()) platform::Display::current().input().setFocus(shared_from_this(), event.id);
         isFocus = true;
@@ -177,6 +177,7 @@ bool PagedList::touch(const platform::DisplayEvent& event) {
     }
     if (!isFocus) return false;
     if (event.phase == "moved") {
+        lastTouchX = event.x;
         if (isInTransition) return true;  // a page change moves the pages now
         const double dx = event.x - touchStartPointX;
         if (previousPageItems) previousPageItems->x = -w + dx;
@@ -281,6 +282,11 @@ void PagedList::endPageChange(Towards towards) {
         insert(previousPageItems);
     }
     isInTransition = false;
+    if (isFocus) {
+        // A finger still down follows from where it is now, not from where it began.
+        touchStartPointX = lastTouchX;
+        lastTouchBeginTime = platform::Runtime::current().nowMs();
+    }
     if (missedUpdate || shownPageIndex != model->getPageIndex()) {
         // Back in step with the model after what came during the change.
         missedUpdate = false;

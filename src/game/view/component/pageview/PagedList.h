@@ -107,6 +107,7 @@ private:
     std::optional<platform::TimerHandle> loadCachedPagesTimer;
     double spaceBetweenElements = 0;
     double touchStartPointX = 0;
+    double lastTouchX = 0;  // the finger's latest x during the current touch
     double lastTouchBeginTime = 0;
     bool isFocus = false;
     int shownPageIndex = 0;

@@ -1,4 +1,5 @@
 #include "game/view/element/3sliced/3Sliced.h"
+#include "core/AssetLoader.h"
 
 #include <algorithm>
 
@@ -69,12 +70,12 @@ void ThreeSliced::build() {
     const double w = *o.width, h = *o.height, cw = *o.cornerWidth;
     const std::string dir = IMAGE_DIRECTORY + *o.type + "/";
 
-    left_ = platform::Image::create(dir + "left.png", cw, h);
+    left_ = core::AssetLoader::instance().newImageRect(dir + "left.png", cw, h);
     insert(left_);
 
     const double middleWidth = std::max(w - 2 * cw, 0.0);
     if (resourceExists(dir + "fill.png")) {
-        middle_ = platform::Image::create(dir + "fill.png", middleWidth, h);
+        middle_ = core::AssetLoader::instance().newImageRect(dir + "fill.png", middleWidth, h);
     } else {
         auto rect = platform::Rect::create(middleWidth, h);
         const auto c = core::helper::colorHelper::getRGBAColor(*o.contentColor, *o.contentAlpha);
@@ -85,7 +86,7 @@ void ThreeSliced::build() {
     insert(middle_);
 
     // The cap mirrored: its right edge at the frame's right edge.
-    right_ = platform::Image::create(dir + "left.png", cw, h);
+    right_ = core::AssetLoader::instance().newImageRect(dir + "left.png", cw, h);
     right_->xScale = -1;
     right_->x = std::max(w, 2 * cw);
     insert(right_);

@@ -1,4 +1,5 @@
 #include "game/view/element/account/InputLine.h"
+#include "core/AssetLoader.h"
 
 #include "game/view/element/3sliced/3Sliced.h"
 
@@ -41,7 +42,7 @@ std::shared_ptr<InputLine> InputLine::create(const std::string& description, Inp
     line->inputGroup->insert(line->field);
     line->row->insert(line->inputGroup);
     for (auto* icon : {&line->okIcon, &line->xIcon}) {
-        *icon = platform::Image::create(std::string("game/assets/img/ui/settings/icons/") +
+        *icon = core::AssetLoader::instance().newImageRect(std::string("game/assets/img/ui/settings/icons/") +
                                             (icon == &line->okIcon ? "ok" : "x") + ".png",
                                         ICON_SIZE, ICON_SIZE);
         (*icon)->x = WIDTH + 5;

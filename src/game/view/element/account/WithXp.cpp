@@ -1,5 +1,7 @@
 #include "game/view/element/account/WithXp.h"
+#include "core/AssetLoader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Application.h"
@@ -54,11 +56,11 @@ void WithXp::build() {
     timerTag = core::helper::generateId();
     double barX = 0;
     if (*options.showLevel) {
-        emblem = platform::Image::create("game/assets/img/ui/account/xp/wappen.png", EMBLEM_W, EMBLEM_H);
+        emblem = core::AssetLoader::instance().newImageRect("game/assets/img/ui/account/xp/wappen.png", EMBLEM_W, EMBLEM_H);
         barX = EMBLEM_W - 23;
     }
     if (*options.showXp) {
-        barBackground = platform::Image::create("game/assets/img/ui/account/xp/background.png", BAR_WIDTH, BAR_HEIGHT);
+        barBackground = core::AssetLoader::instance().newImageRect("game/assets/img/ui/account/xp/background.png", BAR_WIDTH, BAR_HEIGHT);
         barBackground->x = barX;
         barBackground->y = BAR_Y;
         insert(barBackground);
@@ -128,7 +130,8 @@ void WithXp::animateGain(double newLevel, double newXp, double newXpMax, double 
     const LevelXp from = shown.value_or(LevelXp{});
     const bool below = target.level < from.level || (target.level == from.level && target.xp < from.xp);
     const bool reached = target.level == from.level && target.xp == from.xp;
-    if (!reached && (xpGained <= 0 || below)) {
+    const bool finite = std::isfinite(newLevel) && std::isfinite(newXp) && std::isfinite(newXpMax) && std::isfinite(xpGained);
+    if (!reached && (!finite || xpGained <= 0 || below)) {
         // Such a count could never reach its target.
         show(target);
         if (onComplete) onComplete();
@@ -151,7 +154,8 @@ void WithXp::animateGain(double newLevel, double newXp, double newXpMax, double 
                 if (onComplete) onComplete();
                 return;
             }
-            if (s.xp == s.xpMax && s.level < target.level) s = {s.level + 1, 0, target.xpMax};
+            // The next level, or the target's when it lies less than a whole level above.
+            if (s.xp == s.xpMax && s.level < target.level) s = {std::min(s.level + 1, target.level), 0, target.xpMax};
             if (s.level == target.level) s = {s.level, std::min(s.xp + step, target.xp), target.xpMax};
             else s = {s.level, std::min(s.xp + step, s.xpMax), s.xpMax};
             self->show(s);

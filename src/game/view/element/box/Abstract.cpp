@@ -1,4 +1,5 @@
 #include "game/view/element/box/Abstract.h"
+#include "core/AssetLoader.h"
 
 #include <algorithm>
 
@@ -97,7 +98,7 @@ void Abstract::updateMinDimensions() {
 std::string Abstract::imagePath(const std::string& file) const { return IMAGE_DIRECTORY + *options.type + "/" + file; }
 
 std::shared_ptr<platform::Image> Abstract::makeImage(const std::string& file, double w, double h, double px, double py) const {
-    auto image = platform::Image::create(imagePath(file), w, h);
+    auto image = core::AssetLoader::instance().newImageRect(imagePath(file), w, h);
     image->x = px;
     image->y = py;
     return image;

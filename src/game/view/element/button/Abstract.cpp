@@ -1,4 +1,5 @@
 #include "game/view/element/button/Abstract.h"
+#include "core/AssetLoader.h"
 
 #include <map>
 
@@ -32,12 +33,12 @@ void Abstract::build() {
     auto s = c.sheets.find(type);
     if (s == c.sheets.end())
         s = c.sheets
-                .emplace(type, platform::ImageSheet::create(SHEET_DIRECTORY + type + "." + imageType, sheetInfo->sheetOptions()))
+                .emplace(type, platform::ImageSheet::create(core::AssetLoader::instance().resolve(SHEET_DIRECTORY + type + "." + imageType).string(), sheetInfo->sheetOptions()))
                 .first;
     imageSheet = s->second;
     if (imageType == "jpg") {
         auto m = c.masks.find(type);
-        if (m == c.masks.end()) m = c.masks.emplace(type, SHEET_DIRECTORY + type + "_mask.jpg").first;
+        if (m == c.masks.end()) m = c.masks.emplace(type, core::AssetLoader::instance().newMask(SHEET_DIRECTORY + type + "_mask.jpg").string()).first;
         maskPath = m->second;
     }
 }

@@ -1,4 +1,5 @@
 #include "game/view/element/button/Resource.h"
+#include "core/AssetLoader.h"
 
 #include "core/helper/stringHelper.h"
 #include "core/widget/Number.h"
@@ -17,7 +18,7 @@ Resource::Resource(ResourceOptions o) : Text(o), resource(o.resource.value_or("f
 platform::DisplayObjectPtr Resource::makeLabel(const std::string& amount) {
     const InnerBox box = innerBox();
     auto group = platform::Group::create();
-    auto icon = platform::Image::create(ICON_DIRECTORY + resource + ".png", ICON_WIDTH, ICON_HEIGHT);
+    auto icon = core::AssetLoader::instance().newImageRect(ICON_DIRECTORY + resource + ".png", ICON_WIDTH, ICON_HEIGHT);
     core::widget::TextOptions t;
     t.fontSize = "header1";
     t.fontColor = options.fontColor;

@@ -1,6 +1,19 @@
 #include "game/view/element/button/Text.h"
 
+#include <any>
+#include <functional>
+#include <vector>
+
+#include "core/ClassRegistry.h"
+
 namespace game::view::element::button {
+
+// Built by name from the lobby (text, colour, press action); animator layouts build it through
+// AnimatorText.cpp.
+ORV_REGISTER_CLASS("game.view.element.button.Text", platform::DisplayObject,
+                   [](std::string text, std::string color, std::function<void()> onPress) {
+                       return Text::create({.color = std::move(color), .text = std::move(text), .onPress = std::move(onPress)});
+                   });
 
 namespace {
 template <class T>

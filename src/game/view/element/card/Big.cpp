@@ -1,4 +1,5 @@
 #include "game/view/element/card/Big.h"
+#include "core/AssetLoader.h"
 
 #include "platform/runtime/Runtime.h"
 
@@ -18,7 +19,7 @@ std::shared_ptr<Big> Big::create(std::shared_ptr<model::Card> model, bool frontI
 
 void Big::showBanner(const std::string& text) {
     if (banner) return;
-    banner = platform::Image::create("game/assets/img/ui/card/big/banner.png", 168, 162);
+    banner = core::AssetLoader::instance().newImageRect("game/assets/img/ui/card/big/banner.png", 168, 162);
     banner->x = getWidth() - 168 + 4;
     banner->y = -6;
     insert(banner);

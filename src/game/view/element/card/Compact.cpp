@@ -1,4 +1,5 @@
 #include "game/view/element/card/Compact.h"
+#include "core/AssetLoader.h"
 
 #include "platform/runtime/Runtime.h"
 
@@ -56,7 +57,7 @@ void Compact::highlightSpellTarget(bool state) {
     auto& transitions = platform::runtime().transitions();
     if (state && !spellHighlight) {
         setHighlight(false);
-        spellHighlight = platform::Image::create("game/assets/img/ui/card/compact/spellborder.png", 189.97, 243.35);
+        spellHighlight = core::AssetLoader::instance().newImageRect("game/assets/img/ui/card/compact/spellborder.png", 189.97, 243.35);
         spellHighlight->x = -31;
         spellHighlight->y = -33;
         spellHighlight->alpha = 0;
@@ -81,7 +82,7 @@ void Compact::highlightSpellTarget(bool state) {
 
 void Compact::setShadow(bool state) {
     if (state && !shadow) {
-        shadow = platform::Image::create("game/assets/img/ui/card/compact/shadow.png", 156, 209);
+        shadow = core::AssetLoader::instance().newImageRect("game/assets/img/ui/card/compact/shadow.png", 156, 209);
         shadow->x = -5;
         shadow->y = -5;
         shadow->alpha = 0;

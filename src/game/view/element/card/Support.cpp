@@ -49,7 +49,7 @@ std::string translate(const std::string& category, const std::string& key, const
 }
 
 std::shared_ptr<platform::Image> image(const std::string& path, double width, double height, double x, double y) {
-    auto img = platform::Image::create(path, width, height);
+    auto img = core::AssetLoader::instance().newImageRect(path, width, height);
     img->x = x;
     img->y = y;
     return img;

@@ -1,4 +1,5 @@
 #include "game/view/element/meters/CurvedSegmentMeter.h"
+#include "core/AssetLoader.h"
 
 namespace game::view::element::meters {
 
@@ -17,7 +18,7 @@ std::shared_ptr<CurvedSegmentMeter> CurvedSegmentMeter::create(std::string onIma
 
 void CurvedSegmentMeter::draw(int i, const std::string& imageName) {
     if (auto old = segments.find(i); old != segments.end() && old->second) old->second->removeSelf();
-    auto image = platform::Image::create(imageName, sizeX, sizeY);
+    auto image = core::AssetLoader::instance().newImageRect(imageName, sizeX, sizeY);
     // Bottom-centre on the ring's centre, turned clockwise about it.
     image->anchorX = 0.5;
     image->anchorY = 1;

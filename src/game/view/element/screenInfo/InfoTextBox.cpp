@@ -1,4 +1,5 @@
 #include "game/view/element/screenInfo/InfoTextBox.h"
+#include "core/AssetLoader.h"
 
 #include <cmath>
 
@@ -25,7 +26,7 @@ std::shared_ptr<InfoTextBox> InfoTextBox::create(InfoTextBoxOptions o) {
         const double dx = o.pointerPosition->x - o.position.x, dy = o.pointerPosition->y - o.position.y;
         const bool level = std::abs(dy) < th / 2, inLine = std::abs(dx) < tw / 2;
         if (level != inLine) {
-            ib->arrow = platform::Image::create("game/assets/img/ui/screenInfo/arrow.png", ARROW_WIDTH, ARROW_HEIGHT);
+            ib->arrow = core::AssetLoader::instance().newImageRect("game/assets/img/ui/screenInfo/arrow.png", ARROW_WIDTH, ARROW_HEIGHT);
             ib->arrow->anchorX = 0.5;
             ib->arrow->anchorY = 0;
             double cx, cy, length, rotation;

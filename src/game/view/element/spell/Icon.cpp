@@ -1,4 +1,5 @@
 #include "game/view/element/spell/Icon.h"
+#include "core/AssetLoader.h"
 
 #include "core/ProgrammingError.h"
 #include "core/helper.h"
@@ -62,7 +63,7 @@ void Icon::build() {
 
 void Icon::setImageMask(const std::string& newMask, double scaleX, double scaleY) {
     if (!image) return;
-    image->setMask(newMask);
+    image->setMask(core::AssetLoader::instance().newMask(newMask).string());
     image->maskScaleX = scaleX;
     image->maskScaleY = scaleY;
 }

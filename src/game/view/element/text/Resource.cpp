@@ -1,4 +1,5 @@
 #include "game/view/element/text/Resource.h"
+#include "core/AssetLoader.h"
 
 #include <cmath>
 
@@ -16,7 +17,7 @@ std::shared_ptr<Resource> Resource::create(double value, const std::string& type
                                                     .borderColor = options.borderColor});
     r->insert(r->text);
     const double w = options.iconWidth * options.iconScale, h = options.iconHeight * options.iconScale;
-    r->icon = platform::Image::create("game/assets/img/ui/resource/" + type + ".png", w, h);
+    r->icon = core::AssetLoader::instance().newImageRect("game/assets/img/ui/resource/" + type + ".png", w, h);
     r->icon->x = r->text->contentWidth();
     r->icon->y = (r->text->contentHeight() - h) / 2;
     r->insert(r->icon);

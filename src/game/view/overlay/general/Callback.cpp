@@ -9,8 +9,8 @@ namespace game::view::overlay::general {
 namespace {
 constexpr const char* HANDLE_KEY = "callbackHandle";
 
-std::map<std::int64_t, std::function<void()>>& registry() {
-    static std::map<std::int64_t, std::function<void()>> callbacks;
+std::map<std::int64_t, std::any>& registry() {
+    static std::map<std::int64_t, std::any> callbacks;
     return callbacks;
 }
 std::int64_t nextHandle = 1;
@@ -24,16 +24,23 @@ std::int64_t handleOf(const nlohmann::json& params, const std::string& key) {
 }
 }  // namespace
 
-nlohmann::json callbackParam(std::function<void()> callback) {
-    if (!callback) return nullptr;
+namespace detail {
+nlohmann::json registerHandle(std::any callback) {
     const std::int64_t handle = nextHandle++;
     registry()[handle] = std::move(callback);
     return {{HANDLE_KEY, handle}};
 }
 
-std::function<void()> callbackOf(const nlohmann::json& params, const std::string& key) {
+const std::any* findHandle(const nlohmann::json& params, const std::string& key) {
     auto it = registry().find(handleOf(params, key));
-    return it == registry().end() ? std::function<void()>() : it->second;
+    return it == registry().end() ? nullptr : &it->second;
+}
+}  // namespace detail
+
+nlohmann::json callbackParam(std::function<void()> callback) { return typedCallbackParam(std::move(callback)); }
+
+std::function<void()> callbackOf(const nlohmann::json& params, const std::string& key) {
+    return typedCallbackOf<std::function<void()>>(params, key);
 }
 
 void releaseCallbacks(const nlohmann::json& params, std::initializer_list<const char*> keys) {

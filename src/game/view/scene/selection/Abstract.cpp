@@ -3,6 +3,7 @@
 #include "game/model/Card.h"
 #include "game/model/Deck.h"
 #include "game/model/Hero.h"
+#include "game/view/overlay/general/Callback.h"
 #include "platform/display/Display.h"
 
 namespace game::view::scene::selection {
@@ -10,6 +11,10 @@ namespace game::view::scene::selection {
 Abstract::Abstract(std::string sceneName, nlohmann::json options)
     : AbstractWithBars(std::move(sceneName), options), defaultOptions(options.is_object() ? options : nlohmann::json::object()) {
     extendTutorialData({{"pagedList", [this] { return core::helper::tutorialHelper::TutorialMember(pagedList); }}});
+}
+
+nlohmann::json Abstract::chooseParam(ChooseFunction choose) {
+    return overlay::general::typedCallbackParam(std::move(choose));
 }
 
 std::optional<std::int64_t> Abstract::getItemId(const Item& item) const {
@@ -110,8 +115,12 @@ void Abstract::beforeShow(const platform::SceneEvent& event) {
     take("closeParams", nlohmann::json::object());
     take("title", "");
     if (!sceneOptions["title"].is_string()) sceneOptions["title"] = "";
-    if (params.contains("chooseText") && params.contains("onChoose") && params["chooseText"].is_string())
-        chooseText = params["chooseText"].get<std::string>();
+    if (params.contains("chooseText") && params["chooseText"].is_string()) {
+        if (auto choose = overlay::general::typedCallbackOf<ChooseFunction>(params, "onChoose")) {
+            chooseText = params["chooseText"].get<std::string>();
+            onChoose = std::move(choose);
+        }
+    }
     AbstractWithBars::beforeShow(event);
     refresh();
 }
@@ -133,6 +142,8 @@ void Abstract::onDestroy(const platform::SceneEvent& event) {
                                          platform::DisplayObjectPtr(pageButtonNext)})
         if (o) o->removeSelf();
     if (itemList) itemList->unsubscribe(this);
+    overlay::general::releaseCallbacks(params, {"onChoose"});
+    onChoose = nullptr;
     AbstractWithBars::onDestroy(event);
 }
 

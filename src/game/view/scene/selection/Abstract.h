@@ -2,8 +2,10 @@
 // A paged selection screen: the items of an observable list shown a fixed number per page in the
 // paged list, with page dots and previous and next arrows that show only with more than one page.
 // Each showing takes back, backParams, close, closeParams, title and filter (item id to a flag;
-// false hides the item) from its params, falling back to the construction options.
+// false hides the item) from its params, falling back to the construction options, and chooseText
+// with onChoose (a handle made by chooseParam) when both are given.
 #include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +23,10 @@ class Abstract : public AbstractWithBars,
 public:
     using Item = model::Pages::Item;
     using ItemList = model::Pages::ItemList;
+    using ChooseFunction = std::function<void(const Item&)>;
+
+    // The value of the `onChoose` param for `choose`; released when the scene is destroyed.
+    static nlohmann::json chooseParam(ChooseFunction choose);
 
     Abstract(std::string sceneName, nlohmann::json options = nlohmann::json::object());
 
@@ -61,7 +67,7 @@ protected:
     std::shared_ptr<element::button::Arrow> pageButtonPrevious, pageButtonNext;
     nlohmann::json params = nlohmann::json::object();
     const nlohmann::json defaultOptions;
-    std::function<void(const Item&)> onChoose;
+    ChooseFunction onChoose;
     std::optional<std::string> chooseText;
 
 private:

@@ -275,6 +275,65 @@ TEST_F(PagedListTest, RebuildOfAnEmptiedPageShowsThePageBefore) {
     EXPECT_EQ(shown(list->currentPageItems), (std::vector<int>{1, 2, 3}));
 }
 
+TEST_F(PagedListTest, AFilterThatRemovesPagesShowsTheNewLastPage) {
+    struct Case {
+        int left;        // items left of 16 (pages of 4) while page 4 is shown
+        int page;        // the page shown after the rebuild
+        std::vector<int> items;
+    };
+    for (const auto& c : {Case{13, 4, {13}}, Case{5, 2, {5}}, Case{3, 1, {1, 2, 3}}, Case{0, 1, {}}}) {
+        SCOPED_TRACE(c.left);
+        makeList(16);
+        auto dots = PageControl::create(screen->model);
+        for (int i = 0; i < 3; ++i) {
+            screen->model->increasePageIndex();
+            rt->advance(400);
+        }
+        ASSERT_EQ(screen->model->getPageIndex(), 4);
+        screen->model->deleteAllItems();
+        std::vector<Pages::Item> fewer;
+        for (int i = 1; i <= c.left; ++i) fewer.push_back(std::make_shared<Thing>(i));
+        screen->model->addItems(fewer);
+        list->updateViewedData(screen->model);
+        rt->advance(20);
+        EXPECT_EQ(screen->model->getPageIndex(), c.page);
+        EXPECT_EQ(list->getShownPageIndex(), c.page);
+        EXPECT_EQ(shown(list->currentPageItems), c.items);
+        // One dot per page, the shown page's active.
+        const int pages = (c.left + 3) / 4;
+        ASSERT_TRUE(dots->getControl());
+        ASSERT_EQ(dots->getControl()->numChildren(), pages);
+        for (int i = 1; i <= pages; ++i) {
+            auto dot = std::static_pointer_cast<platform::Image>(dots->getControl()->child(i));
+            EXPECT_EQ(dot->filePath(), i == c.page ? PageControl::DOT_ACTIVE : PageControl::DOT_INACTIVE) << i;
+        }
+        dots->removeSelf();
+        list->removeSelf();
+        list.reset();
+    }
+}
+
+TEST_F(PagedListTest, AFingerDownDuringAPageChangeFollowsFromWhereItIsWhenTheChangeEnds) {
+    makeList(12);
+    list->loadCachedPages(0);
+    rt->advance(40);
+    display->input().injectTouch("began", 500, 300);
+    screen->gotoNextPage();  // an arrow while the finger is down
+    rt->advance(200);
+    display->input().injectTouch("moved", 300, 300);  // during the change: the change moves the pages
+    rt->advance(250);
+    ASSERT_FALSE(list->getIsInTransition());
+    EXPECT_DOUBLE_EQ(list->currentPageItems->x, 0);
+    display->input().injectTouch("moved", 310, 300);
+    EXPECT_DOUBLE_EQ(list->currentPageItems->x, 10);
+    EXPECT_DOUBLE_EQ(list->getPreviousPageItems()->x, -1024 + 10);
+    // A short release from there springs back to page 2.
+    display->input().injectTouch("ended", 310, 300);
+    rt->advance(300);
+    EXPECT_EQ(screen->model->getPageIndex(), 2);
+    EXPECT_DOUBLE_EQ(list->currentPageItems->x, 0);
+}
+
 TEST_F(PagedListTest, EarlyTouchBuildsTheNeighboursOnTheNextFrame) {
     makeList(10);
     list->loadCachedPages(100);

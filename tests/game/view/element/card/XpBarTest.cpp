@@ -75,6 +75,48 @@ TEST_F(XpBarTest, ALevelUpToAnEmptyLevelLeavesTheBarFull) {
     for (const auto& s : state(*bar)) EXPECT_EQ(s, std::make_pair(true, 0.0));
 }
 
+TEST_F(XpBarTest, LongAndFractionalLevelJumpsEndOnTheTargetOnce) {
+    struct Case {
+        double toLevel;
+        int toStep;
+        double toXp;
+    };
+    // From level 1, step 4 of 5 at 50 %.
+    for (const Case c : {Case{1000, 3, 40}, Case{4.5, 2, 30}, Case{1e300, 5, 90}}) {
+        SCOPED_TRACE(c.toLevel);
+        auto bar = XpBar::create({owned(1, 4, 5, 50), false, false, false});
+        auto target = owned(1, c.toStep, 5, c.toXp);
+        target->base.level.set(c.toLevel);
+        int done = 0;
+        bar->animateChange(target, [&] { ++done; });
+        // At most a few full cycles of 5 steps, 700 ms each, and the last level's own fills.
+        const double bound = (XpBar::MAX_LEVEL_CYCLES + 1) * 5 * XpBar::FULL_STEP_MS + 100;
+        for (double t = 0; t < bound && done == 0; t += 100) advance(100);
+        EXPECT_EQ(done, 1);
+        advance(5000);
+        EXPECT_EQ(done, 1);
+        const auto s = state(*bar);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(s[i].first, i < c.toStep) << i;
+            if (i < c.toStep - 1) {
+                EXPECT_NEAR(s[i].second, 0, 1e-9) << i;
+            }
+        }
+        EXPECT_NEAR(s[c.toStep - 1].second, c.toXp / 100 - 1, 1e-9);
+    }
+}
+
+TEST_F(XpBarTest, ServerValuesOutOfRangeDrawABoundedBar) {
+    // A negative or huge maximum, a huge step count: no negative fill, no endless row of steps.
+    auto bar = XpBar::create({owned(1, 2, 5, 30, -50), false, false, false});
+    EXPECT_NEAR(state(*bar)[1].second, -1, 1e-9);
+    auto huge = std::make_shared<game::model::card::Inventory>(nlohmann::json{
+        {"cardId", 4}, {"level", 1}, {"step", 1e30}, {"stepMax", 1e30}, {"xp", 500}, {"xpMax", 100}});
+    bar = XpBar::create({huge, false, false, false});
+    EXPECT_EQ(bar->stepImages().size(), static_cast<std::size_t>(XpBar::MAX_STEPS));
+    for (const auto& st : state(*bar)) EXPECT_EQ(st, std::make_pair(true, 0.0));
+}
+
 TEST_F(XpBarTest, NoChangeQueuesNothingAndCompletesAtOnce) {
     auto bar = XpBar::create({owned(1, 2, 5, 30), false, false, false});
     bool done = false;

@@ -30,6 +30,7 @@ TEST(HudGalleryTest, RendersTheHudAndEachGeneralDialogHeadless) {
     const auto backdrop = pixelAt(hud.get(), 700, 470);
     EXPECT_NEAR(backdrop.r, 0.16 * 255, 3);
     EXPECT_NEAR(backdrop.b, 0.28 * 255, 3);
+    EXPECT_EQ(run.missingImages("game/assets/img/ui/"), std::set<std::string>{});
 
     for (const auto& name : HudGallery::dialogNames()) {
         ASSERT_TRUE(HudGallery::openDialog(name));

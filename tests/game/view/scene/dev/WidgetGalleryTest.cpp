@@ -26,6 +26,14 @@ TEST(WidgetGalleryTest, RendersHeadlessToAPng) {
     // The red middle button is red.
     const auto red = pixelAt(shot.get(), 20 + 2 * 270 + 10, 110);
     EXPECT_GT(red.r, red.g + 40);
+    // The input line's three-slice frame (900, 262, 300 x 37) is light inside, in its caps and its
+    // middle, so that the black text typed into it reads.
+    for (const int x : {915, 1050, 1185}) {
+        const auto inside = pixelAt(shot.get(), x, 262 + 18);
+        EXPECT_GT(0.299 * inside.r + 0.587 * inside.g + 0.114 * inside.b, 180) << x;
+    }
+    // Every piece of UI art the widgets ask for exists.
+    EXPECT_EQ(run.missingImages("game/assets/img/ui/"), std::set<std::string>{});
 }
 
 }  // namespace

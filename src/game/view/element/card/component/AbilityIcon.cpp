@@ -1,4 +1,5 @@
 #include "game/view/element/card/component/AbilityIcon.h"
+#include "core/AssetLoader.h"
 
 namespace game::view::element::card::component {
 
@@ -12,7 +13,7 @@ std::shared_ptr<AbilityIcon> AbilityIcon::create(const std::string& abilityName,
                             std::string::npos)
         name = "invalid";
     const std::string type = cardType == "big" ? "big" : "compact";
-    icon->image = platform::Image::create(
+    icon->image = core::AssetLoader::instance().newImageRect(
         "game/assets/img/ui/card/" + type + "/" + name + (inactiveState ? "_inactive" : "") + ".png", size, size);
     icon->insert(icon->image);
     return icon;

@@ -1,4 +1,5 @@
 #include "game/view/element/card/component/AbstractValue.h"
+#include "core/AssetLoader.h"
 
 #include "core/helper.h"
 #include "core/helper/colorHelper.h"
@@ -84,7 +85,7 @@ void AbstractValue::switchImage(const std::string& path, bool instant) {
             transitions.to(old, std::move(p));
         }
     }
-    background = platform::Image::create(path, options_.width, options_.height);
+    background = core::AssetLoader::instance().newImageRect(path, options_.width, options_.height);
     if (dimmed_) background->setFilter({DESATURATE, {{"intensity", static_cast<float>(DIMMED_DESATURATION)}}});
     content().insert(1, background);
     if (text) text->toFront();

@@ -1,4 +1,5 @@
 #include "game/view/element/card/component/XpBar.h"
+#include "core/AssetLoader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +17,18 @@ struct CardState {
     double level = 0;
 };
 
+// A whole count from a server value, within [low, high]; `otherwise` when it is no finite number.
+int wholeIn(const std::optional<double>& value, int otherwise, int low, int high) {
+    if (!value || !std::isfinite(*value)) return otherwise;
+    return static_cast<int>(std::clamp(std::floor(*value), double(low), double(high)));
+}
+
 CardState read(const model::card::Inventory& card) {
     CardState s;
-    s.step = static_cast<int>(card.step.get().value_or(1));
-    s.fraction = card.getXpPercent() / 100.0;
-    s.level = card.base.level.get().value_or(0);
+    s.step = wholeIn(card.step.get(), 1, 0, XpBar::MAX_STEPS);
+    s.fraction = std::clamp(card.getXpPercent() / 100.0, 0.0, 1.0);
+    const double level = card.base.level.get().value_or(0);
+    s.level = std::isfinite(level) ? level : 0;
     return s;
 }
 }  // namespace
@@ -39,24 +47,24 @@ void XpBar::build() {
     step = s.step;
     fraction = s.fraction;
     level = s.level;
-    stepMax = std::max(0, static_cast<int>(params_.model->stepMax.get().value_or(1)));
+    stepMax = wholeIn(params_.model->stepMax.get(), 1, 0, MAX_STEPS);
 
     std::shared_ptr<platform::Image> background;
     if (params_.isBig) {
         folder_ = "game/assets/img/ui/card/big/";
-        background = platform::Image::create(folder_ + "xpbar.png", 690, 92);
+        background = core::AssetLoader::instance().newImageRect(folder_ + "xpbar.png", 690, 92);
         background->x = -23;
         background->y = -23;
         stepW_ = 99, stepH_ = 30, firstX_ = 8, firstY_ = 8, gap_ = 7;
     } else {
         folder_ = "game/assets/img/ui/card/compact/";
-        background = platform::Image::create(folder_ + "xpbar.png", 142, 16);
+        background = core::AssetLoader::instance().newImageRect(folder_ + "xpbar.png", 142, 16);
         stepW_ = 21, stepH_ = 10, firstX_ = 3, firstY_ = 3, gap_ = 2;
     }
     insert(background);
-    const std::string mask = folder_ + "xpstep_mask.png";
+    const std::string mask = core::AssetLoader::instance().newMask(folder_ + "xpstep_mask.png").string();
     for (int i = 0; i < stepMax; ++i) {
-        auto img = platform::Image::create(folder_ + "xpstep.png", stepW_, stepH_);
+        auto img = core::AssetLoader::instance().newImageRect(folder_ + "xpstep.png", stepW_, stepH_);
         img->x = firstX_ + i * (stepW_ + gap_);
         img->y = firstY_;
         img->setMask(mask);
@@ -64,8 +72,8 @@ void XpBar::build() {
         steps_.push_back(img);
     }
     if (params_.shouldShowTeasers) {
-        upgradeTeaser_ = platform::Image::create(folder_ + "xpstep.png", stepW_, stepH_);
-        bonusTeaser_ = platform::Image::create(folder_ + "xpstepgreen.png", stepW_, stepH_);
+        upgradeTeaser_ = core::AssetLoader::instance().newImageRect(folder_ + "xpstep.png", stepW_, stepH_);
+        bonusTeaser_ = core::AssetLoader::instance().newImageRect(folder_ + "xpstepgreen.png", stepW_, stepH_);
         for (const auto& t : {upgradeTeaser_, bonusTeaser_}) {
             t->x = firstX_;
             t->y = firstY_;
@@ -162,7 +170,7 @@ void XpBar::queueFill(int stepIndex, double from, double to, bool clears) {
     std::weak_ptr<XpBar> weak = std::static_pointer_cast<XpBar>(shared_from_this());
     platform::TransitionParams p;
     p.properties = {{"maskX", maskOffset(to)}};
-    p.time = FULL_STEP_MS * (to - from);
+    p.time = FULL_STEP_MS * std::max(0.0, to - from);
     p.transition = "linear";
     if (clears)
         p.onComplete = [weak] {
@@ -190,8 +198,11 @@ void XpBar::animateChange(const std::shared_ptr<model::card::Inventory>& newCard
     double start = fraction;
     bool queued = false;
     const bool newLevelEmpty = next.step == 1 && next.fraction == 0;
-    for (double lv = level; lv < next.level; lv += 1) {
-        const bool lastLevel = lv + 1 >= next.level;
+    // Levels passed, counted in whole levels; a long jump shows its last few level-ups only.
+    const double levelsPassed = std::floor(next.level) - std::floor(level);
+    const int levelUps = levelsPassed > 0 ? static_cast<int>(std::min<double>(levelsPassed, MAX_LEVEL_CYCLES)) : 0;
+    for (int n = 1; n <= levelUps; ++n) {
+        const bool lastLevel = n == levelUps;
         for (int i = cur; i <= last; ++i) {
             const bool clears = i == last && !(lastLevel && newLevelEmpty);
             queueFill(i, start, 1, clears);

@@ -26,6 +26,10 @@ public:
     static constexpr double FULL_STEP_MS = 700;
     static constexpr int BONUS_BLINKS = 3;
     static constexpr double TEASER_FADE_MS = 400;
+    // At most this many full level cycles are animated for any jump in level.
+    static constexpr int MAX_LEVEL_CYCLES = 3;
+    // Step images a bar holds at most, whatever the server's stepMax.
+    static constexpr int MAX_STEPS = 64;
 
     static std::shared_ptr<XpBar> create(XpBarParams params);
     explicit XpBar(XpBarParams params);

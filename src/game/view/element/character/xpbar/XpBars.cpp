@@ -1,5 +1,6 @@
 // The player's experience bars.
 #include <any>
+#include "core/AssetLoader.h"
 #include <cmath>
 
 #include "core/ClassRegistry.h"
@@ -22,12 +23,12 @@ void Abstract::build(const std::shared_ptr<model::Character>& model, XpBarOption
         options.bar.value_or(XpBarImage{"game/assets/img/ui/character/xpbar/big/background.png", 446, 40});
     const XpBarImage fillImage =
         options.fill.value_or(XpBarImage{"game/assets/img/ui/character/xpbar/big/fill.png", 430, 25});
-    bar = platform::Image::create(barImage.image, barImage.width, barImage.height);
+    bar = core::AssetLoader::instance().newImageRect(barImage.image, barImage.width, barImage.height);
     insert(bar);
     fillContainer = platform::Container::create(fillImage.width, fillImage.height);
     fillContainer->x = (barImage.width - fillImage.width) / 2;
     fillContainer->y = (barImage.height - fillImage.height) / 2;
-    fill = platform::Image::create(fillImage.image, fillImage.width, fillImage.height);
+    fill = core::AssetLoader::instance().newImageRect(fillImage.image, fillImage.width, fillImage.height);
     fillContainer->insert(fill);
     const double shown = std::floor(fillImage.width * model->getXpPercent() / 100.0);
     fillContainer->setWidth(shown);

@@ -1,4 +1,5 @@
 #include "game/view/element/content/list/Box.h"
+#include "core/AssetLoader.h"
 
 #include "core/ProgrammingError.h"
 #include "core/helper.h"
@@ -13,7 +14,7 @@ std::shared_ptr<Box> Box::create(const std::string& title) {
 }
 
 void Box::build(const std::string& title) {
-    background = platform::Image::create("game/assets/img/ui/content/list/box.png", WIDTH, HEIGHT);
+    background = core::AssetLoader::instance().newImageRect("game/assets/img/ui/content/list/box.png", WIDTH, HEIGHT);
     insert(background);
     titleText = core::widget::Text::create(title, {.width = 225,
                                                    .height = 50,
@@ -52,7 +53,7 @@ void Box::setResourceButton(double value, const std::string& resource, std::func
 
 void Box::showSofthint() {
     if (!button) throw core::ProgrammingError("content.list.Box.showSofthint: the box has no button");
-    auto frame = platform::Image::create("game/assets/img/ui/tutorial/softhint/buttonText.png", 335, 110);
+    auto frame = core::AssetLoader::instance().newImageRect("game/assets/img/ui/tutorial/softhint/buttonText.png", 335, 110);
     frame->x = button->x + (button->contentWidth() - 335) / 2;
     frame->y = button->y + (button->contentHeight() - 110) / 2 - 2;
     insert(frame);

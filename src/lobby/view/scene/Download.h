@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+
+#include "core/application/view/Scene.h"
+#include "core/widget/ProgressView.h"
+#include "core/widget/Text.h"
+
+namespace lobby::view::scene {
+
+// The mandatory download: the splash background, the text "download"/"mandatory" and a loading
+// bar that follows the bytes of the finished files against all missing bytes.
+class Download : public core::application::view::Scene {
+public:
+    Download() : Scene("lobby", "download") {}
+
+    core::widget::ProgressView bar;
+    std::shared_ptr<core::widget::Text> progress;
+
+protected:
+    void onCreate(const platform::SceneEvent& event) override;
+    void onDestroy(const platform::SceneEvent& event) override;
+
+private:
+    std::weak_ptr<core::application::Model> model_;
+    std::function<void()> removeResumeListener_;
+};
+
+}  // namespace lobby::view::scene

@@ -1,0 +1,66 @@
+#include "lobby/view/scene/New.h"
+
+#include "core/Application.h"
+#include "core/application/view/Manager.h"
+#include "core/helper.h"
+#include "core/widget/Button.h"
+#include "gameconfig.h"
+#include "lobby/Application.h"
+#include "lobby/controller/Account.h"
+#include "lobby/model/Config.h"
+#include "platform/display/Display.h"
+
+namespace lobby::view::scene {
+
+void New::onCreate(const platform::SceneEvent& event) {
+    Scene::onCreate(event);
+    const auto& display = platform::Display::current();
+    const double w = display.contentWidth();
+    std::weak_ptr<New> weak = std::static_pointer_cast<New>(shared_from_this());
+    core::animator::DataBinding binding;
+    binding["startButton"] = {{"buttonText", Application::translate("splashNew", "start")},
+                              {"onPress", std::function<void()>([weak] {
+                                   if (auto self = weak.lock()) self->start();
+                               })}};
+    binding["loginButton"] = {{"buttonText", Application::translate("login", "submitButton")},
+                              {"onPress", std::function<void()>([weak] {
+                                   if (auto self = weak.lock()) self->openLogin(true);
+                               })}};
+    binding["global"] = {{"backgroundX", (w - 1367) / 2}, {"buttonsX", w / 2 - 270}, {"betaX", w / 2 - 200}};
+    layout = core::animator::Animator::create(LAYOUT, std::move(binding));
+    view()->insert(layout);
+    if (getModel<model::Config>("config")->isBeta) layout->startEffectGroup("beta");
+}
+
+void New::deactivateButtons() {
+    for (const char* name : {"startButton", "loginButton"})
+        if (auto button = std::dynamic_pointer_cast<core::widget::Button>(layout->getDisplayObject(name))) button->deactivate();
+}
+
+void New::openLogin(bool hasPassword) {
+    auto gameApp = core::gameApplication();
+    if (!gameApp || !core::helper::isModuleAvailable(std::string("game.view.overlay.") + LOGIN_OVERLAY)) return;
+    core::application::layer::OverlayOptions options;
+    options.params = {{"title", Application::translate("login", "titleLogin")}, {"hasPassword", hasPassword}};
+    if (!hasPassword) options.params["description"] = Application::translate("login", "descriptionCreate");
+    gameApp->view->showOverlay(LOGIN_OVERLAY, std::move(options));
+}
+
+void New::start() {
+    deactivateButtons();
+    auto lobbyApp = app();
+    if (!lobbyApp) return;
+    if (getModel<model::Config>("config")->isBeta) {
+        openLogin(false);
+        return;
+    }
+    if (gameconfig().defaultRound) {
+        if (auto account = lobbyApp->getController<controller::Account>("account")) account->createAccount();
+        return;
+    }
+    core::application::view::RedirectOptions options;
+    options.params = {{"initialCreate", true}};
+    lobbyApp->view->redirect("dev", std::move(options));
+}
+
+}  // namespace lobby::view::scene

@@ -1,0 +1,30 @@
+#pragma once
+// Shown to a device without an account: the splash layout "splash/New" with its start and login
+// buttons. Outside the closed beta the start creates a device account (with a default world) or
+// leads to "dev" to create one; in the beta it opens the login overlay without a password.
+#include <memory>
+
+#include "core/animator/Animator.h"
+#include "core/application/view/Scene.h"
+
+namespace lobby::view::scene {
+
+class New : public core::application::view::Scene {
+public:
+    static constexpr const char* LAYOUT = "game/config/animator/splash/New.json";
+    static constexpr const char* LOGIN_OVERLAY = "settings.account.Login";
+
+    New() : Scene("lobby", "new") {}
+
+    std::shared_ptr<core::animator::Animator> layout;
+
+protected:
+    void onCreate(const platform::SceneEvent& event) override;
+
+private:
+    void start();
+    void openLogin(bool hasPassword);
+    void deactivateButtons();
+};
+
+}  // namespace lobby::view::scene

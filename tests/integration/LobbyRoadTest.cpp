@@ -1,0 +1,449 @@
+// The lobby's road against the devserver, through the real start-up on the manual clock: look-up,
+// version check, configuration, mandatory download, device login, character choice and the
+// hand-over to the game; and the roads that end elsewhere (maintenance, a device without account,
+// the character table, transport failures).
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "HttpServer.h"
+#include "Startup.h"
+#include "core/application/view/Manager.h"
+#include "core/widget/Text.h"
+#include "lobby/controller/Account.h"
+#include "lobby/controller/Application.h"
+#include "lobby/model/Account.h"
+#include "lobby/model/Download.h"
+#include "lobby/model/Service.h"
+#include "lobby/view/component/NoConnection.h"
+#include "lobby/view/scene/Characters.h"
+#include "lobby/view/scene/Dev.h"
+#include "lobby/view/scene/Main.h"
+#include "lobby/view/scene/New.h"
+#include "platform/scene/SceneManager.h"
+#include "support/Pump.h"
+
+namespace {
+
+using devserver::LobbyMethods;
+
+const std::vector<std::string> ROAD_METHODS = {"Application.validateVersion", "Application.getConfig",
+                                               "Account.loginDevice",         "Account.resetBadges",
+                                               "Character.getList",           "Character.login",
+                                               "Character.create",            "Account.createAccount"};
+
+class LobbyRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataRoot = std::filesystem::temp_directory_path() / ("orv-road-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataRoot);
+        std::filesystem::create_directories(dataRoot / "documents");
+        config.environment = "dev";
+        config.version = "1.0.0";
+        connection::lobby().setSession("");
+        connection::game().setSession("");
+        connection::game().setUrl("");
+    }
+    void TearDown() override {
+        stopClient();
+        if (server) server->stop();
+        std::filesystem::remove_all(dataRoot);
+    }
+    void startServer(std::string defaultWorld = "w1") {
+        server = std::make_unique<devserver::HttpServer>(devserver::HttpServerOptions{.defaultWorld = std::move(defaultWorld)});
+        ASSERT_TRUE(server->start());
+        config.lookUpServerUrl = server->lookUpBaseUrl();
+    }
+    void startClient() {
+        engine = std::make_unique<platform::Engine>(platform::EngineOptions{.graphics = false,
+                                                                            .manualClock = true,
+                                                                            .resourceDir = ORV_RESOURCE_DIR,
+                                                                            .dataRoot = dataRoot,
+                                                                            .audioDriver = "dummy",
+                                                                            .device = {.locale = "en_US"}});
+        startup = ::startClient(*engine, config);
+    }
+    void stopClient() {
+        startup.reset();
+        core::suspendResumeHandler().reset();
+        core::lobbyApplication().reset();
+        core::gameApplication().reset();
+        core::globalEvent().clear();
+        lobby::controller::Application::removeNoConnectionScreen();
+        connection::lobby().setSession("");
+        engine.reset();
+    }
+    void writeIdentifier(const std::string& id) {
+        std::ofstream(dataRoot / "documents" / "identifier.txt", std::ios::binary) << id;
+    }
+    std::optional<std::string> readIdentifier() const {
+        std::ifstream in(dataRoot / "documents" / "identifier.txt", std::ios::binary);
+        if (!in) return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool pumpUntil(const std::function<bool()>& done, double realMs = 8000, double stepMs = 10) {
+        return testsupport::pumpUntil(engine->runtime(), done, realMs, stepMs);
+    }
+    void settle(double realMs = 300) { pumpUntil([] { return false; }, realMs); }
+    std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }
+    // The road's lobby methods in the order the devserver received them.
+    std::vector<std::string> roadMethods() const {
+        // Requests on parallel connections may arrive in any order: the request ids give the order
+        // in which the client sent them.
+        std::vector<std::pair<std::int64_t, std::string>> sent;
+        for (const auto& c : server->calls()) {
+            const std::string m = c.request.is_object() ? c.request.value("method", "") : "";
+            if (std::find(ROAD_METHODS.begin(), ROAD_METHODS.end(), m) != ROAD_METHODS.end())
+                sent.emplace_back(c.request.value("id", std::int64_t{0}), m);
+        }
+        std::stable_sort(sent.begin(), sent.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> out;
+        for (auto& [id, m] : sent) out.push_back(m);
+        return out;
+    }
+    nlohmann::json lastParams(const std::string& method) const {
+        const auto calls = server->callsOf(method);
+        return calls.empty() ? nlohmann::json() : calls.back().request.value("params", nlohmann::json());
+    }
+    std::shared_ptr<lobby::controller::Account> accountController() const {
+        return core::lobbyApplication()->getController<lobby::controller::Account>("account");
+    }
+    static bool isHex32(const std::string& s) { return std::regex_match(s, std::regex("[0-9a-f]{32}")); }
+
+    std::unique_ptr<devserver::HttpServer> server;
+    std::filesystem::path dataRoot;
+    std::unique_ptr<platform::Engine> engine;
+    GameConfig config;
+    std::shared_ptr<Startup> startup;
+};
+
+TEST_F(LobbyRoad, GoesFromTheLookUpToTheGameWithTheFirstCharacterOfTheDefaultWorld) {
+    startServer("w1");
+    writeIdentifier("device-1");
+    // The first listed character lives on another world: the one on the default world is logged in.
+    server->lobby().addAccount("device-1", {{7, "Ada", "de", "w9"}, {8, "Bea", "de", "w1"}, {9, "Cid", "de", "w1"}});
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
+    settle(100);
+
+    EXPECT_EQ(roadMethods(), (std::vector<std::string>{"Application.validateVersion", "Application.getConfig",
+                                                       "Account.loginDevice", "Account.resetBadges", "Character.getList",
+                                                       "Character.login"}));
+    EXPECT_EQ(lastParams("Application.validateVersion"), (nlohmann::json{{"version", "1.0.0"}}));
+    EXPECT_FALSE(server->callsOf("Application.getConfig")[0].request.contains("params"));
+    const auto fields = lastParams("Account.loginDevice");
+    EXPECT_EQ(fields["identifier"], "device-1");
+    EXPECT_EQ(fields["country"], "de");  // the desktop runs as the simulator
+    EXPECT_EQ(fields["deviceType"], "simulator");
+    EXPECT_TRUE(fields["deviceName"].is_string());
+    EXPECT_EQ(lastParams("Account.resetBadges"), (nlohmann::json{{"deviceIdentifier", "device-1"}}));
+    EXPECT_EQ(lastParams("Character.getList"), nlohmann::json::object());
+    EXPECT_EQ(lastParams("Character.login"), (nlohmann::json{{"characterId", 8}, {"shard", "de"}, {"world", "w1"}}));
+    // The account session of the login is sent from then on.
+    const std::string accountSession = server->callsOf("Character.getList")[0].request["session"];
+    EXPECT_TRUE(isHex32(accountSession)) << accountSession;
+    EXPECT_EQ(server->callsOf("Character.login")[0].request["session"], accountSession);
+
+    EXPECT_EQ(connection::game().server.getUrl(), server->gameUrl());
+    EXPECT_TRUE(isHex32(connection::game().session)) << connection::game().session;
+    auto account = core::lobbyApplication()->getModel<lobby::model::Account>("account");
+    ASSERT_NE(account->currentCharacter, nullptr);
+    EXPECT_EQ(account->currentCharacter->name, "Bea");
+    EXPECT_EQ(account->characters.getCount(), 3);
+    EXPECT_EQ(core::lobbyApplication()->getModel<lobby::model::Download>("download")->downloadStatus.get(),
+              lobby::model::Download::DONE);
+    EXPECT_EQ(engine->alerts().openCount(), 0u);
+}
+
+TEST_F(LobbyRoad, TheTutorialsNameChangeRenamesTheCurrentCharacterInBothApplications) {
+    startServer("w1");
+    writeIdentifier("device-6");
+    server->lobby().addAccount("device-6", {{8, "Bea", "de", "w1"}});
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main" && core::gameApplication()->initialized; })) << scene();
+    std::vector<std::string> errors;
+    bool renamed = false;
+    accountController()->changeNameTutorial("x", [&] { renamed = true; }, [&](const std::string& code) { errors.push_back(code); });
+    ASSERT_TRUE(pumpUntil([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, (std::vector<std::string>{"name_invalid"}));
+    accountController()->changeNameTutorial("Zed", [&] { renamed = true; });
+    ASSERT_TRUE(pumpUntil([&] { return renamed; }));
+    EXPECT_EQ(lastParams("Character.changeNameTutorial"),
+              (nlohmann::json{{"characterId", 8}, {"shard", "de"}, {"world", "w1"}, {"newCharacterName", "Zed"}}));
+    EXPECT_EQ(core::lobbyApplication()->getModel<lobby::model::Account>("account")->currentCharacter->name, "Zed");
+    EXPECT_EQ(core::gameApplication()->getModel<game::model::Character>("character")->name.get(), "Zed");
+    EXPECT_EQ(server->lobby().charactersOf("device-6")[0].name, "Zed");
+}
+
+TEST_F(LobbyRoad, WithoutACharacterOnTheDefaultWorldOneIsCreatedThere) {
+    startServer("w1");
+    writeIdentifier("device-2");
+    server->lobby().addAccount("device-2", {{7, "Ada", "de", "w9"}});
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
+    EXPECT_TRUE(server->callsOf("Character.login").empty());
+    EXPECT_EQ(lastParams("Character.create"), (nlohmann::json{{"shard", "de"}, {"world", "w1"}}));
+    const auto chars = server->lobby().charactersOf("device-2");
+    ASSERT_EQ(chars.size(), 2u);
+    auto current = core::lobbyApplication()->getModel<lobby::model::Account>("account")->currentCharacter;
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->id, chars[1].id);
+    EXPECT_EQ(current->round, "w1");
+}
+
+TEST_F(LobbyRoad, MaintenanceNowShowsTheMaintenanceSceneAndLoadsNoConfiguration) {
+    startServer();
+    server->setService(0);
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.maintenance"; })) << scene();
+    settle();
+    EXPECT_TRUE(server->callsOf("Application.getConfig").empty());
+    EXPECT_TRUE(server->callsOf("Account.loginDevice").empty());
+    EXPECT_EQ(scene(), "lobby.maintenance");
+}
+
+TEST_F(LobbyRoad, ADeviceWithoutAccountShowsNewWhoseStartCreatesTheAccountAndRestartsIntoTheGame) {
+    startServer("w1");
+    server->lobby().setOptions({.registerUnknownDevices = false});
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.new"; })) << scene();
+    auto newScene = std::dynamic_pointer_cast<lobby::view::scene::New>(core::lobbyApplication()->view->getScene("new"));
+    ASSERT_NE(newScene, nullptr);
+    auto start = std::dynamic_pointer_cast<core::widget::Button>(newScene->layout->getDisplayObject("startButton"));
+    auto login = std::dynamic_pointer_cast<core::widget::Button>(newScene->layout->getDisplayObject("loginButton"));
+    ASSERT_TRUE(start && login);
+    EXPECT_TRUE(start->isActive());
+    start->triggerPressEvent();
+    EXPECT_FALSE(start->isActive());
+    EXPECT_FALSE(login->isActive());
+
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; }, 12000)) << scene();
+    const auto identifier = readIdentifier();
+    ASSERT_TRUE(identifier && !identifier->empty());
+    EXPECT_EQ(lastParams("Account.createAccount")["identifier"], *identifier);
+    EXPECT_EQ(roadMethods(), (std::vector<std::string>{"Application.validateVersion", "Application.getConfig",
+                                                       "Account.loginDevice", "Account.createAccount",
+                                                       "Application.validateVersion", "Application.getConfig",
+                                                       "Account.loginDevice", "Account.resetBadges", "Character.getList",
+                                                       "Character.create"}));
+}
+
+TEST_F(LobbyRoad, WithoutDefaultWorldTheCharacterTableLogsInTheTappedRowOnce) {
+    startServer("");
+    writeIdentifier("device-3");
+    server->lobby().addAccount("device-3", {{7, "Ada", "de", 696}, {8, "Bea", "de", 698}});
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.characters"; })) << scene();
+    auto table = std::dynamic_pointer_cast<lobby::view::scene::Characters>(core::lobbyApplication()->view->getScene("characters"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->getRows().size(), 2u);
+    auto worldText = std::dynamic_pointer_cast<core::widget::Text>(table->getRows()[1]->children()[2]);
+    ASSERT_NE(worldText, nullptr);
+    EXPECT_EQ(worldText->text, "de 698");
+
+    // Two taps before the answer: one request, and the table takes no more.
+    platform::DisplayEvent tap;
+    tap.name = "tap";
+    auto rowBackground = table->getRows()[1]->children()[0];
+    rowBackground->dispatchEvent(tap);
+    rowBackground->dispatchEvent(tap);
+    table->getRows()[0]->children()[0]->dispatchEvent(tap);
+    EXPECT_TRUE(table->isLocked());
+    EXPECT_FALSE(table->getCreateButton()->isActive());
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
+    settle();
+    ASSERT_EQ(server->callsOf("Character.login").size(), 1u);
+    EXPECT_EQ(lastParams("Character.login"), (nlohmann::json{{"characterId", 8}, {"shard", "de"}, {"world", 698}}));
+}
+
+TEST_F(LobbyRoad, ANewCharacterOnAPickedDevelopmentWorldIsCreatedOnce) {
+    startServer("");
+    writeIdentifier("device-5");
+    server->lobby().addAccount("device-5");
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.characters"; })) << scene();
+    auto table = std::dynamic_pointer_cast<lobby::view::scene::Characters>(core::lobbyApplication()->view->getScene("characters"));
+    ASSERT_TRUE(table);
+    EXPECT_TRUE(table->getRows().empty());
+    table->getCreateButton()->triggerPressEvent();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.dev"; })) << scene();
+    auto dev = std::dynamic_pointer_cast<lobby::view::scene::Dev>(core::lobbyApplication()->view->getScene("dev"));
+    ASSERT_TRUE(dev);
+    ASSERT_NE(dev->getCancelButton(), nullptr);
+    EXPECT_EQ(dev->getSelected(), 1);
+    dev->select(3);
+    dev->getCreateButton()->triggerPressEvent();
+    EXPECT_FALSE(dev->getCreateButton()->isActive());
+    engine->runtime().advance(500);  // past the button's press lock
+    dev->getCreateButton()->triggerPressEvent();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
+    settle();
+    ASSERT_EQ(server->callsOf("Character.create").size(), 1u);
+    EXPECT_EQ(lastParams("Character.create"), (nlohmann::json{{"shard", "de"}, {"world", 698}}));
+}
+
+TEST_F(LobbyRoad, WithoutAccountAndDefaultWorldTheStartLeadsToDevWhichCreatesTheAccount) {
+    startServer("");
+    server->lobby().setOptions({.registerUnknownDevices = false});
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.new"; })) << scene();
+    auto newScene = std::dynamic_pointer_cast<lobby::view::scene::New>(core::lobbyApplication()->view->getScene("new"));
+    std::dynamic_pointer_cast<core::widget::Button>(newScene->layout->getDisplayObject("startButton"))->triggerPressEvent();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.dev"; })) << scene();
+    auto dev = std::dynamic_pointer_cast<lobby::view::scene::Dev>(core::lobbyApplication()->view->getScene("dev"));
+    ASSERT_TRUE(dev);
+    EXPECT_EQ(dev->getCancelButton(), nullptr);
+    dev->select(4);
+    dev->getCreateButton()->triggerPressEvent();
+    // The account is made whatever world was picked; the restart's login then lists no characters.
+    ASSERT_TRUE(pumpUntil([&] { return server->callsOf("Account.loginDevice").size() == 2 && scene() == "lobby.characters"; },
+                          12000))
+        << scene();
+    EXPECT_EQ(server->callsOf("Account.createAccount").size(), 1u);
+    EXPECT_TRUE(server->callsOf("Character.create").empty());
+}
+
+TEST_F(LobbyRoad, AFirstStartWritesTheIdentifierAndPlaysTheLogoTheSecondDoesNot) {
+    startServer();
+    const int playsBefore = lobby::view::scene::Main::logoPlays();
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
+    EXPECT_EQ(lobby::view::scene::Main::logoPlays(), playsBefore + 1);
+    const auto identifier = readIdentifier();
+    ASSERT_TRUE(identifier && !identifier->empty());
+    EXPECT_EQ(lastParams("Account.loginDevice")["identifier"], *identifier);
+    EXPECT_EQ(identifier->find('\n'), std::string::npos);
+
+    stopClient();
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return server->callsOf("Account.loginDevice").size() == 2; }));
+    EXPECT_EQ(lobby::view::scene::Main::logoPlays(), playsBefore + 1);
+    EXPECT_EQ(lastParams("Account.loginDevice")["identifier"], *identifier);
+    EXPECT_EQ(readIdentifier(), identifier);
+}
+
+TEST_F(LobbyRoad, AnEmptyIdentifierFileGetsAFreshIdentifier) {
+    startServer();
+    writeIdentifier("");
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return !server->callsOf("Account.loginDevice").empty(); }));
+    const std::string sent = lastParams("Account.loginDevice")["identifier"];
+    EXPECT_FALSE(sent.empty());
+    EXPECT_EQ(readIdentifier(), sent);
+}
+
+TEST_F(LobbyRoad, TransportFailuresAndRefusalsOnTheRoadShowTheNoConnectionScreen) {
+    struct Case {
+        const char* method;
+        bool refuse;  // else the answer is dropped
+    };
+    const Case cases[] = {{"Application.validateVersion", false}, {"Application.getConfig", false},
+                          {"Application.getConfig", true},        {"Account.loginDevice", false},
+                          {"Character.getList", false},           {"Character.getList", true},
+                          {"Character.login", false},             {"Character.login", true}};
+    startServer("w1");
+    writeIdentifier("device-4");
+    server->lobby().addAccount("device-4", {{8, "Bea", "de", "w1"}});
+    for (const auto& c : cases) {
+        const std::string label = std::string(c.method) + (c.refuse ? " refused" : " dropped");
+        server->clearMethodControls();
+        if (c.refuse) server->refuseMethod(c.method);
+        else server->dropMethod(c.method);
+        startClient();
+        ASSERT_TRUE(pumpUntil([] { return lobby::controller::Application::isNoConnectionScreenShown(); })) << label;
+        settle(100);
+        EXPECT_NE(scene(), "game.main") << label;
+        EXPECT_TRUE(server->callsOf("Character.login").empty() || std::string(c.method) == "Character.login") << label;
+        stopClient();
+    }
+}
+
+TEST_F(LobbyRoad, TheNoConnectionScreensRestartRunsTheRoadAgain) {
+    startServer("w1");
+    server->dropMethod("Application.getConfig");
+    startClient();
+    ASSERT_TRUE(pumpUntil([] { return lobby::controller::Application::isNoConnectionScreenShown(); }));
+    // A second call shows no second screen.
+    const auto stageChildren = engine->display().stage()->numChildren();
+    lobby::controller::Application::showNoInternetConnectionScreen();
+    EXPECT_EQ(engine->display().stage()->numChildren(), stageChildren);
+
+    server->clearMethodControls();
+    auto screen = lobby::controller::Application::getNoConnectionScreen();
+    ASSERT_NE(screen, nullptr);
+    screen->getRestartButton()->triggerPressEvent();
+    EXPECT_FALSE(lobby::controller::Application::isNoConnectionScreenShown());
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; }, 12000)) << scene();
+    EXPECT_EQ(server->callsOf("Application.getConfig").size(), 2u);
+}
+
+// The tickers that are on the stage now, by their message.
+std::vector<std::string> tickerMessages(platform::Engine& engine) {
+    std::vector<std::string> out;
+    for (const auto& child : engine.display().stage()->children()) {
+        if (child->name != lobby::controller::Application::TICKER_NAME || child->isRemoved()) continue;
+        auto group = std::dynamic_pointer_cast<platform::Group>(child);
+        if (auto message = std::dynamic_pointer_cast<core::widget::Text>(group->children().back())) out.push_back(message->text);
+    }
+    return out;
+}
+
+TEST_F(LobbyRoad, AnnouncedMaintenanceShowsTickersDownToTheExitAlert) {
+    startServer("w1");
+    server->setService(75);
+    startClient();
+    // Follows the countdown on the manual clock, recording each new ticker once.
+    std::vector<std::string> seen;
+    std::vector<platform::DisplayObjectPtr> known;  // held, so that no new ticker takes an old address
+    auto record = [&] {
+        for (const auto& child : engine->display().stage()->children()) {
+            if (child->name != lobby::controller::Application::TICKER_NAME ||
+                std::find(known.begin(), known.end(), child) != known.end())
+                continue;
+            known.push_back(child);
+            auto group = std::dynamic_pointer_cast<platform::Group>(child);
+            auto message = std::dynamic_pointer_cast<core::widget::Text>(group->children().back());
+            seen.push_back(message ? message->text : "");
+        }
+    };
+    ASSERT_TRUE(pumpUntil([&] {
+        record();
+        return engine->alerts().openCount() > 0;
+    }, 30000, 50));
+    ASSERT_EQ(seen.size(), 6u);
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], "The servers go down for maintenance in " + std::to_string(60 - 10 * i) + " seconds.");
+    const auto alert = *engine->alerts().top();
+    EXPECT_EQ(engine->alerts().buttons(alert), (std::vector<std::string>{"Exit"}));
+    EXPECT_FALSE(engine->runtime().quitting());
+    engine->alerts().press(alert, 1);
+    EXPECT_TRUE(engine->runtime().quitting());
+}
+
+TEST_F(LobbyRoad, APushedCountdownDuringTheGameShowsItsTickerOverTheGame) {
+    startServer("w1");
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
+    auto service = core::lobbyApplication()->getModel<lobby::model::Service>("service");
+    service->startPreparation(610);
+    ASSERT_TRUE(pumpUntil([&] { return !tickerMessages(*engine).empty(); }, 20000, 50));
+    EXPECT_EQ(tickerMessages(*engine), (std::vector<std::string>{"The servers go down for maintenance in 10 minutes."}));
+    EXPECT_EQ(service->preparationSeconds.get(), std::optional<std::int64_t>(600));
+    EXPECT_EQ(scene(), "game.main");
+    // Above the scenes' stage, so over the game's screen; it slides away after its 4800 ms.
+    const auto& top = engine->display().stage()->children();
+    const auto scenesAt = std::find(top.begin(), top.end(), engine->scenes().stage());
+    const auto tickerAt = std::find_if(top.begin(), top.end(), [](const platform::DisplayObjectPtr& c) {
+        return c->name == lobby::controller::Application::TICKER_NAME;
+    });
+    ASSERT_NE(scenesAt, top.end());
+    EXPECT_GT(tickerAt - top.begin(), scenesAt - top.begin());
+    engine->runtime().advance(5000);
+    EXPECT_TRUE(tickerMessages(*engine).empty());
+}
+
+}  // namespace
