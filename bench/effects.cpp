@@ -138,14 +138,20 @@ void BM_CombatHeavyMoment(benchmark::State& state) {
 }
 BENCHMARK(BM_CombatHeavyMoment)->Unit(benchmark::kMillisecond);
 
-void BM_Emitter500(benchmark::State& state) {
-    auto engine = makeEngine();
+// 500 particles a second living 2 s: 500 live once full.
+platform::EmitterParams fiveHundred() {
     platform::EmitterParams p;
     p.maxParticles = 500;
     p.emissionRate = 500;
     p.particleLifespan = 2;
     p.speed = 60;
     p.angleVariance = 180;
+    return p;
+}
+
+void BM_Emitter500(benchmark::State& state) {
+    auto engine = makeEngine();
+    platform::EmitterParams p = fiveHundred();
     p.startParticleSize = 24;
     p.finishParticleSize = 8;
     p.blend = platform::BlendMode::Add;
@@ -165,14 +171,8 @@ BENCHMARK(BM_Emitter500)->Unit(benchmark::kMillisecond);
 
 // The emitter's own work without drawing: 500 particles moved by one frame.
 void BM_Emitter500StepOnly(benchmark::State& state) {
-    platform::EmitterParams p;
-    p.maxParticles = 500;
-    p.emissionRate = 500;
-    p.particleLifespan = 2;
-    p.speed = 60;
-    p.angleVariance = 180;
     auto e = std::make_shared<platform::Emitter>();
-    e->params = p;
+    e->params = fiveHundred();
     e->start();
     for (int i = 0; i < 90; ++i) e->stepBy(1000.0 / 30);
     for (auto _ : state) e->stepBy(1000.0 / 30);

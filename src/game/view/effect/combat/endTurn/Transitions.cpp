@@ -47,34 +47,31 @@ void Transition::run(std::function<void()> callback, bool random) {
         if (callback) callback();
         return;
     }
+    // The one-shot part calls back; then the looping part goes on top.
+    auto chain = [weak, callback, random](std::function<std::shared_ptr<platform::DisplayObject>()> next) {
+        return [weak, callback, random, next] {
+            if (callback) callback();
+            auto self = weak.lock();
+            if (!self || self->isRemoved()) return;
+            auto part = next();
+            self->insert(part);
+            if (auto s = std::dynamic_pointer_cast<Sprite>(part)) s->run(nullptr, random);
+            else if (auto t = std::dynamic_pointer_cast<Transition>(part)) t->run(nullptr, random);
+        };
+    };
     if (pair == "PlayerTurnToNoAction") {
         auto first = once("combat.endTurn.playerTurn2noAction", 21, 840);
         insert(first);
-        first->run(
-            [weak, callback, random] {
-                if (callback) callback();
-                auto self = weak.lock();
-                if (!self || self->isRemoved()) return;
-                auto loop = Sprite::create("combat.endTurn.noActionLoop", {{"count", 32}, {"time", 1280}, {"loopCount", 0}}, 2);
-                self->insert(loop);
-                loop->run(nullptr, random);
-            },
-            random);
+        first->run(chain([] {
+                       return Sprite::create("combat.endTurn.noActionLoop", {{"count", 32}, {"time", 1280}, {"loopCount", 0}}, 2);
+                   }),
+                   random);
         return;
     }
     if (pair == "EnemyTurnToNoAction") {
         auto first = Transition::create("EnemyTurn", "PlayerTurn");
         insert(first);
-        first->run(
-            [weak, callback, random] {
-                if (callback) callback();
-                auto self = weak.lock();
-                if (!self || self->isRemoved()) return;
-                auto next = Transition::create("PlayerTurn", "NoAction");
-                self->insert(next);
-                next->run(nullptr, random);
-            },
-            random);
+        first->run(chain([] { return Transition::create("PlayerTurn", "NoAction"); }), random);
         return;
     }
     // A single sprite: "<from>2<to>".
