@@ -1,6 +1,5 @@
 #include "game/view/effect/EffectPreset.h"
 
-#include "game/view/effect/Watchdog.h"
 
 namespace game::view::effect {
 
@@ -54,7 +53,7 @@ void Preset::build(const std::string& className, const std::string& key, const E
 
 void Preset::run(std::function<void()> callback, bool random) {
     if (particle_) {
-        particle_->run(watch(className_ + " " + key_, particle_->duration(), std::move(callback)));
+        particle_->run(std::move(callback));
         return;
     }
     if (!sprite_) {

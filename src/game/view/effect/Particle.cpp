@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ClassRegistry.h"
+#include "game/view/effect/Watchdog.h"
 
 namespace game::view::effect {
 
@@ -15,6 +16,7 @@ std::shared_ptr<Particle> Particle::create(const std::string& id, const std::opt
 
 void Particle::build(const std::string& id, const std::optional<std::vector<std::string>>& list, std::optional<double> duration,
                      const std::optional<std::string>& blendMode) {
+    id_ = id;
     auto add = [&](const std::string& name, const std::string& file) {
         auto e = Emitter::create({.fileName = file, .scale = 1, .duration = duration});
         if (blendMode)
@@ -34,6 +36,17 @@ void Particle::build(const std::string& id, const std::optional<std::vector<std:
 }
 
 void Particle::run(std::function<void()> onComplete) {
+    // A group whose emitters all end is watched; an endless or empty one never calls back.
+    std::optional<double> expected = options.durationToComplete;
+    bool ends = !emitterList.empty();
+    double latest = 0;
+    for (auto& [name, e] : emitterList) {
+        const auto d = e->getCompleteDuration();
+        ends = ends && d.has_value();
+        if (d) latest = std::max(latest, *d);
+    }
+    if (!expected && ends) expected = latest;
+    if (onComplete && expected) onComplete = watch(std::string(typeName()) + " " + id_, *expected, std::move(onComplete));
     onComplete_ = std::move(onComplete);
     pending_ = static_cast<int>(emitterList.size());
     onStart();

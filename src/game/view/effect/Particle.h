@@ -47,6 +47,7 @@ protected:
 private:
     void complete();
     std::function<void()> onComplete_;
+    std::string id_;
     int pending_ = 0;
     double duration_ = 0;
     platform::TimerHandle timer_;

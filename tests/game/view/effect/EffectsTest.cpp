@@ -543,3 +543,21 @@ TEST_F(EffectsTest, FeaturePresetsRunToCompletion) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(EffectsTest, MaskedJpgSpriteKeepsItsMaskOverTheCurrentFrame) {
+    auto s = Sprite::create("card.highlight", {{"count", 24}, {"time", 2500}, {"loopCount", 0}}, 2, "jpg", true);
+    EXPECT_TRUE(s->sprite()->hasMask());
+    auto info = sheets::descriptor("card.highlight");
+    s->run(nullptr, false);
+    for (int i = 0; i < 30; ++i) {
+        advance(107);
+        const auto* f = info->frame(s->sprite()->sheetFrame());
+        ASSERT_TRUE(f);
+        EXPECT_DOUBLE_EQ(s->sprite()->maskX, info->sheetContentWidth() / 2 - f->width / 2 - f->x);
+        EXPECT_DOUBLE_EQ(s->sprite()->maskY, info->sheetContentHeight() / 2 - f->height / 2 - f->y);
+    }
+    // A png sprite gets no mask.
+    EXPECT_FALSE(Sprite::create("card.drop", {{"count", 23}, {"time", 1000}}, 2, "png", true)->sprite()->hasMask());
+}
+}  // namespace
