@@ -125,7 +125,8 @@ void Sprite::onSpriteEvent(const platform::DisplayEvent& e) {
             finish();
         }
     }
-    if (e.phase == "next" && masked_ && imageType_ == "jpg") stepMask();
+    // A frame advance: "next", or "loop" when a pass starts over at its first frame.
+    if ((e.phase == "next" || e.phase == "loop") && masked_ && imageType_ == "jpg") stepMask();
     if (e.phase == "ended") finish();
 }
 

@@ -119,7 +119,7 @@ void AnimatedMask::syncWithSprite(const std::shared_ptr<effect::Sprite>& spriteO
     if (shouldHardSyncFrame) hardSync_ = spriteObject;
     std::weak_ptr<AnimatedMask> weak = weak_from_this();
     spriteObject->sprite()->addEventListener("sprite", [weak](const platform::DisplayEvent& e) {
-        if (e.phase != "next") return false;
+        if (e.phase != "next" && e.phase != "loop") return false;
         if (auto self = weak.lock()) self->step();
         return false;
     });
