@@ -591,7 +591,9 @@ void writeEffectSheet(Writer& out, const EffectSheet& e) {
     SDL_Surface* sheet = newSurface(width, height);
     SDL_Surface* mask = e.jpg ? newSurface(width, height) : nullptr;
     if (e.jpg) {
-        SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 0, 0, 0, 255));
+        // Black around the disc; white for a sheet drawn with "multiply", which leaves white unchanged.
+        const Uint8 around = e.name.ends_with("_multiply") ? 255 : 0;
+        SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, around, around, around, 255));
         SDL_FillRect(mask, nullptr, SDL_MapRGBA(mask->format, 0, 0, 0, 255));
     }
     const double r = e.size * 0.42, c = e.size / 2.0;
