@@ -4,6 +4,11 @@
 
 #include "core/ClassRegistry.h"
 #include "core/helper/errorReport.h"
+#include "game/view/effect/EffectPreset.h"
+#include "game/view/effect/Particle.h"
+#include "game/view/effect/combat/battlefield/AreaEffects.h"
+#include "game/view/effect/combat/card/Death.h"
+#include "game/view/effect/combat/endTurn/Transitions.h"
 
 namespace game::view::effect {
 
@@ -29,6 +34,30 @@ std::shared_ptr<platform::DisplayObject> buildEffect(const std::string& classNam
         return nullptr;
     }
     return core::ClassRegistry::instance().build<platform::DisplayObject>(fullName(className), param);
+}
+
+std::string areaEffectClass(const std::string& id) {
+    return combat::battlefield::AreaEffect::classNameOf(id).value_or("");
+}
+
+std::shared_ptr<platform::DisplayObject> playEffect(const std::string& className, const std::string& param,
+                                                    const std::shared_ptr<platform::Group>& parent, std::function<void()> onFinish) {
+    auto effect = className.empty() ? nullptr : buildEffect(className, param);
+    if (!effect) {
+        if (className.empty()) {
+            static std::set<std::string> reported;
+            if (reported.insert(param).second) core::helper::errorReport::logWarning("Unknown effect", {{"param", param}});
+        }
+        if (onFinish) onFinish();
+        return nullptr;
+    }
+    if (parent) parent->insert(effect);
+    if (auto p = std::dynamic_pointer_cast<Preset>(effect)) p->run(std::move(onFinish));
+    else if (auto g = std::dynamic_pointer_cast<Particle>(effect)) g->run(std::move(onFinish));
+    else if (auto d = std::dynamic_pointer_cast<combat::card::Death>(effect)) d->run(std::move(onFinish));
+    else if (auto t = std::dynamic_pointer_cast<combat::endTurn::Transition>(effect)) t->run(std::move(onFinish));
+    else if (onFinish) onFinish();
+    return effect;
 }
 
 Preloader& Preloader::instance() {

@@ -25,6 +25,14 @@ bool isEffect(const std::string& className);
 // Builds the class with its argument; null (reported once per name) for a class not registered.
 std::shared_ptr<platform::DisplayObject> buildEffect(const std::string& className, const std::string& param = "");
 
+// Builds the effect, inserts it into `parent` and runs it with `onFinish`. An unknown class is
+// reported once and `onFinish` is called at once; so is it for a class that has no completing run.
+// An area spell id ("cleansingStorm") names its class through areaEffectClass().
+std::shared_ptr<platform::DisplayObject> playEffect(const std::string& className, const std::string& param,
+                                                    const std::shared_ptr<platform::Group>& parent, std::function<void()> onFinish);
+// "combat.battlefield.<Id>" for the five battlefield-wide effects; empty for another id.
+std::string areaEffectClass(const std::string& id);
+
 class Preloader {
 public:
     static Preloader& instance();

@@ -561,3 +561,23 @@ TEST_F(EffectsTest, MaskedJpgSpriteKeepsItsMaskOverTheCurrentFrame) {
     EXPECT_FALSE(Sprite::create("card.drop", {{"count", 23}, {"time", 1000}}, 2, "png", true)->sprite()->hasMask());
 }
 }  // namespace
+
+namespace {
+TEST_F(EffectsTest, PlayingAnUnknownEffectCompletesAtOnce) {
+    auto parent = std::make_shared<platform::Group>();
+    int calls = 0;
+    EXPECT_FALSE(playEffect(areaEffectClass("meteorShower"), "meteorShower", parent, counting(calls)));
+    EXPECT_FALSE(playEffect(areaEffectClass("meteorShower"), "meteorShower", parent, counting(calls)));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), "Unknown effect"), 1);
+    auto drop = playEffect("combat.card.Drop", "", parent, counting(calls));
+    ASSERT_TRUE(drop);
+    EXPECT_EQ(drop->parent(), parent);
+    advance(1050);
+    EXPECT_EQ(calls, 3);
+    auto inferno = playEffect(areaEffectClass("inferno"), "", parent, counting(calls));
+    ASSERT_TRUE(inferno);
+    advance(5000);
+    EXPECT_EQ(calls, 4);
+}
+}  // namespace
