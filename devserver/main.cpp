@@ -22,7 +22,7 @@ void onSignal(int) { stopRequested = 1; }
 
 const char* USAGE =
     "usage: devserver [--http-port N] [--socket-port N] [--tls-port N --tls-dir DIR]\n"
-    "                 [--serve ENVIRONMENT_VERSION]... [--default-world NAME] [--fixtures DIR]\n"
+    "                 [--serve VERSION]... [--default-world NAME] [--fixtures DIR]\n"
     "                 [--refuse-unknown-devices]\n"
     "Ports 0 (the default) take any free port. --tls-dir receives a throw-away CA (ca.pem) that\n"
     "the client must trust (--ca-file).\n";
@@ -64,9 +64,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--tls-dir" && (v = value())) {
             tlsDir = *v;
         } else if (arg == "--serve" && (v = value())) {
-            if (!servedGiven) http.lookUps.clear();
+            if (!servedGiven) http.versions.clear();
             servedGiven = true;
-            http.lookUps.insert(*v);
+            http.versions.insert(*v);
         } else if (arg == "--default-world" && (v = value())) {
             http.defaultWorld = *v;
         } else if (arg == "--fixtures" && (v = value())) {

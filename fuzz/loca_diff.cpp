@@ -6,11 +6,14 @@
 #include <string>
 
 #include "loca/Loca.h"
+#include "platform/runtime/BoundedJson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const nlohmann::json diffs = nlohmann::json::parse(text, nullptr, false);
-    if (diffs.is_discarded()) return 0;
+    // Differences arrive inside a JSON-RPC answer, which is parsed with the bounds.
+    const auto parsed = platform::json::parseBounded(text);
+    if (!parsed) return 0;
+    const nlohmann::json& diffs = *parsed;
     nlohmann::json table = {{"general", {{"ok", "OK #amount of #amountMax"}, {"x", "#"}}}, {"c", {{"k", "v"}}}};
     if (diffs.is_array()) {
         for (const auto& d : diffs) loca::Loca::mergeDiff(table, d);

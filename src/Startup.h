@@ -58,8 +58,6 @@ public:
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;
 
-    // The globals in the order they were installed.
-    const std::vector<std::string>& installed() const { return installed_; }
     // The global `errorHandler`.
     core::ErrorHandler& errorHandler() const { return *errorHandler_; }
     // The performance meter, in "dev" and "external" only.
@@ -96,8 +94,6 @@ private:
     void start(const GameConfig& config) {
         // The build configuration, before anything reads it.
         installGameconfig(config);
-        core::helper::debug::setEnvironment(config.environment);
-        installed_.push_back("gameconfig");
 
         // The status bar is the platform's (none on the desktop); every display object is placed by
         // its top-left corner by default. The random generator is seeded from the clock in whole
@@ -113,34 +109,25 @@ private:
 
         // The error reporter: from now on unhandled errors and memory warnings are reported.
         errorHandler_ = std::make_unique<core::ErrorHandler>(errorHandlerOptions());
-        installed_.push_back("errorHandler");
 
-        // The global services. The helper namespace, the display factory (core::Display) and the
-        // observable templates are there from the start and need no making; the event bus and the
-        // tagged timer are made here.
-        installed_.push_back("helper");
-        core::globalEvent();
-        installed_.push_back("globalEvent");
-        installed_.push_back("display");
-        installed_.push_back("Observable");
-        installed_.push_back("ObservableArray");
-        core::timer();
-        installed_.push_back("timer");
+        // The global services. The helper's debug output follows the environment from here on; the
+        // event bus and the tagged timer start empty for this run. The display factory
+        // (core::Display) and the observable templates are compiled in: nothing to make.
+        core::helper::debug::setEnvironment(config.environment);
+        core::globalEvent().clear();
+        core::timer().cancelAll();
         // Every image, mask, sheet, emitter, sound and stream loads through it, so the downloaded
         // bundles' mapping takes effect.
         core::AssetLoader::installForCurrentEngine();
 
         // The applications; each makes its view manager and localisation, nothing is loaded yet.
         core::lobbyApplication() = lobby::Application::create();
-        installed_.push_back("lobby");
         core::gameApplication() = game::Application::create();
-        installed_.push_back("game");
 
         // The handler over (lobby, game).
         core::suspendResumeHandler() = core::SuspendResumeHandler::create(
             {core::lobbyApplication(), core::gameApplication()}, [] { restart(); },
             [] { return lobby::view::component::Reloading::create(); });
-        installed_.push_back("suspendResumeHandler");
 
         // The developer performance meter.
         if (config.showsPerformanceMeter()) performanceMeter_ = tools::PerformanceMeter::create();
@@ -177,7 +164,6 @@ private:
         return options;
     }
 
-    std::vector<std::string> installed_;
     std::unique_ptr<core::ErrorHandler> errorHandler_;
     std::uint64_t notificationListener_ = 0;
     std::shared_ptr<tools::PerformanceMeter> performanceMeter_;

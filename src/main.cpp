@@ -12,16 +12,17 @@
 #include "DevScenes.h"
 #include "Startup.h"
 #include "connection/Connection.h"
+#include "connection/LookUpServer.h"
 #include "connection/Server.h"
 #include "core/AssetLoader.h"
 #include "gameconfig.h"
 #include "platform/engine/Engine.h"
 
 #ifndef ORV_VERSION
-#define ORV_VERSION "1.0.0"
+#define ORV_VERSION "1.00.0"
 #endif
 #ifndef ORV_BUILDNUMBER
-#define ORV_BUILDNUMBER "1"
+#define ORV_BUILDNUMBER "RC-3"
 #endif
 
 namespace {
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
             if (o.caFile) {
                 connection::lobby().server.setCaFile(*o.caFile);
                 connection::game().server.setCaFile(*o.caFile);
+                connection::lookUpServer().server.setCaFile(*o.caFile);
             }
             connection::combat().setTls(config.sslEnabled, o.caFile.value_or(""));
             connection::push().setTls(config.sslEnabled, o.caFile.value_or(""));

@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include "GameServices.h"
+#include "platform/runtime/BoundedJson.h"
 
 namespace devserver {
 
@@ -19,6 +20,12 @@ RpcReply RpcReply::failure(const std::vector<std::string>& errors) {
 RpcReply RpcReply::raw(int status, std::string body) { return {status, std::move(body), 0}; }
 
 namespace {
+
+template <class T>
+void keep(std::deque<T>& records, T record) {
+    records.push_back(std::move(record));
+    while (records.size() > HttpServer::MAX_KEPT) records.pop_front();
+}
 
 nlohmann::json readJsonFile(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -41,7 +48,8 @@ HttpServer::HttpServer(HttpServerOptions options) : options_(std::move(options))
     };
     methods_["Error.log"] = [this](const RpcCall& call) {
         std::lock_guard lock(mutex_);
-        errorReports_.emplace_back(call.endpoint, call.request.value("params", nlohmann::json::object()));
+        const auto params = call.request.find("params");
+        keep(errorReports_, {call.endpoint, params != call.request.end() ? *params : nlohmann::json::object()});
         return RpcReply::successWithoutResult();
     };
     lobby_ = std::make_unique<LobbyMethods>(*this);
@@ -63,16 +71,19 @@ bool HttpServer::start() {
     server_->set_keep_alive_timeout(1);
     server_->set_read_timeout(2);
     server_->set_write_timeout(2);
+    server_->set_payload_max_length(MAX_BODY_BYTES);
     auto rpc = [this](const std::string& endpoint) {
         return [this, endpoint](const httplib::Request& req, httplib::Response& res) {
             RpcCall call;
             call.endpoint = endpoint;
             call.httpMethod = req.method;
             call.contentType = req.get_header_value("Content-Type");
-            call.request = nlohmann::json::parse(req.body, nullptr, false);
+            // A body too large, too deep or no JSON is kept as "discarded" and answered as invalid.
+            auto body = platform::json::parseBounded(req.body, {.maxBytes = MAX_BODY_BYTES});
+            call.request = body ? std::move(*body) : nlohmann::json(nlohmann::json::value_t::discarded);
             {
                 std::lock_guard lock(mutex_);
-                calls_.push_back(call);
+                keep(calls_, call);
             }
             RpcReply reply = dispatch(call);
             if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
@@ -90,11 +101,18 @@ bool HttpServer::start() {
     server_->Get(R"(/lookup/([A-Za-z0-9._-]+)\.json)", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.matches[1];
         bool served;
+        int delayMs;
         {
             std::lock_guard lock(mutex_);
+            delayMs = lookUpDelayMs_;
             ++lookUpCount_;
-            served = options_.lookUps.count(name) != 0;
+            if (lookUpNames_.size() < 1000) lookUpNames_.push_back(name);
+            // "<environment>_<version>": any environment name, a served version.
+            const auto underscore = name.find('_');
+            served = underscore != std::string::npos && underscore > 0 &&
+                     options_.versions.count(name.substr(underscore + 1)) != 0;
         }
+        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         if (!served) {
             res.status = 404;
             res.set_content(nlohmann::json{{"success", false}, {"result", {{"errors", {"unknown_version"}}}}}.dump(),
@@ -200,7 +218,7 @@ RpcReply HttpServer::locaGet(const RpcCall& call) {
 
 std::vector<RpcCall> HttpServer::calls() const {
     std::lock_guard lock(mutex_);
-    return calls_;
+    return {calls_.begin(), calls_.end()};
 }
 
 std::vector<RpcCall> HttpServer::callsOf(const std::string& method) const {
@@ -213,7 +231,17 @@ std::vector<RpcCall> HttpServer::callsOf(const std::string& method) const {
 
 std::vector<std::pair<std::string, nlohmann::json>> HttpServer::errorReports() const {
     std::lock_guard lock(mutex_);
-    return errorReports_;
+    return {errorReports_.begin(), errorReports_.end()};
+}
+
+void HttpServer::setLookUpDelay(int ms) {
+    std::lock_guard lock(mutex_);
+    lookUpDelayMs_ = ms;
+}
+
+std::vector<std::string> HttpServer::lookUpNames() const {
+    std::lock_guard lock(mutex_);
+    return lookUpNames_;
 }
 
 int HttpServer::lookUpCount() const {

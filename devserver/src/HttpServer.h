@@ -2,6 +2,7 @@
 // The local stand-in for the look-up document and the lobby and game JSON-RPC endpoints. Listens on
 // loopback only, serves from its own threads, and keeps what it received so that tests can read it.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -51,14 +52,20 @@ using RpcMethod = std::function<RpcReply(const RpcCall& call)>;
 struct HttpServerOptions {
     std::uint16_t port = 0;  // 0: any free port
     std::filesystem::path fixtures = ORV_DEVSERVER_FIXTURES;
-    // Look-up documents served, by "<environment>_<version>"; each answers the lobby endpoint.
-    std::set<std::string> lookUps = {"dev_1.0.0"};
+    // Client versions whose look-up document is served, under every environment name
+    // ("<environment>_<version>.json"); each answers the lobby endpoint.
+    std::set<std::string> versions = {"1.00.0"};
     // The default world the look-up names; empty: none (false).
     std::string defaultWorld = "w1";
 };
 
 class HttpServer {
 public:
+    // Calls and error reports kept for calls() and errorReports(): the latest ones.
+    static constexpr std::size_t MAX_KEPT = 1000;
+    // Larger request bodies are refused.
+    static constexpr std::size_t MAX_BODY_BYTES = 16u << 20;
+
     explicit HttpServer(HttpServerOptions options = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
@@ -92,14 +99,19 @@ public:
     FileServer& files() { return files_; }
     // The address of a served file without scheme, as bundle lists give it ("//127.0.0.1:N/files/x").
     std::string fileAddress(const std::string& name) const;
+    // Holds every later look-up answer back by this long (a slow look-up server).
+    void setLookUpDelay(int ms);
     // "Config.set" and "Shop.buyPremium" with their state and test controls.
     GameServices& gameServices() { return *gameServices_; }
 
+    // The last MAX_KEPT of each, oldest first.
     std::vector<RpcCall> calls() const;
     std::vector<RpcCall> callsOf(const std::string& method) const;
     // The params of every "Error.log" with the endpoint it came to.
     std::vector<std::pair<std::string, nlohmann::json>> errorReports() const;
     int lookUpCount() const;
+    // The documents asked for, in order ("<environment>_<version>").
+    std::vector<std::string> lookUpNames() const;
 
 private:
     RpcReply dispatch(const RpcCall& call);
@@ -114,13 +126,15 @@ private:
     std::map<std::string, RpcMethod> methods_;
     std::map<std::string, nlohmann::json> translations_;
     std::optional<double> service_;
-    std::vector<RpcCall> calls_;
-    std::vector<std::pair<std::string, nlohmann::json>> errorReports_;
+    std::deque<RpcCall> calls_;
+    std::deque<std::pair<std::string, nlohmann::json>> errorReports_;
     int lookUpCount_ = 0;
     std::map<std::string, std::vector<std::string>> refused_;
     std::set<std::string> dropped_;
     FileServer files_;
     std::unique_ptr<LobbyMethods> lobby_;
+    int lookUpDelayMs_ = 0;
+    std::vector<std::string> lookUpNames_;
     std::shared_ptr<GameServices> gameServices_;
 };
 

@@ -15,6 +15,17 @@ namespace devserver {
 
 using asio::ip::tcp;
 
+namespace {
+
+// Keeps the most recent records only.
+template <class T>
+void keep(std::deque<T>& records, T record) {
+    records.push_back(std::move(record));
+    while (records.size() > SocketServer::MAX_KEPT) records.pop_front();
+}
+
+}  // namespace
+
 struct SocketServer::Session : std::enable_shared_from_this<SocketServer::Session> {
     using Tls = asio::ssl::stream<tcp::socket>;
 
@@ -51,8 +62,8 @@ struct SocketServer::Impl {
 
     mutable std::mutex mutex;  // guards everything below
     std::map<std::string, SocketMethod> methods;
-    std::vector<nlohmann::json> requests;
-    std::vector<std::string> acknowledgements;
+    std::deque<nlohmann::json> requests;
+    std::deque<std::string> acknowledgements;
     int accepted = 0;
     int dropAcks = 0;
     int ackDelayMs = 0;
@@ -122,8 +133,16 @@ void SocketServer::Session::read() {
     auto self = shared_from_this();
     auto handler = [self](const asio::error_code& ec, std::size_t n) {
         if (n > 0)
-            for (const auto& text : self->stream.feed(std::string_view(self->buffer, n))) self->handle(text);
-        if (ec) return self->close();
+            for (const auto& text : self->stream.feed(std::string_view(self->buffer, n))) {
+                if (!self->open) break;
+                try {
+                    self->handle(text);
+                } catch (const std::exception&) {
+                    self->close();  // a method handler that failed on its params
+                }
+            }
+        if (self->stream.refused() > 0) return self->close();
+        if (ec || !self->open) return self->close();
         self->read();
     };
     if (tls)
@@ -177,27 +196,28 @@ void SocketServer::Session::armResend() {
     });
 }
 
+// A malformed envelope closes the connection (the protocol has no error answer); the server
+// stays up for every other connection and the next one.
 void SocketServer::Session::handle(const std::string& text) {
-    const auto envelope = nlohmann::json::parse(text, nullptr, false);
-    if (!envelope.is_object() || !envelope.contains("id") || !envelope["id"].is_string()) return;
-    const std::string id = envelope["id"];
-    const std::string type = envelope.value("type", "");
-    if (type == "acknowledge") {
+    std::string why;
+    auto decoded = decodeEnvelope(text, &why);
+    if (!decoded) return close();
+    const std::string id = decoded->id;
+    if (decoded->isAcknowledge) {
         unacknowledged.erase(id);
         std::lock_guard lock(server.mutex);
-        server.acknowledgements.push_back(id);
+        keep(server.acknowledgements, id);
         return;
     }
-    if (type != "request") return;
-    const nlohmann::json data = envelope.value("data", nlohmann::json::object());
-    const std::string method = data.is_object() ? data.value("method", "") : "";
+    const nlohmann::json& envelope = decoded->envelope;
+    const std::string method = decoded->method;
     SocketMethod handler;
     bool sendAck = true;
     int delay = 0;
     bool twice = false;
     {
         std::lock_guard lock(server.mutex);
-        server.requests.push_back(envelope);
+        keep(server.requests, envelope);
         if (server.withhold) {
             sendAck = false;
         } else if (server.dropAcks > 0) {
@@ -211,13 +231,11 @@ void SocketServer::Session::handle(const std::string& text) {
     }
     const std::string ack = nlohmann::json{{"id", id}, {"type", "acknowledge"}}.dump();
     auto self = shared_from_this();
-    auto answer = [self, handler, data, ack, sendAck, twice] {
+    auto answer = [self, handler, params = decoded->params, session = decoded->session, ack, sendAck, twice] {
         if (!self->open) return;
         if (sendAck) self->write(ack);
         if (sendAck && twice) self->write(ack);
         if (!handler) return;
-        const nlohmann::json params = data.value("params", nlohmann::json::object());
-        const std::string session = data.value("session", "");
         for (const auto& [event, payload] : handler(params, session)) {
             const std::string eventId = "srv" + std::to_string(++self->server.counter);
             self->server.sendEventNow(eventId, self->server.line(eventId, event, payload));
@@ -347,7 +365,7 @@ void SocketServer::duplicateEvents(bool on) {
 
 std::vector<nlohmann::json> SocketServer::requests() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->requests;
+    return {impl_->requests.begin(), impl_->requests.end()};
 }
 
 std::vector<std::string> SocketServer::requestIdsOf(const std::string& method) const {
@@ -360,7 +378,7 @@ std::vector<std::string> SocketServer::requestIdsOf(const std::string& method) c
 
 std::vector<std::string> SocketServer::acknowledgements() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->acknowledgements;
+    return {impl_->acknowledgements.begin(), impl_->acknowledgements.end()};
 }
 
 int SocketServer::acceptedConnections() const {

@@ -33,6 +33,9 @@ using SocketMethod = std::function<SocketEvents(const nlohmann::json& params, co
 
 class SocketServer {
 public:
+    // Requests and acknowledgements kept for requests() and acknowledgements(): the latest ones.
+    static constexpr std::size_t MAX_KEPT = 1000;
+
     explicit SocketServer(SocketServerOptions options = {});
     ~SocketServer();
     SocketServer(const SocketServer&) = delete;
@@ -64,7 +67,7 @@ public:
     // Each event is written twice in a row.
     void duplicateEvents(bool on);
 
-    // What arrived: every request envelope (resends included), in order.
+    // What arrived: every request envelope (resends included), in order; the last MAX_KEPT.
     std::vector<nlohmann::json> requests() const;
     std::vector<std::string> requestIdsOf(const std::string& method) const;
     // The ids the client acknowledged, in order (repeats included).

@@ -1,7 +1,9 @@
 #include "connection/JsonRpc.h"
 
 #include "core/helper/debugHelper.h"
+#include "core/helper/errorReport.h"
 #include "platform/net/Http.h"
+#include "platform/runtime/BoundedJson.h"
 
 namespace connection {
 
@@ -31,26 +33,31 @@ nlohmann::json optionsRecord(const CallOptions& options) {
 
 }  // namespace
 
-void JsonRpc::handleAnswer(bool transportFailed, const std::string& body, const CallOptions& options) {
+std::optional<std::string> JsonRpc::handleAnswer(bool transportFailed, const std::string& body,
+                                                 const CallOptions& options, const std::string& failure) {
     if (transportFailed) {
-        debug::print("Network error!");
+        debug::print("Network error! " + failure);
         debug::printTable(optionsRecord(options));
         if (options.onConnectionError) options.onConnectionError();
-        return;
+        return failure;
     }
-    nlohmann::json response = nlohmann::json::parse(body, nullptr, false);
-    if (response.is_discarded()) {
+    std::string refused;
+    auto decoded = platform::json::parseBounded(body, {.maxBytes = MAX_ANSWER_BYTES}, &refused);
+    if (!decoded) {
+        debug::print("Answer refused: " + refused);
         if (options.onConnectionError) options.onConnectionError();
-        return;
+        return "answer refused: " + refused;
     }
+    nlohmann::json& response = *decoded;
     const bool success = response.is_object() && response.contains("success") && response["success"] == true;
     if (success) {
         static const nlohmann::json none;
         const auto it = response.find("result");
         if (options.onSuccess) options.onSuccess(it != response.end() ? *it : none);
-        return;
+        return std::nullopt;
     }
     if (options.onError) options.onError(response);
+    return std::nullopt;
 }
 
 void JsonRpc::call(const std::string& method, const std::string& session, CallOptions options, bool isGet) {
@@ -68,8 +75,11 @@ void JsonRpc::call(const std::string& method, const std::string& session, CallOp
     http.body = std::move(body);
     http.timeoutMs = timeoutMs_;
     http.caFile = caFile_;
-    platform::http().request(std::move(http), [options = std::move(options)](const platform::HttpResponse& r) {
-        handleAnswer(r.isError, r.body, options);
+    http.maxBodyBytes = MAX_ANSWER_BYTES;
+    platform::http().request(std::move(http), [options = std::move(options), method](const platform::HttpResponse& r) {
+        const auto failure = handleAnswer(r.isError, r.body, options, r.errorMessage);
+        if (failure && method != "Error.log")
+            core::helper::errorReport::logWarning("Network error!", {{"method", method}, {"reason", *failure}});
     });
 }
 

@@ -26,6 +26,8 @@ struct CallOptions {
 class JsonRpc {
 public:
     static constexpr const char* CONTENT_TYPE = "application/x-www-form-urlencoded";
+    // A longer answer is refused as a transport failure.
+    static constexpr std::size_t MAX_ANSWER_BYTES = 16u << 20;
 
     void setUrl(std::string url) { url_ = std::move(url); }
     const std::string& getUrl() const { return url_; }
@@ -34,7 +36,9 @@ public:
     // Trusted CA certificates for https URLs; empty: the system store.
     void setCaFile(std::string path) { caFile_ = std::move(path); }
 
-    // Sends one request and returns at once. isGet sends it as GET (the look-up document).
+    // Sends one request and returns at once. isGet sends it as GET (the look-up document). A
+    // transport failure is also reported as the warning "Network error!" with the method and the
+    // reason (except for "Error.log" itself, which would report its own failure for ever).
     void call(const std::string& method, const std::string& session, CallOptions options, bool isGet = false);
 
     // The id the next call will carry.
@@ -43,8 +47,11 @@ public:
     // The request body of one call (without counting it).
     static nlohmann::json buildRequest(std::int64_t id, const std::string& method, const std::string& session,
                                        const std::optional<nlohmann::json>& params);
-    // Hands one outcome to the options' callbacks: a transport failure, or the body that arrived.
-    static void handleAnswer(bool transportFailed, const std::string& body, const CallOptions& options);
+    // Hands one outcome to the options' callbacks: a transport failure (with the transport's
+    // reason), or the body that arrived. A body too large, too deeply nested or not JSON counts as
+    // a transport failure; the reason of a transport failure is returned.
+    static std::optional<std::string> handleAnswer(bool transportFailed, const std::string& body,
+                                                   const CallOptions& options, const std::string& failure = {});
     static void fillDefaults(CallOptions& options);
 
 private:

@@ -12,6 +12,12 @@ void LookUpServer::requestServerUrl(std::function<void(const std::string& url)> 
                                     std::function<void(const nlohmann::json& response)> onError,
                                     std::function<void()> onConnectionError) {
     server.setUrl(getLookUpServerUrl());
+    server.call("", "", answerOptions(std::move(callback), std::move(onError), std::move(onConnectionError)), true);
+}
+
+CallOptions LookUpServer::answerOptions(std::function<void(const std::string& url)> callback,
+                                        std::function<void(const nlohmann::json& response)> onError,
+                                        std::function<void()> onConnectionError) {
     CallOptions options;
     GameConfig* config = config_;
     options.onSuccess = [config, callback = std::move(callback), onConnectionError](const nlohmann::json& result) {
@@ -34,7 +40,7 @@ void LookUpServer::requestServerUrl(std::function<void(const std::string& url)> 
     };
     options.onError = std::move(onError);
     options.onConnectionError = std::move(onConnectionError);
-    server.call("", "", std::move(options), true);
+    return options;
 }
 
 LookUpServer& lookUpServer() {

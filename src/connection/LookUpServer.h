@@ -24,6 +24,10 @@ public:
     void requestServerUrl(std::function<void(const std::string& url)> callback,
                           std::function<void(const nlohmann::json& response)> onError,
                           std::function<void()> onConnectionError);
+    // The call options of one look-up: what requestServerUrl does with each kind of answer.
+    CallOptions answerOptions(std::function<void(const std::string& url)> callback,
+                              std::function<void(const nlohmann::json& response)> onError,
+                              std::function<void()> onConnectionError);
 
     JsonRpc server;
 

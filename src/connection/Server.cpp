@@ -6,6 +6,7 @@
 #include "core/helper/stringHelper.h"
 #include "gameconfig.h"
 #include "platform/net/Crypto.h"
+#include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/Runtime.h"
 
 namespace connection {
@@ -90,6 +91,8 @@ void Server::disconnect() { socket_.disconnect(); }
 void Server::reconnect(Callback onSuccess, Callback onFail) {
     if (!socket_.everConnected() && socket_.url().empty()) return;
     bindRuntime();
+    // A new connection ends whatever automatic reconnection paused the resending.
+    resendPaused_ = false;
     socket_.reconnect(std::move(onSuccess), std::move(onFail));
 }
 
@@ -127,6 +130,7 @@ void Server::dropOutstanding() {
 }
 
 void Server::resetState() {
+    resendPaused_ = false;
     dropOutstanding();
     waiting_.clear();
     core::timer().cancel(receivedTag_);
@@ -148,11 +152,13 @@ void Server::onAcknowledge(const std::string& id) {
 }
 
 void Server::handleLine(const std::string& line) {
-    const nlohmann::json envelope = nlohmann::json::parse(line, nullptr, false);
-    if (envelope.is_discarded()) {
-        debug::print("socket line is no JSON: " + line.substr(0, 200));
+    std::string refused;
+    const auto decoded = platform::json::parseBounded(line, {.maxBytes = Socket::MAX_LINE_BYTES}, &refused);
+    if (!decoded) {
+        debug::print("socket line refused (" + refused + "): " + line.substr(0, 200));
         return;
     }
+    const nlohmann::json& envelope = *decoded;
     debug::printTable(envelope);
     if (!envelope.is_object()) return;
     const auto idIt = envelope.find("id");

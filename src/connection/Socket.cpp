@@ -107,6 +107,7 @@ void Socket::poll() {
     const platform::ReadResult r = handle_->receiveLine();
     switch (r.status) {
     case platform::ReadStatus::Line: {
+        if (buffer_.size() + r.text.size() > MAX_LINE_BYTES) return lineTooLong(buffer_.size() + r.text.size());
         std::string line = std::move(buffer_);
         buffer_.clear();
         line += r.text;
@@ -114,6 +115,7 @@ void Socket::poll() {
         break;
     }
     case platform::ReadStatus::Timeout:
+        if (buffer_.size() + r.text.size() > MAX_LINE_BYTES) return lineTooLong(buffer_.size() + r.text.size());
         buffer_ += r.text;
         break;
     case platform::ReadStatus::Closed:
@@ -122,6 +124,19 @@ void Socket::poll() {
         autoReconnect();
         break;
     }
+}
+
+// The peer is not speaking the protocol: drop the connection as if it had closed it.
+void Socket::lineTooLong(std::size_t bytes) {
+    stopPolling();
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    handle_->close();
+    core::helper::errorReport::logError("Socket line too long",
+                                        nlohmann::json{{"url", url_}, {"port", port_}, {"bytes", bytes},
+                                                       {"limit", MAX_LINE_BYTES}});
+    debug::print("connection closed");
+    autoReconnect();
 }
 
 void Socket::autoReconnect() {

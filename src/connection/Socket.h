@@ -33,6 +33,8 @@ public:
     static constexpr int CONNECT_RETRY_LIMIT = 3;
     static constexpr int RECONNECT_RETRY_LIMIT = 3;
     static constexpr double RETRY_DELAY = 1000;
+    // A server line longer than this closes the connection like a server close.
+    static constexpr std::size_t MAX_LINE_BYTES = 1u << 20;
 
     using LineHandler = std::function<void(const std::string& line)>;
     using SignalHandler = std::function<void(SocketSignal signal)>;
@@ -71,6 +73,7 @@ private:
     void stopPolling();
     void autoReconnect();
     void stopAttempts();
+    void lineTooLong(std::size_t bytes);
 
     SocketOptions options_;
     LineHandler onLine_;

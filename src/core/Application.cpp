@@ -4,6 +4,7 @@
 #include "core/TaggedTimer.h"
 #include "core/application/view/Manager.h"
 #include "core/helper.h"
+#include "core/helper/debugHelper.h"
 #include "core/helper/stringHelper.h"
 #include "platform/runtime/Runtime.h"
 
@@ -30,7 +31,8 @@ ApplicationPtr& gameApplication() {
     return app;
 }
 
-Application::Application(ApplicationOptions opts) : options(std::move(opts)), timerTag_(helper::generateId()) {}
+Application::Application(ApplicationOptions opts)
+    : options(std::move(opts)), timerTag_(helper::generateId()), destroyTag_(timerTag_ + "destroy") {}
 
 Application::~Application() = default;
 
@@ -52,8 +54,31 @@ application::ControllerPtr Application::findController(const std::string& name) 
     return it == controller.end() ? nullptr : it->second;
 }
 
+bool Application::runStep(const std::string& step, std::uint64_t run, const std::function<void()>& fn) {
+    const std::string where = "init chain of " + getName() + ", " + step;
+    bool ok = false;
+    if (platform::Runtime::exists()) {
+        ok = platform::Runtime::current().guard(fn, where.c_str());
+    } else {
+        try {
+            fn();
+            ok = true;
+        } catch (...) {
+            ok = false;
+        }
+    }
+    if (ok) return true;
+    if (run == initRun_) {
+        ++initRun_;  // callbacks of the failed chain are ignored from now on
+        helper::debugHelper::print("Init chain of " + getName() + " failed at " + step);
+        initFailed(step);
+    }
+    return false;
+}
+
 void Application::init() {
     const std::uint64_t run = ++initRun_;
+    initialized = false;  // until this chain reaches its end
     timer().cancel(timerTag_);
     stopLoading = false;
     // A restart dropped the memory-warning and suspend listeners of the views: listen again.
@@ -61,40 +86,49 @@ void Application::init() {
 
     application::view::RedirectOptions immediately;
     immediately.time = 0;
-    view->redirect("main", std::move(immediately));
+    if (!runStep("main scene", run, [&] { view->redirect("main", std::move(immediately)); })) return;
 
     auto& registry = ClassRegistry::instance();
     auto models = std::make_shared<application::ModelTable>();
     model = models;
-    for (const auto& name : options.model) {
-        (*models)[name] = registry.build<application::Model>(classPath(getName(), "model", name));
-    }
     controller.clear();
-    for (const auto& name : options.controller) {
-        controller[name] = registry.build<application::Controller>(classPath(getName(), "controller", name), models);
-    }
+    if (!runStep("models", run, [&] {
+            for (const auto& name : options.model)
+                (*models)[name] = registry.build<application::Model>(classPath(getName(), "model", name));
+        }))
+        return;
+    if (!runStep("controllers", run, [&] {
+            for (const auto& name : options.controller)
+                controller[name] = registry.build<application::Controller>(classPath(getName(), "controller", name), models);
+        }))
+        return;
 
     std::weak_ptr<Application> weak = weak_from_this();
-    initLocalisation(once([weak, run] {
-        auto self = weak.lock();
-        if (!self || run != self->initRun_) return;
-        self->loadingStep();
-        self->initControllers(0, run);
-    }));
+    runStep("localisation", run, [&] {
+        initLocalisation(once([weak, run] {
+            auto self = weak.lock();
+            if (!self || run != self->initRun_) return;
+            if (!self->runStep("loadingStep", run, [&] { self->loadingStep(); })) return;
+            self->initControllers(0, run);
+        }));
+    });
 }
 
 void Application::initControllers(std::size_t index, std::uint64_t run) {
     if (!runActive(run)) return;
     if (index >= options.controller.size()) {
-        loadingStep();
+        if (!runStep("loadingStep", run, [&] { loadingStep(); })) return;
         preloadViews(0, run);
         return;
     }
-    auto c = findController(options.controller[index]);
+    const std::string& name = options.controller[index];
+    auto c = findController(name);
     std::weak_ptr<Application> weak = weak_from_this();
-    c->init(once([weak, index, run] {
-        if (auto self = weak.lock()) self->initControllers(index + 1, run);
-    }));
+    runStep("controller " + name, run, [&] {
+        c->init(once([weak, index, run] {
+            if (auto self = weak.lock()) self->initControllers(index + 1, run);
+        }));
+    });
 }
 
 void Application::preloadViews(std::size_t index, std::uint64_t run) {
@@ -103,8 +137,11 @@ void Application::preloadViews(std::size_t index, std::uint64_t run) {
         finishInit(run);
         return;
     }
-    view->preloadScene(options.preloadView[index]);
-    loadingStep();
+    if (!runStep("preload " + options.preloadView[index], run, [&] {
+            view->preloadScene(options.preloadView[index]);
+            loadingStep();
+        }))
+        return;
     std::weak_ptr<Application> weak = weak_from_this();
     timer().performWithDelay(
         PRELOAD_DELAY_MS,
@@ -118,7 +155,7 @@ void Application::preloadViews(std::size_t index, std::uint64_t run) {
 
 void Application::finishInit(std::uint64_t run) {
     if (!runActive(run)) return;
-    afterInit();
+    if (!runStep("afterInit", run, [&] { afterInit(); })) return;
     if (run == initRun_) initialized = true;
 }
 
@@ -151,30 +188,36 @@ void Application::reloadControllerAfterSuspend(std::size_t index, Callback onCom
 }
 
 void Application::destroy(Callback onComplete) {
-    ++initRun_;
+    const std::uint64_t run = ++initRun_;
     initialized = false;
     timer().cancel(timerTag_);
+    timer().cancel(destroyTag_);
 
     platform::Runtime::current().events().dispatchEvent(
         platform::Event{DESTROY_EVENT, nlohmann::json{{"application", getName()}}});
 
+    // Under a group of their own: an init that runs meanwhile (a late answer) cancels its own
+    // group, never the restart's continuation. Tables a newer init made are left alone.
     std::weak_ptr<Application> weak = weak_from_this();
     timer().performWithDelay(
         DESTROY_SCENES_DELAY_MS,
-        [weak](const platform::TimerEvent&) {
-            if (auto self = weak.lock()) self->view->destroy();
+        [weak, run](const platform::TimerEvent&) {
+            auto self = weak.lock();
+            if (self && run == self->initRun_) self->view->destroy();
         },
-        timerTag_);
+        destroyTag_);
     timer().performWithDelay(
         DESTROY_TABLES_DELAY_MS,
-        [weak, onComplete](const platform::TimerEvent&) {
+        [weak, run, onComplete](const platform::TimerEvent&) {
             auto self = weak.lock();
             if (!self) return;
-            self->controller.clear();
-            self->model = std::make_shared<application::ModelTable>();
+            if (run == self->initRun_) {
+                self->controller.clear();
+                self->model = std::make_shared<application::ModelTable>();
+            }
             if (onComplete) onComplete();
         },
-        timerTag_);
+        destroyTag_);
 }
 
 }  // namespace core

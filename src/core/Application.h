@@ -52,8 +52,9 @@ public:
     const std::string& getName() const { return options.name; }
     virtual void resumeApplication(bool reloadData, Callback onComplete);
     virtual void suspendApplication(Callback onComplete);
-    // Tears the application down for a restart; onComplete runs 1000 ms later.
-    void destroy(Callback onComplete);
+    // Tears the application down for a restart; onComplete runs 1000 ms later, whatever init runs
+    // meanwhile.
+    virtual void destroy(Callback onComplete);
 
     application::ModelPtr findModel(const std::string& name) const;
     application::ControllerPtr findController(const std::string& name) const;
@@ -77,6 +78,10 @@ protected:
 
     virtual void afterInit() {}
     virtual void loadingStep() {}
+    // A step of the init chain threw: the error has been reported as an unhandled error and the
+    // chain has ended. `step` names it ("models", "controllers", "localisation", "controller
+    // <name>", "preload <scene>", "afterInit"). The base leaves the application not initialised.
+    virtual void initFailed(const std::string& step) { (void)step; }
     // Initialises the application's localisation and calls back; the base calls back at once.
     virtual void initLocalisation(Callback callback) { callback(); }
     // From the controller at `index` (from 1) on, reloadData of each controller that has it.
@@ -92,8 +97,13 @@ private:
     void preloadViews(std::size_t index, std::uint64_t run);
     void finishInit(std::uint64_t run);
     bool runActive(std::uint64_t run) const { return run == initRun_ && !stopLoading; }
+    // Runs one step of the chain of `run` inside the runtime's guard; when it throws, the chain
+    // ends and initFailed(step) runs. False when it threw.
+    bool runStep(const std::string& step, std::uint64_t run, const std::function<void()>& fn);
 
     std::string timerTag_;
+    // The group of destroy's delays: an init does not cancel them.
+    std::string destroyTag_;
     // Each init and destroy starts a new run; callbacks of an older run are ignored.
     std::uint64_t initRun_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -65,6 +66,9 @@ public:
 
     std::size_t subscriptionCount() const { return subscriptions.size(); }
 
+    // Expires when the observable is destroyed, so that a subscriber that may outlive it can tell.
+    std::weak_ptr<const void> lifetime() const { return alive_; }
+
 protected:
     struct Subscription {
         Callback callback;
@@ -86,6 +90,27 @@ protected:
 
 private:
     std::uint64_t id_ = detail::nextObservableId();
+    std::shared_ptr<const char> alive_ = std::make_shared<const char>('\0');
+};
+
+// A view's reference to an observable that either side may outlive: get() gives null once the
+// observable is gone, so the view never unsubscribes from freed memory.
+template <class O>
+class WeakObservable {
+public:
+    WeakObservable() = default;
+    explicit WeakObservable(O* observable)
+        : target_(observable), alive_(observable ? observable->lifetime() : std::weak_ptr<const void>()) {}
+    O* get() const { return alive_.expired() ? nullptr : target_; }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() {
+        target_ = nullptr;
+        alive_.reset();
+    }
+
+private:
+    O* target_ = nullptr;
+    std::weak_ptr<const void> alive_;
 };
 
 }  // namespace core

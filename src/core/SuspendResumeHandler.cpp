@@ -125,13 +125,16 @@ void SuspendResumeHandler::resumeApplications(std::size_t index, bool reload, st
     });
 }
 
+void SuspendResumeHandler::removeReloadScreen() {
+    if (!reloading_) return;
+    reloading_->remove();
+    reloading_ = nullptr;
+}
+
 void SuspendResumeHandler::onSuspend() {
     if (!enabled_) return;
     suspendTimestamp_ = platform::Runtime::current().epochSeconds();
-    if (reloading_) {
-        reloading_->remove();
-        reloading_ = nullptr;
-    }
+    removeReloadScreen();
     callAll(suspendListeners_);
     suspendApplications(0);
 }

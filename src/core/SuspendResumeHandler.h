@@ -57,6 +57,8 @@ public:
     bool shouldReload() const { return shouldReload_; }
     // The reload screen while it is up.
     std::shared_ptr<ReloadScreen> reloading() const { return reloading_; }
+    // Takes the reload screen down at once (a resume that cannot go on); its callbacks never come.
+    void removeReloadScreen();
 
 private:
     SuspendResumeHandler(std::vector<ApplicationPtr> applications, std::function<void()> onRestart,

@@ -1,5 +1,7 @@
 #include "game/Application.h"
 
+#include "lobby/Application.h"
+
 #include "connection/Connection.h"
 #include "core/ClassRegistry.h"
 #include "core/animator/AudioController.h"
@@ -121,6 +123,10 @@ void Application::startKeepAlive() {
 void Application::stopKeepAlive() {
     if (keepAliveTimer) core::timer().cancel(*keepAliveTimer);
     keepAliveTimer.reset();
+}
+
+void Application::initFailed(const std::string& /*step*/) {
+    if (auto lobby = std::dynamic_pointer_cast<lobby::Application>(core::lobbyApplication())) lobby->showFailure(NAME);
 }
 
 }  // namespace game

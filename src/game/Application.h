@@ -38,6 +38,8 @@ protected:
     void afterInit() override;
     // Unless the init chain is stopped, counts the step and shows the progress on the "main" scene.
     void loadingStep() override;
+    // The lobby's error scene with a restart.
+    void initFailed(const std::string& step) override;
 
 private:
     void startKeepAlive();

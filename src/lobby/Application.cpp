@@ -4,6 +4,8 @@
 #include "connection/LookUpServer.h"
 #include "core/ClassRegistry.h"
 #include "core/animator/components/assets/AssetText.h"
+#include "core/SuspendResumeHandler.h"
+#include "core/helper/debugHelper.h"
 #include "core/application/view/Manager.h"
 #include "gameconfig.h"
 #include "platform/engine/Engine.h"
@@ -101,6 +103,24 @@ std::string Application::translate(const std::string& category, const std::strin
     return "*" + key + "*";
 }
 
+nlohmann::json Application::versionPlaceholders() {
+    const auto& config = gameconfig();
+    return {{"version", config.version}, {"environment", config.environment}};
+}
+
+std::string Application::translate(const std::string& category, const std::string& key, const nlohmann::json& params,
+                                   const std::string& fallbackText) const {
+    if (loca) return loca->get(category, key, params, fallbackText);
+    return loca::Loca::fillPlaceholders(fallbackText, params);
+}
+
+void Application::showError(const std::string& source, const std::string& message, bool retry) {
+    core::application::view::RedirectOptions options;
+    options.params = {{"source", source}, {"message", message}};
+    if (retry) options.params["retry"] = true;
+    view->redirect("error", std::move(options));
+}
+
 void Application::init() {
     auto& config = gameconfig();
     if (config.lobbyUrl && !config.lobbyUrl->empty()) {
@@ -108,28 +128,40 @@ void Application::init() {
         runInitChain();
         return;
     }
+    if (lookUpPending_) {
+        core::helper::debugHelper::print("A look-up is on its way; no second one");
+        return;
+    }
+    const std::uint64_t run = ++lookUpRun_;
+    lookUpPending_ = true;
     std::weak_ptr<core::Application> weak = weak_from_this();
+    // The lobby, when this look-up is still the current one; the look-up is then no longer on its way.
+    auto current = [weak, run]() -> std::shared_ptr<Application> {
+        auto self = std::static_pointer_cast<Application>(weak.lock());
+        if (!self) return nullptr;
+        if (self->lookUpRun_ != run) {
+            core::helper::debugHelper::print("Answer of a superseded look-up ignored");
+            return nullptr;
+        }
+        self->lookUpPending_ = false;
+        return self;
+    };
     connection::lookUpServer().requestServerUrl(
-        [weak](const std::string& url) {
-            auto self = std::static_pointer_cast<Application>(weak.lock());
+        [current](const std::string& url) {
+            auto self = current();
             if (!self) return;
             connection::lobby().setUrl(url);
             self->runInitChain();
         },
-        [weak](const nlohmann::json&) {
-            auto self = weak.lock();
+        [current](const nlohmann::json&) {
+            auto self = current();
             if (!self) return;
-            core::application::view::RedirectOptions options;
-            const auto& config = gameconfig();
-            const nlohmann::json placeholders{{"version", config.version}, {"environment", config.environment}};
-            auto lobby = std::static_pointer_cast<Application>(self);
-            options.params = {{"source", "lookupServer"},
-                              {"message", lobby->loca ? lobby->loca->get("lookupServer", "errorMessage", placeholders)
-                                                      : translate("lookupServer", "errorMessage")}};
-            self->view->redirect("error", std::move(options));
+            self->showError("lookupServer",
+                            self->translate("lookupServer", "errorMessage", versionPlaceholders(), LOOKUP_ERROR_FALLBACK),
+                            false);
         },
-        [weak] {
-            auto self = weak.lock();
+        [current] {
+            auto self = current();
             if (!self) return;
             core::application::view::RedirectOptions options;
             options.params = {{"source", "lookupServer"}, {"message", "Not reachable"}};
@@ -137,12 +169,32 @@ void Application::init() {
         });
 }
 
+void Application::destroy(Callback onComplete) {
+    ++lookUpRun_;
+    lookUpPending_ = false;
+    core::Application::destroy(std::move(onComplete));
+}
+
+void Application::showFailure(const std::string& source) {
+    showError(source, translate("splashNew", "errorMessage", versionPlaceholders(), LOBBY_ERROR_FALLBACK), true);
+}
+
+void Application::initFailed(const std::string& /*step*/) { showFailure(NAME); }
+
 void Application::resumeApplication(bool /*reloadData*/, Callback onComplete) {
     auto application = getController<controller::Application>("application");
     if (!application) return;
-    application->validateVersion([onComplete = std::move(onComplete)](const nlohmann::json&) {
-        if (onComplete) onComplete();
-    });
+    std::weak_ptr<core::Application> weak = weak_from_this();
+    application->validateVersion(
+        [onComplete = std::move(onComplete)](const nlohmann::json&) {
+            if (onComplete) onComplete();
+        },
+        // Without the server the resume cannot go on: the reload screen goes, and the
+        // no-connection screen offers a restart.
+        [] {
+            if (auto handler = core::suspendResumeHandler()) handler->removeReloadScreen();
+            controller::Application::showNoInternetConnectionScreen();
+        });
 }
 
 void Application::runInitChain() {

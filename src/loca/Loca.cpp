@@ -9,6 +9,8 @@
 #include "core/helper/stringHelper.h"
 #include "gameconfig.h"
 #include "platform/engine/Engine.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/runtime/BoundedJson.h"
 #include "platform/system/Files.h"
 
 namespace loca {
@@ -16,9 +18,11 @@ namespace loca {
 std::shared_ptr<Loca> Loca::forCurrentEngine(std::string application, connection::Connection& server) {
     if (!platform::Engine::exists()) return nullptr;
     auto& engine = platform::Engine::current();
+    // The simulator speaks the fallback language unless a locale was given for the run.
+    const auto& device = engine.device();
     return std::make_shared<Loca>(std::move(application), server,
-                                  LocaOptions{engine.files().cachesDirectory(), engine.device().locale(),
-                                              engine.device().isSimulator()});
+                                  LocaOptions{engine.files().cachesDirectory(), device.locale(),
+                                              device.isSimulator() && !device.localeGiven()});
 }
 
 void Loca::initOrSkip(const std::shared_ptr<Loca>& loca, std::function<void()> callback) {
@@ -53,15 +57,57 @@ std::filesystem::path Loca::checksumFile(const std::string& language) const {
     return options_.cacheDirectory / (application_ + "_" + language + ".md5");
 }
 
-// A cache counts only when both files exist and the table decodes to a table.
+namespace {
+
+constexpr std::size_t MAX_CHECKSUM_BYTES = 256;
+
+// Whether `text` can be a checksum this client wrote: what a server sends in a JSON string, so
+// valid UTF-8, without control characters, and short.
+bool isChecksumText(const std::string& text) {
+    if (text.size() > MAX_CHECKSUM_BYTES) return false;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        std::uint32_t point = 0;
+        if ((c & 0xe0) == 0xc0) length = 2, point = c & 0x1f;
+        else if ((c & 0xf0) == 0xe0) length = 3, point = c & 0x0f;
+        else if ((c & 0xf8) == 0xf0) length = 4, point = c & 0x07;
+        else return false;
+        if (i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xc0) != 0x80) return false;
+            point = (point << 6) | (d & 0x3f);
+        }
+        // No overlong forms, no surrogates, nothing beyond the last code point.
+        const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if (point < least || (point >= 0xd800 && point <= 0xdfff) || point > 0x10ffff) return false;
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A cache counts only when both files exist, the checksum is one this client can have written and
+// the table decodes to a table; otherwise both files are ignored (and rewritten by the next answer).
 bool Loca::readFiles(const std::string& language) {
     const auto checksum = platform::Files::readFile(checksumFile(language));
-    if (!checksum) return false;
+    if (!checksum || !isChecksumText(*checksum)) return false;
     const auto text = platform::Files::readFile(tableFile(language));
     if (!text) return false;
-    auto table = nlohmann::json::parse(*text, nullptr, false);
-    if (table.is_discarded() || !table.is_object()) return false;
-    table_ = std::move(table);
+    std::string refused;
+    auto table = platform::json::parseBounded(*text, {}, &refused);
+    if (!table || !table->is_object()) {
+        if (!table) debug::print("Translation cache refused: " + refused);
+        return false;
+    }
+    table_ = std::move(*table);
     checksum_ = *checksum;
     return true;
 }
@@ -100,25 +146,11 @@ void Loca::loadTranslation(const std::string& language, std::function<void(bool 
     connection::CallOptions options;
     options.params = nlohmann::json{{"language", language}, {"checksum", asked}};
     options.onSuccess = [this, language, finish](const nlohmann::json& result) {
-        debug::printTable(result);
-        bool changed = false;
-        if (result.is_object()) {
-            const auto complete = result.find("complete");
-            const auto diff = result.find("diff");
-            if (complete != result.end() && complete->is_object()) {
-                table_ = *complete;
-                changed = true;
-            } else if (complete == result.end() && diff != result.end() && diff->is_array()) {
-                for (const auto& d : *diff) mergeDiff(table_, d);
-                changed = true;
-            }
-            if (changed) {
-                const auto sum = result.find("checksum");
-                checksum_ = sum != result.end() && sum->is_string() ? sum->get<std::string>() : std::string();
-                writeFiles(language);
-            }
-        }
-        if (gameconfig().isDev()) debug::print("wordcount " + std::to_string(countWords(table_)));
+        // An answer the table cannot take is reported, and the initialisation goes on with what is
+        // held: it never waits here for good.
+        auto apply = [&] { applyAnswer(language, result); };
+        if (platform::Runtime::exists()) platform::Runtime::current().guard(apply, "translations answer");
+        else apply();
         (*finish)(true);
     };
     options.onError = [finish](const nlohmann::json&) { (*finish)(false); };
@@ -128,6 +160,28 @@ void Loca::loadTranslation(const std::string& language, std::function<void(bool 
         (*finish)(true);
     };
     server_->call("Loca.get", std::move(options));
+}
+
+void Loca::applyAnswer(const std::string& language, const nlohmann::json& result) {
+    debug::printTable(result);
+    bool changed = false;
+    if (result.is_object()) {
+        const auto complete = result.find("complete");
+        const auto diff = result.find("diff");
+        if (complete != result.end() && complete->is_object()) {
+            table_ = *complete;
+            changed = true;
+        } else if (complete == result.end() && diff != result.end() && diff->is_array()) {
+            for (const auto& d : *diff) mergeDiff(table_, d);
+            changed = true;
+        }
+        if (changed) {
+            const auto sum = result.find("checksum");
+            checksum_ = sum != result.end() && sum->is_string() ? sum->get<std::string>() : std::string();
+            writeFiles(language);
+        }
+    }
+    if (gameconfig().isDev()) debug::print("wordcount " + std::to_string(countWords(table_)));
 }
 
 void Loca::mergeDiff(nlohmann::json& table, const nlohmann::json& diff) {

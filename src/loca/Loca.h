@@ -66,6 +66,8 @@ private:
     bool readFiles(const std::string& language);
     void writeFiles(const std::string& language) const;
     void loadTranslation(const std::string& language, std::function<void(bool ok)> done);
+    // Takes a successful answer of "Loca.get" for `language` into the table and the cache.
+    void applyAnswer(const std::string& language, const nlohmann::json& result);
     std::filesystem::path tableFile(const std::string& language) const;
     std::filesystem::path checksumFile(const std::string& language) const;
 

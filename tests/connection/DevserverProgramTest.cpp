@@ -40,7 +40,7 @@ TEST(DevserverProgram, PrintsItsPortsAndServesTheLookUp) {
         ::dup2(pipeFds[1], STDOUT_FILENO);
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        ::execl(program.c_str(), program.c_str(), "--serve", "external_2.0.0", "--default-world", "w7",
+        ::execl(program.c_str(), program.c_str(), "--serve", "2.0.0", "--default-world", "w7",
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }

@@ -98,7 +98,7 @@ TEST_F(ErrorHandlerTest, ContentIsTextWithTheTracebackAndWithoutSecrets) {
         {nullptr, "nil" + mark},
         {"plain", "plain" + mark},
         {3.5, "3.5" + mark},
-        {json{{"session", "s-secret"}, {"nested", {{"password", "p-secret"}, {"level", 3}}}}, "table: "},
+        {json{{"session", "s-secret"}, {"nested", {{"password", "p-secret"}, {"level", 3}}}}, "table {\n"},
     };
     for (const auto& c : cases) {
         const json r = handler->buildReport("error", "t", c.content, "frame1\nframe2");

@@ -6,6 +6,7 @@
 #include "connection/Connection.h"
 #include "connection/JsonRpc.h"
 #include "connection/LookUpServer.h"
+#include "core/helper/errorReport.h"
 
 using connection::CallOptions;
 using connection::JsonRpc;
@@ -143,6 +144,34 @@ TEST_F(JsonRpcTest, TransportFailureWithoutHandlerOnlyWritesTheDebugOutput) {
     EXPECT_EQ(called, 0);
 }
 
+// The reason of a transport failure (curl's text, or why the body was refused) reaches the debug
+// output and a warning report; a failed "Error.log" is not reported again.
+TEST_F(JsonRpcTest, TransportFailuresAreReportedWithTheirReason) {
+    std::vector<std::pair<std::string, json>> reports;
+    core::helper::errorReport::setReporter(
+        [&](auto, const std::string& title, const json& content) { reports.emplace_back(title, content); });
+    server.addMethod("Html.page", [](const auto&) { return RpcReply::raw(502, "<html>Bad gateway</html>"); });
+    JsonRpc refused, html;
+    refused.setUrl("http://127.0.0.1:" + std::to_string(nettest::closedPort()) + "/lobby");
+    html.setUrl(server.lobbyUrl());
+    Outcome a, b, c;
+    refused.call("Lobby.login", "", a.options());
+    refused.call("Error.log", "", b.options());
+    html.call("Html.page", "", c.options());
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return a.total() + b.total() + c.total() == 3; }));
+    core::helper::errorReport::resetReporter();
+    ASSERT_EQ(reports.size(), 2u);
+    std::map<std::string, std::string> reasons;
+    for (const auto& [title, content] : reports) {
+        EXPECT_EQ(title, "Network error!");
+        reasons[content["method"]] = content["reason"];
+    }
+    EXPECT_FALSE(reasons["Lobby.login"].empty());
+    EXPECT_TRUE(debug.contains("Network error! " + reasons["Lobby.login"]));
+    EXPECT_EQ(reasons["Html.page"], "answer refused: not JSON");
+    EXPECT_EQ(reasons.count("Error.log"), 0u);
+}
+
 TEST_F(JsonRpcTest, SecretsNeverReachTheDebugOutput) {
     connection::Connection c;
     c.setUrl(server.lobbyUrl());
@@ -168,14 +197,14 @@ struct LookUpTest : JsonRpcTest {
     void SetUp() override {
         JsonRpcTest::SetUp();
         config.environment = "dev";
-        config.version = "1.0.0";
+        config.version = "1.00.0";
         config.lookUpServerUrl = server.lookUpBaseUrl();
     }
 };
 
 TEST_F(LookUpTest, StoresTheLobbyUrlAndDefaultWorldSoASecondInitAsksNothing) {
     connection::LookUpServer lookUp(config);
-    EXPECT_EQ(lookUp.getLookUpServerUrl(), server.lookUpBaseUrl() + "dev_1.0.0.json");
+    EXPECT_EQ(lookUp.getLookUpServerUrl(), server.lookUpBaseUrl() + "dev_1.00.0.json");
 
     // The lobby's rule: ask the look-up only while no lobby URL is configured.
     std::vector<std::string> urls;
@@ -229,6 +258,112 @@ TEST_F(LookUpTest, ADocumentWithoutDefaultWorldLeavesTheChoiceToThePlayer) {
     ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return done; }));
     EXPECT_EQ(config.lobbyUrl, noDefault.lobbyUrl());
     EXPECT_FALSE(config.defaultRound);
+}
+
+// An HTTP peer on loopback that reads one request head and writes `answer` (then closes).
+nettest::RawPeer httpPeer(std::function<void(int fd, nettest::RawPeer& peer)> answer) {
+    return nettest::RawPeer([answer = std::move(answer)](int fd, nettest::RawPeer& peer) {
+        peer.readUntil(fd, "\r\n\r\n");
+        answer(fd, peer);
+    });
+}
+
+std::string httpAnswer(const std::string& head, const std::string& body) {
+    return head + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// Answers nested 200,000 deep (400 KB) or larger than the bound are refused as transport failures
+// before anything walks them; the client's resident memory grows by less than 64 MB meanwhile.
+TEST_F(JsonRpcTest, AnswersTooDeepOrTooLargeAreTransportFailures) {
+    const std::string deep = nettest::nestedJson(200000);
+    const std::string huge(JsonRpc::MAX_ANSWER_BYTES + 1, ' ');
+    server.addMethod("Deep.result", [&](const auto&) { return RpcReply::raw(200, R"({"success":true,"result":)" + deep + "}"); });
+    server.addMethod("Deep.errors", [&](const auto&) {
+        return RpcReply::raw(200, R"({"success":false,"result":{"errors":)" + deep + "}}");
+    });
+    server.addMethod("Shallow.result", [](const auto&) {
+        return RpcReply::raw(200, R"({"success":true,"result":)" + nettest::nestedJson(200) + "}");
+    });
+    server.addMethod("Huge.result", [&](const auto&) { return RpcReply::raw(200, R"({"success":true,"result":1})" + huge); });
+    struct Case {
+        std::string method;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"Deep.result", true}, {"Deep.errors", true}, {"Shallow.result", false}, {"Huge.result", true}};
+    std::vector<Outcome> outcomes(cases.size());
+    JsonRpc rpc;
+    rpc.setUrl(server.lobbyUrl());
+    const std::size_t before = nettest::residentBytes();
+    for (std::size_t i = 0; i < cases.size(); ++i) rpc.call(cases[i].method, "", outcomes[i].options());
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] {
+        for (const auto& o : outcomes)
+            if (o.total() == 0) return false;
+        return true;
+    }, 10000));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].method);
+        EXPECT_EQ(outcomes[i].total(), 1);
+        EXPECT_EQ(outcomes[i].connectionError, cases[i].refused ? 1 : 0);
+    }
+    EXPECT_TRUE(debug.contains("nested deeper than"));
+    EXPECT_TRUE(debug.contains("answer larger than"));
+    if (nettest::MEASURES_MEMORY) {
+        EXPECT_LT(nettest::residentBytes() - before, 64u << 20);
+    }
+}
+
+// A server that sends its answer a few bytes a second fails the call after the low-speed window
+// (10 s), far inside the 30 s time-out; curl's reason reaches the debug output.
+TEST_F(JsonRpcTest, TricklingServerFailsWellBeforeTheTimeOut) {
+    auto peer = httpPeer([](int fd, nettest::RawPeer& p) {
+        if (!p.writeAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n")) return;
+        while (p.writeAll(fd, " ")) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    });
+    JsonRpc rpc;
+    rpc.setUrl(peer.url("/lobby"));
+    Outcome o;
+    const auto start = std::chrono::steady_clock::now();
+    rpc.call("Slow.call", "", o.options());
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return o.total() == 1; }, 25000));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(o.connectionError, 1);
+    EXPECT_LT(waited, std::chrono::seconds(20));
+    EXPECT_TRUE(debug.contains("Network error! Operation too slow")) << (debug.lines.empty() ? "" : debug.lines.back());
+}
+
+// Neither a JSON-RPC call nor the look-up follows a redirect: the answer to the first URL counts.
+TEST_F(LookUpTest, RedirectsAreNotFollowed) {
+    const std::string target = server.lobbyUrl();
+    auto peer = httpPeer([&](int fd, nettest::RawPeer& p) {
+        p.writeAll(fd, httpAnswer("HTTP/1.1 302 Found\r\nLocation: " + target, ""));
+    });
+    JsonRpc rpc;
+    rpc.setUrl(peer.url("/lobby"));
+    Outcome o;
+    rpc.call("Moved.call", "", o.options());
+    config.lookUpServerUrl = peer.url("/lookup/");
+    connection::LookUpServer lookUp(config);
+    int lookUpFailures = 0;
+    lookUp.requestServerUrl({}, {}, [&] { ++lookUpFailures; });
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return o.total() == 1 && lookUpFailures == 1; }));
+    EXPECT_EQ(o.connectionError, 1);
+    EXPECT_EQ(peer.accepted(), 2);
+    EXPECT_TRUE(server.calls().empty());
+    EXPECT_FALSE(config.lobbyUrl);
+}
+
+// A look-up document nested too deep is a connection error, like a body that is no JSON.
+TEST_F(LookUpTest, DeeplyNestedDocumentIsAConnectionError) {
+    const std::string body = R"({"success":true,"result":{"url":"http://x/","default":)" + nettest::nestedJson(200000) + "}}";
+    auto peer = httpPeer([&](int fd, nettest::RawPeer& p) { p.writeAll(fd, httpAnswer("HTTP/1.1 200 OK", body)); });
+    config.lookUpServerUrl = peer.url("/lookup/");
+    connection::LookUpServer lookUp(config);
+    int ok = 0, failures = 0;
+    lookUp.requestServerUrl([&](const std::string&) { ++ok; }, [&](const json&) { ++failures; }, [&] { ++failures; });
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return ok + failures == 1; }));
+    EXPECT_EQ(ok, 0);
+    EXPECT_FALSE(config.lobbyUrl);
 }
 
 }  // namespace

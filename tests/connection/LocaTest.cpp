@@ -75,7 +75,7 @@ TEST_F(LocaTest, FirstRunWritesTheCacheAndASecondRunAsksWithItsChecksum) {
     EXPECT_EQ(locaParams(), (std::vector<json>{{{"language", "de"}, {"checksum", ""}}}));
     EXPECT_EQ(readFile(cache / "lobby_de.md5"), "de-2");
     EXPECT_EQ(json::parse(readFile(cache / "lobby_de.json"))["general"]["retry"], "Nochmal");
-    EXPECT_TRUE(debug.contains("wordcount 21"));
+    EXPECT_TRUE(debug.contains("wordcount 44"));
 
     Loca again("lobby", lobby, options("de_DE"));
     EXPECT_EQ(again.get("general", "cancel"), "Abbrechen");  // from the cache, before init
@@ -124,6 +124,11 @@ TEST_F(LocaTest, OnlyACompleteCacheCountsAndOtherwiseTheWholeTableIsAsked) {
         {"table without checksum", R"({"general":{"ok":"x"}})", std::nullopt},
         {"table that does not decode", R"({"general":)", "de-2"},
         {"table that is no object", "[1,2]", "de-2"},
+        // A checksum this client cannot have written: both files are ignored.
+        {"checksum that is no UTF-8", R"({"general":{"cancel":"x"}})", std::string("de-\xff\xfe\xc0\x80")},
+        {"checksum with a control character", R"({"general":{"cancel":"x"}})", std::string("de-2\n")},
+        {"checksum far too long", R"({"general":{"cancel":"x"}})", std::string(100000, 'a')},
+        {"table nested too deep", R"({"general":)" + nettest::nestedJson(200000) + "}", "de-2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +141,7 @@ TEST_F(LocaTest, OnlyACompleteCacheCountsAndOtherwiseTheWholeTableIsAsked) {
         EXPECT_EQ(locaParams().back(), json({{"language", "de"}, {"checksum", ""}}));
         EXPECT_EQ(l.get("general", "cancel"), "Abbrechen");
         EXPECT_EQ(readFile(cache / "lobby_de.md5"), "de-2");
+        EXPECT_EQ(json::parse(readFile(cache / "lobby_de.json"))["general"]["cancel"], "Abbrechen");
     }
 }
 
@@ -149,6 +155,23 @@ TEST_F(LocaTest, AnswerWithCompleteAndDiffAppliesOnlyComplete) {
     initAndWait(l);
     EXPECT_EQ(l.table(), json({{"a", {{"k", "whole"}}}}));
     EXPECT_EQ(readFile(cache / "game_de.md5"), "c1");
+}
+
+// An answer nested 200,000 deep is a connection error: init ends with the held table.
+TEST_F(LocaTest, DeeplyNestedAnswerKeepsTheHeldTable) {
+    writeFile(cache / "game_de.json", R"({"general":{"ok":"Jawohl"}})");
+    writeFile(cache / "game_de.md5", "de-1");
+    for (const char* member : {"complete", "diff"}) {
+        SCOPED_TRACE(member);
+        server.addMethod("Loca.get", [member](const auto&) {
+            return RpcReply::raw(200, std::string(R"({"success":true,"result":{"checksum":"c9",")") + member + R"(":)" +
+                                          nettest::nestedJson(200000) + "}}");
+        });
+        Loca l("game", lobby, options("de_DE"));
+        initAndWait(l);
+        EXPECT_EQ(l.table(), json({{"general", {{"ok", "Jawohl"}}}}));
+        EXPECT_EQ(readFile(cache / "game_de.md5"), "de-1");
+    }
 }
 
 TEST_F(LocaTest, UnreachableServerFinishesInitWithTheCachedTable) {

@@ -353,3 +353,127 @@ TEST_F(SocketTest, DuplicatedAndDelayedAcknowledgementsSendEachWaitingRequestOnc
 }
 
 }  // namespace
+
+namespace {
+
+// After an automatic reconnection gave up, a new connection by either way resends again.
+TEST_F(SocketTest, ResendPauseEndsWithANewConnectOrReconnect) {
+    for (const bool byReconnect : {false, true}) {
+        SCOPED_TRACE(byReconnect ? "reconnect" : "connect");
+        auto first = std::make_unique<devserver::SocketServer>();
+        ASSERT_TRUE(first->start());
+        const std::uint16_t port = first->port();
+        auto observer = std::make_shared<Recorder>(std::vector<std::string>{"onTimeout", "onDisconnect"});
+        Server s{{.receiveInterval = 100}};
+        s.on("timeout", observer);
+        s.on("disconnect", observer);
+        bool connected = false;
+        s.connect("sess", "127.0.0.1", port, [&] { connected = true; });
+        ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return connected && first->acceptedConnections() == 1; }));
+        first.reset();  // closes the connection and refuses every retry
+        ASSERT_TRUE(nettest::advanceUntil(rt, [&] { return observer->count("onDisconnect") == 1; }, 100, 6000));
+        ASSERT_TRUE(s.isResendPaused());
+
+        devserver::SocketServer again({.port = port});
+        ASSERT_TRUE(again.start());
+        again.dropAcknowledgements(1);
+        bool back = false;
+        if (byReconnect)
+            s.reconnect([&] { back = true; });
+        else
+            s.connect("sess", "127.0.0.1", port, [&] { back = true; });
+        ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return back && again.acceptedConnections() == 1; }));
+        EXPECT_FALSE(s.isResendPaused());
+        const std::string id = s.call("get");
+        ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return again.requests().size() == 1; }));
+        rt.advance(1999);
+        settle();
+        EXPECT_EQ(again.requests().size(), 1u);
+        rt.advance(1);
+        ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return again.requests().size() == 2; }));
+        EXPECT_EQ(again.requests()[1]["id"], id);
+        EXPECT_EQ(observer->count("onTimeout"), 1);
+    }
+    // A restart drops the pause with the rest of the request state.
+    client.on("disconnect", std::make_shared<Recorder>(std::vector<std::string>{"onDisconnect"}));
+    connect(client);
+    server.stop();
+    ASSERT_TRUE(nettest::advanceUntil(rt, [&] { return client.isResendPaused(); }));
+    rt.events().dispatchEvent({core::Application::DESTROY_EVENT, {{"application", "game"}}});
+    EXPECT_FALSE(client.isResendPaused());
+}
+
+// A peer that sends without ever ending its line: the client keeps at most the line bound and
+// what it reads ahead (1 MB + 256 KB), drops the connection after a few polls, reports it and
+// reconnects; its resident memory grows by less than 64 MB while the peer offers 512 MB.
+TEST_F(SocketTest, LineWithoutEndIsCutOffAtTheBoundLikeAServerClose) {
+    constexpr std::size_t OFFERED = 512u << 20;
+    nettest::RawPeer peer([&](int fd, nettest::RawPeer& p) {
+        if (p.accepted() == 1) {
+            const std::string chunk(64u << 10, 'x');
+            for (std::size_t sent = 0; sent < OFFERED && p.writeAll(fd, chunk); sent += chunk.size()) {
+            }
+        }
+        p.waitForClose(fd);
+    });
+    auto observer = std::make_shared<Recorder>(std::vector<std::string>{"onReconnecting", "onReconnected"});
+    client.on("reconnecting", observer);
+    client.on("reconnected", observer);
+    bool connected = false;
+    const std::size_t before = nettest::residentBytes();
+    std::size_t peak = before;
+    client.connect("s", "127.0.0.1", peer.port(), [&] { connected = true; });
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return connected; }));
+    int polls = 0;
+    while (observer->count("onReconnecting") == 0 && polls < 100) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        rt.advance(100);
+        ++polls;
+        peak = std::max(peak, nettest::residentBytes());
+    }
+    ASSERT_EQ(observer->count("onReconnecting"), 1) << "still reading after " << peer.written << " bytes";
+    EXPECT_LT(peer.written.load(), OFFERED / 8);
+    if (nettest::MEASURES_MEMORY) {
+        EXPECT_LT(peak - before, 64u << 20);
+    }
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports[0].first, "Socket line too long");
+    EXPECT_EQ(reports[0].second["limit"], connection::Socket::MAX_LINE_BYTES);
+    // Like a server close: the automatic reconnection follows.
+    ASSERT_TRUE(nettest::advanceUntil(rt, [&] { return observer->count("onReconnected") == 1; }));
+    EXPECT_TRUE(nettest::pumpUntil(rt, [&] { return peer.accepted() == 2; }));
+}
+
+// A line longer than what one poll reads ahead, but inside the bound, arrives whole.
+TEST_F(SocketTest, LongLineInsideTheBoundArrivesWholeOverSeveralPolls) {
+    auto observer = std::make_shared<Recorder>(std::vector<std::string>{"onInit"});
+    client.on("init", observer);
+    connect(client);
+    const std::string text(connection::Socket::MAX_LINE_BYTES - 1000, 'a');
+    server.sendEvent("init", json{{"text", text}});
+    ASSERT_TRUE(nettest::advanceUntil(rt, [&] { return observer->count("onInit") == 1; }, 100, 3000));
+    EXPECT_EQ(observer->calls[0].second["text"], text);
+    EXPECT_TRUE(reports.empty());
+}
+
+// 200,000 levels (400 KB) in one line: refused by the bounded parse; the connection goes on.
+TEST_F(SocketTest, DeeplyNestedLinesAreRefusedAndPollingGoesOn) {
+    auto observer = std::make_shared<Recorder>(std::vector<std::string>{"onInit"});
+    client.on("init", observer);
+    connect(client);
+    const std::size_t before = nettest::residentBytes();
+    server.sendLine(nettest::nestedJson(200000));
+    server.sendLine(R"({"id":"deep","type":"request","data":{"event":"init","data":)" + nettest::nestedJson(200000) + "}}");
+    server.sendEvent("init", json{{"round", 1}}, "flat");
+    ASSERT_TRUE(nettest::advanceUntil(rt, [&] { return observer->count("onInit") == 1; }, 100, 3000));
+    EXPECT_EQ(observer->calls[0].second, json({{"round", 1}}));
+    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return !server.acknowledgements().empty(); }));
+    settle();
+    EXPECT_EQ(server.acknowledgements(), std::vector<std::string>{"flat"});
+    EXPECT_TRUE(debug.contains("nested deeper than"));
+    if (nettest::MEASURES_MEMORY) {
+        EXPECT_LT(nettest::residentBytes() - before, 32u << 20);
+    }
+}
+
+}  // namespace

@@ -11,9 +11,13 @@
 #include "core/helper/textHelper.h"
 #include "core/TaggedTimer.h"
 #include "game/Application.h"
+#include "game/controller/Input.h"
 #include "game/model/Character.h"
 #include "game/view/scene/Main.h"
 #include "gameconfig.h"
+#include "core/ClassRegistry.h"
+#include "lobby/Application.h"
+#include "lobby/view/scene/Error.h"
 #include "platform/display/Display.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneManager.h"
@@ -61,6 +65,41 @@ TEST_F(GameApplication, PointsTheGameConnectionAtTheLobbyUrlAndShowsItsScenes) {
 
     game->init();  // the same view manager serves the next init
     EXPECT_EQ(scenes.getSceneName("current"), "game.main");
+}
+
+// A controller whose init throws, standing in for any fault in the game's init chain.
+struct ThrowingController : core::application::Controller {
+    using Controller::Controller;
+    void init(Callback) override { throw std::runtime_error("input controller broke"); }
+};
+
+TEST_F(GameApplication, FailedInitChainEndsOnTheLobbysErrorSceneWithARestart) {
+    GameConfig config;
+    config.lobbyUrl = "http://127.0.0.1:9/lobby";
+    installGameconfig(config);
+    auto lobbyApp = lobby::Application::create();
+    core::lobbyApplication() = lobbyApp;
+    auto game = game::Application::create();
+    core::registerClass<core::application::Controller>("game.controller.Input", [](core::application::ModelTablePtr models) {
+        return std::make_shared<ThrowingController>(std::move(models));
+    });
+    int reports = 0;
+    rt.events().addEventListener(platform::event::UNHANDLED_ERROR, [&](const platform::Event&) {
+        ++reports;
+        return true;
+    });
+    game->init();
+    core::registerClass<core::application::Controller>("game.controller.Input", [](core::application::ModelTablePtr models) {
+        return std::make_shared<game::controller::Input>(std::move(models));
+    });
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(game->initialized);
+    rt.advance(300);
+    EXPECT_EQ(scenes.getSceneName("current"), "lobby.error");
+    auto error = std::dynamic_pointer_cast<lobby::view::scene::Error>(lobbyApp->view->getScene("error"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(error->retryButton(), nullptr);
+    core::lobbyApplication().reset();
 }
 
 TEST_F(GameApplication, CountsItsLoadingStepsOnTheMainScene) {

@@ -85,6 +85,42 @@ TEST_F(LeakDetector, LeakRunnerCountsPerKindAcrossRuns) {
                                         "---------------------"}));
 }
 
+TEST_F(LeakDetector, VerboseRunRecordsEachObjectLeftWithItsStackAndReleasesItHadNoRecordOf) {
+    auto& runner = LeakRunner::instance();
+    auto madeBefore = platform::Rect::create(1, 1);
+    runner.start(true);
+    auto kept = platform::Circle::create(3);
+    platform::Rect::create(2, 2);  // made and released during the run
+    madeBefore.reset();            // released during the run, made before it: no record
+    runner.stop();
+
+    const auto& table = runner.getVerboseLeaks();
+    ASSERT_EQ(table.records.size(), 1u);
+    const auto& [id, record] = *table.records.begin();
+    EXPECT_EQ(id.size(), 14u);
+    EXPECT_TRUE(std::all_of(id.begin(), id.end(), [](char c) { return c >= 'a' && c <= 'z'; })) << id;
+    EXPECT_EQ(record.name, "Circle");
+    EXPECT_EQ(record.object.lock(), kept);
+    EXPECT_NE(record.stacktrace.find("platform::Circle::create"), std::string::npos) << record.stacktrace;
+    ASSERT_EQ(table._notFound.size(), 1u);
+    EXPECT_EQ(table._notFound[0].id.size(), 14u);
+    EXPECT_NE(table._notFound[0].id, id);
+    EXPECT_NE(table._notFound[0].stacktrace.find('\n'), std::string::npos);  // the stack of the release
+    EXPECT_TRUE(runner.getLeaks().empty());
+
+    kept.reset();  // the record does not keep it alive
+    EXPECT_TRUE(record.object.expired());
+
+    // Objects made after the run are not recorded; a concise run counts as before.
+    auto after = platform::Rect::create(1, 1);
+    EXPECT_EQ(runner.getVerboseLeaks().records.size(), 1u);
+    runner.start();
+    auto counted = platform::Rect::create(1, 1);
+    runner.stop();
+    EXPECT_EQ(runner.getLeaks(), (ClassLeakTable{{"Rect", 1}}));
+    EXPECT_TRUE(runner.getVerboseLeaks().records.empty());
+}
+
 TEST_F(LeakDetector, ReportersFollowTheirKeysOnRelease) {
     std::vector<std::string> out;
     SimpleLeakReporter simple([&](const std::string& line) { out.push_back(line); });

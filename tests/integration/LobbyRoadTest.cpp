@@ -43,7 +43,7 @@ protected:
         std::filesystem::remove_all(dataRoot);
         std::filesystem::create_directories(dataRoot / "documents");
         config.environment = "dev";
-        config.version = "1.0.0";
+        config.version = "1.00.0";
         connection::lobby().setSession("");
         connection::game().setSession("");
         connection::game().setUrl("");
@@ -133,7 +133,7 @@ TEST_F(LobbyRoad, GoesFromTheLookUpToTheGameWithTheFirstCharacterOfTheDefaultWor
     EXPECT_EQ(roadMethods(), (std::vector<std::string>{"Application.validateVersion", "Application.getConfig",
                                                        "Account.loginDevice", "Account.resetBadges", "Character.getList",
                                                        "Character.login"}));
-    EXPECT_EQ(lastParams("Application.validateVersion"), (nlohmann::json{{"version", "1.0.0"}}));
+    EXPECT_EQ(lastParams("Application.validateVersion"), (nlohmann::json{{"version", "1.00.0"}}));
     EXPECT_FALSE(server->callsOf("Application.getConfig")[0].request.contains("params"));
     const auto fields = lastParams("Account.loginDevice");
     EXPECT_EQ(fields["identifier"], "device-1");

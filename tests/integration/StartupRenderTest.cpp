@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GlContext.h"
+
 #include "HttpServer.h"
 #include "Startup.h"
 
@@ -24,11 +26,11 @@ TEST(StartupRender, ShowsTheLobbyMainScene) {
                                                                             .dataRoot = dataRoot,
                                                                             .audioDriver = "dummy"});
     } catch (const std::exception& e) {
-        GTEST_SKIP() << "no GL context: " << e.what();
+        ORV_NO_GL_CONTEXT(e.what());
     }
     GameConfig config;
     config.environment = "live";
-    config.version = "1.0.0";
+    config.version = "1.00.0";
     config.lobbyUrl = server.lobbyUrl();
     auto startup = startClient(*engine, config);
     engine->runtime().advance(500);

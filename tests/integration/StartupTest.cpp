@@ -3,14 +3,32 @@
 #include <filesystem>
 #include <thread>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "HttpServer.h"
 #include "Startup.h"
 #include "core/application/view/Manager.h"
+#include "core/helper/debugHelper.h"
+#include "platform/display/Text.h"
+#include "platform/net/Http.h"
 #include "platform/scene/SceneManager.h"
+#include "lobby/view/scene/Error.h"
 
 namespace {
+
+// Every text shown under `object`, in drawing order.
+void collectTexts(const platform::DisplayObjectPtr& object, std::vector<std::string>& out) {
+    if (auto text = std::dynamic_pointer_cast<platform::Text>(object)) out.push_back(text->text());
+    if (auto group = std::dynamic_pointer_cast<platform::Group>(object))
+        for (const auto& child : group->children()) collectTexts(child, out);
+}
+std::vector<std::string> textsOf(const platform::DisplayObjectPtr& object) {
+    std::vector<std::string> out;
+    collectTexts(object, out);
+    return out;
+}
 
 bool pumpUntil(platform::Runtime& rt, const std::function<bool()>& done, double realMs = 5000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(realMs));
@@ -33,7 +51,7 @@ protected:
         makeEngine();
         connection::lobby().setSession("");
         config.environment = "dev";
-        config.version = "1.0.0";
+        config.version = "1.00.0";
         config.lookUpServerUrl = server.lookUpBaseUrl();
         config.lobbyUrl.reset();
         config.defaultRound.reset();
@@ -70,10 +88,21 @@ protected:
 };
 
 TEST_F(StartupPath, InstallsTheGlobalsInOrderAndStartsTheLobbyOnce) {
+    // Left from before the run: a bus listener, a pending timer, debug output switched off.
+    bool staleHeard = false, staleFired = false;
+    core::globalEvent().addListener("probe", [&](const core::GlobalEvent::Sender&, const nlohmann::json&) { staleHeard = true; });
+    core::timer().performWithDelay(10, [&](const platform::TimerEvent&) { staleFired = true; }, "stale");
+    core::helper::debugHelper::setEnvironment("live");
+    std::vector<std::string> debugLines;
+    core::helper::debugHelper::setSink([&](const std::string& line) { debugLines.push_back(line); });
     startup = startClient(*engine, config);
-    EXPECT_EQ(startup->installed(),
-              (std::vector<std::string>{"gameconfig", "errorHandler", "helper", "globalEvent", "display", "Observable", "ObservableArray", "timer",
-                                        "lobby", "game", "suspendResumeHandler"}));
+
+    EXPECT_EQ(gameconfig().environment, "dev");
+    core::globalEvent().sendEvent("probe");
+    rt().advance(20);
+    EXPECT_FALSE(staleHeard);  // the bus is the run's own, installed before the applications
+    EXPECT_FALSE(staleFired);  // so is the timer
+
     ASSERT_NE(core::lobbyApplication(), nullptr);
     EXPECT_EQ(core::lobbyApplication()->getName(), "lobby");
     EXPECT_EQ(core::gameApplication()->getName(), "game");
@@ -88,6 +117,9 @@ TEST_F(StartupPath, InstallsTheGlobalsInOrderAndStartsTheLobbyOnce) {
     EXPECT_EQ(connection::lobby().server.getUrl(), server.lobbyUrl());
     EXPECT_EQ(engine->scenes().getSceneName("current"), "lobby.main");
     EXPECT_FALSE(core::gameApplication()->initialized);
+    // The helper's debug output followed the build's environment before the lobby asked anything.
+    EXPECT_NE(std::find(debugLines.begin(), debugLines.end(), server.lobbyUrl()), debugLines.end());
+    core::helper::debugHelper::resetSink();
 }
 
 TEST_F(StartupPath, PerformanceMeterShowsInDevAndExternalOnly) {
@@ -147,8 +179,14 @@ TEST_F(StartupPath, ErrorReportsCarryTheGameCharactersIdOnceTheGameHasIt) {
     ASSERT_NE(character, nullptr);
     character->id = 4711;
     startup->errorHandler().logError("with the character");
-    ASSERT_TRUE(pumpUntil(rt(), [&] { return server.errorReports().size() == 2; }));
-    EXPECT_EQ(server.errorReports()[1].second["characterId"], 4711);
+    // Other reports (a network warning of the game's own calls) may come in between.
+    auto reportWithCharacter = [&]() -> std::optional<nlohmann::json> {
+        for (const auto& report : server.errorReports())
+            if (report.second.value("message", "") == "[error] with the character") return report.second;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return reportWithCharacter().has_value(); }));
+    EXPECT_EQ((*reportWithCharacter())["characterId"], 4711);
 }
 
 TEST_F(StartupPath, PushTokenBeforeLoginReachesTheNotificationsControllerOnceAfterTheSessionIsSet) {
@@ -223,6 +261,81 @@ TEST_F(StartupPath, UnreachableLookUpShowsItsSceneAndTriesAgainEveryThreeSeconds
     EXPECT_EQ(engine->scenes().getSceneName("current"), "lobby.main");
     rt().advance(6000);  // the retries ended with the scene
     EXPECT_EQ(server.lookUpCount(), 1);
+}
+
+TEST_F(StartupPath, RestartWhileTheLookUpIsOnItsWayIgnoresItsAnswerAndRunsOneInitChain) {
+    server.setLookUpDelay(300);
+    startup = startClient(*engine, config);
+    auto handler = core::suspendResumeHandler();
+    // A resume before anything is initialised restarts the client while the look-up is on its way.
+    rt().events().dispatchEvent({platform::event::SYSTEM, {{"type", "applicationResume"}}});
+    ASSERT_FALSE(handler->isEnabled());
+    rt().advance(1500);  // the game is destroyed; the lobby's destroy has begun
+    // The first look-up's answer arrives during the lobby's destroy: it is ignored.
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return server.lookUpCount() == 1 && platform::http().activeCount() == 0; }));
+    EXPECT_TRUE(server.callsOf("Loca.get").empty());
+    server.setLookUpDelay(0);
+    rt().advance(500);  // the restart's continuation: the lobby's init and the handler enabled
+    EXPECT_TRUE(handler->isEnabled());
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return lobbyInitialised(); }));
+    rt().advance(500);
+    EXPECT_EQ(server.lookUpCount(), 1);  // the URL the first answer stored serves the new init
+    EXPECT_EQ(server.callsOf("Loca.get").size(), 1u);
+    EXPECT_EQ(engine->scenes().getSceneName("current"), "lobby.main");
+}
+
+TEST_F(StartupPath, RetriesOfTheLookUpWaitForTheOneOnItsWay) {
+    config.lookUpServerUrl = "http://127.0.0.1:1/lookup/";
+    startup = startClient(*engine, config);
+    ASSERT_TRUE(pumpUntil(rt(), [&] {
+        return engine->scenes().getSceneName("current") == std::optional<std::string>("lobby.lookupservererror");
+    }));
+    rt().advance(200);
+    gameconfig().lookUpServerUrl = server.lookUpBaseUrl();
+    server.setLookUpDelay(300);
+    rt().advance(3000);  // the first retry: a look-up on its way
+    rt().advance(3000);  // the second finds it still on its way and asks nothing
+    rt().advance(3000);
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return lobbyInitialised(); }));
+    rt().advance(500);
+    EXPECT_EQ(server.lookUpCount(), 1);
+    EXPECT_EQ(server.callsOf("Loca.get").size(), 1u);
+}
+
+TEST_F(StartupPath, RefusedLookUpShowsTheFallbackTextWithVersionAndEnvironment) {
+    config.version = "0.9.1";  // a version the look-up does not serve
+    startup = startClient(*engine, config);
+    ASSERT_TRUE(pumpUntil(rt(), [&] {
+        return engine->scenes().getSceneName("current") == std::optional<std::string>("lobby.error");
+    }));
+    auto error = core::lobbyApplication()->view->getScene("error");
+    ASSERT_NE(error, nullptr);
+    const auto texts = textsOf(error->view());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "No version 0.9.1 server available for 'dev'. Please contact support."),
+              texts.end());
+    EXPECT_EQ(std::dynamic_pointer_cast<lobby::view::scene::Error>(error)->retryButton(), nullptr);  // it stays
+}
+
+// The texts of the lobby's screens come from the devserver's translations, none of them a raw key.
+TEST_F(StartupPath, LobbyScreensShowTranslatedTexts) {
+    startup = startClient(*engine, config);
+    ASSERT_TRUE(pumpUntil(rt(), [&] { return lobbyInitialised(); }));
+    auto lobbyApp = std::static_pointer_cast<lobby::Application>(core::lobbyApplication());
+    std::vector<std::string> shown = textsOf(lobby::view::component::Reloading::create());
+    lobbyApp->showError("lobby", lobbyApp->translate("lookup", "noConnection", nullptr, "(fallback)"), true);
+    rt().advance(500);
+    const auto errorTexts = textsOf(lobbyApp->view->getScene("error")->view());
+    shown.insert(shown.end(), errorTexts.begin(), errorTexts.end());
+    for (const auto& [category, key] : std::vector<std::pair<std::string, std::string>>{
+             {"update", "title"}, {"update", "message"}, {"maintenance", "exit"}, {"maintenance", "message"},
+             {"lookupServer", "errorMessage"}, {"splashNew", "errorMessage"}})
+        shown.push_back(lobbyApp->translate(category, key));
+    ASSERT_GE(shown.size(), 8u);
+    for (const auto& text : shown) {
+        EXPECT_FALSE(text.empty());
+        EXPECT_FALSE(text.size() > 1 && text.front() == '*' && text.back() == '*') << text;
+        EXPECT_NE(text, "(fallback)");
+    }
 }
 
 }  // namespace

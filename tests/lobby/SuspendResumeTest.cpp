@@ -7,6 +7,7 @@
 
 #include "HttpServer.h"
 #include "connection/Connection.h"
+#include "core/ClassRegistry.h"
 #include "core/GlobalEvent.h"
 #include "core/SuspendResumeHandler.h"
 #include "core/application/view/Manager.h"
@@ -14,7 +15,10 @@
 #include "core/helper/textHelper.h"
 #include "gameconfig.h"
 #include "lobby/Application.h"
+#include "lobby/controller/Application.h"
+#include "lobby/view/component/NoConnection.h"
 #include "lobby/view/component/Reloading.h"
+#include "lobby/view/scene/Error.h"
 #include "platform/display/Display.h"
 #include "platform/net/Http.h"
 #include "platform/runtime/Runtime.h"
@@ -175,6 +179,62 @@ TEST_F(SuspendResume, ResumeWithAnApplicationNotInitialisedRestartsAndSkipsListe
     both->onResume();  // the listeners were dropped by the restart
     EXPECT_EQ(restartListeners, 1);
     EXPECT_EQ(restarts, 2);
+}
+
+TEST_F(SuspendResume, ReloadWithoutTheServerTakesTheScreenDownAndShowsTheNoConnectionScreen) {
+    connection::lobby().setUrl("http://127.0.0.1:9/lobby");  // nothing listens there
+    resume();  // no handled suspend before: a reload
+    ASSERT_NE(screen, nullptr);
+    rt.advance(1500);  // the screen is up: the lobby checks the version, which fails in transport
+    ASSERT_TRUE(answerRequests());
+    EXPECT_TRUE(screen->isRemoved());
+    EXPECT_EQ(handler->reloading(), nullptr);
+    rt.advance(300);
+    ASSERT_TRUE(lobby::controller::Application::isNoConnectionScreenShown());
+    auto noConnection = lobby::controller::Application::getNoConnectionScreen();
+    ASSERT_NE(noConnection, nullptr);
+
+    // Its restart button restarts the client: the lobby is destroyed and initialised again.
+    auto modelsBefore = lobbyApp->model;
+    noConnection->getRestartButton()->triggerPressEvent();
+    EXPECT_FALSE(lobby::controller::Application::isNoConnectionScreenShown());
+    EXPECT_FALSE(handler->isEnabled());
+    EXPECT_FALSE(lobbyApp->initialized);
+    rt.advance(1000);
+    EXPECT_TRUE(handler->isEnabled());
+    EXPECT_TRUE(lobbyApp->initialized);
+    EXPECT_NE(lobbyApp->model, modelsBefore);
+    EXPECT_EQ(connection::lobby().server.getUrl(), server.lobbyUrl());
+}
+
+// A controller whose init throws, standing in for any fault in the lobby's init chain.
+struct ThrowingController : core::application::Controller {
+    using Controller::Controller;
+    void init(Callback) override { throw std::runtime_error("download controller broke"); }
+};
+
+TEST_F(SuspendResume, FailedInitChainIsReportedAndShowsTheErrorSceneWithARestart) {
+    std::vector<std::string> reports;
+    rt.events().addEventListener(platform::event::UNHANDLED_ERROR, [&](const platform::Event& e) {
+        reports.push_back(e.data.value("errorMessage", ""));
+        return true;
+    });
+    core::registerClass<core::application::Controller>("lobby.controller.Download", [](core::application::ModelTablePtr models) {
+        return std::make_shared<ThrowingController>(std::move(models));
+    });
+    lobbyApp->init();
+    lobby::Application::registerClasses();  // mended for the retry
+    EXPECT_EQ(reports, std::vector<std::string>{"download controller broke"});
+    EXPECT_FALSE(lobbyApp->initialized);
+    rt.advance(300);
+    EXPECT_EQ(scenes.getSceneName("current"), "lobby.error");
+    auto error = std::dynamic_pointer_cast<lobby::view::scene::Error>(lobbyApp->view->getScene("error"));
+    ASSERT_NE(error, nullptr);
+    ASSERT_NE(error->retryButton(), nullptr);
+    error->retryButton()->triggerPressEvent();
+    rt.advance(1000);
+    EXPECT_TRUE(lobbyApp->initialized);
+    EXPECT_TRUE(handler->isEnabled());
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "core/helper/debugHelper.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
 #include "core/ProgrammingError.h"
 #include "platform/display/Group.h"
 #include "platform/display/Shapes.h"
-#include <sstream>
 
 namespace core::helper::debugHelper {
 namespace {
@@ -30,34 +30,64 @@ void writeLine(const std::string& line) {
     std::fputc('\n', stderr);
 }
 
-std::string identity(const nlohmann::json& t) {
-    std::ostringstream os;
-    os << "table: " << static_cast<const void*>(&t);
-    return os.str();
+// Records and lists are named by this label: the dump shows no memory addresses.
+constexpr const char* TABLE_LABEL = "table";
+constexpr const char* ELLIPSIS = "...";
+
+std::string clipped(std::string text) {
+    if (text.size() > MAX_PRINT_TEXT) {
+        text.resize(MAX_PRINT_TEXT);
+        text += ELLIPSIS;
+    }
+    return text;
 }
 
 std::string scalarText(const nlohmann::json& v) {
-    if (v.is_string()) return "\"" + v.get<std::string>() + "\"";
+    if (v.is_string()) return "\"" + clipped(v.get<std::string>()) + "\"";
     if (v.is_null()) return "nil";
     return v.dump();
 }
 
-void dumpEntries(const nlohmann::json& t, const std::string& indent, std::vector<std::string>& out) {
+// Appends the entries of `t`, `depth` levels below the top, until the line bound is reached.
+void dumpEntries(const nlohmann::json& t, const std::string& indent, std::size_t depth, std::vector<std::string>& out) {
     auto entry = [&](const std::string& key, const nlohmann::json& v) {
-        std::string head = indent + "[" + key + "] => ";
-        if (v.is_structured()) {
-            out.push_back(head + identity(v) + " {");
-            dumpEntries(v, indent + std::string(key.size() + 8, ' '), out);
-            out.push_back(indent + std::string(key.size() + 6, ' ') + "}");
-        } else {
+        if (out.size() >= MAX_PRINT_LINES) return false;
+        std::string head = indent + "[" + clipped(key) + "] => ";
+        if (!v.is_structured()) {
             out.push_back(head + scalarText(v));
+        } else if (v.empty()) {
+            out.push_back(head + TABLE_LABEL + " {}");
+        } else if (depth + 1 >= MAX_PRINT_DEPTH) {
+            out.push_back(head + TABLE_LABEL + " { " + ELLIPSIS + " }");
+        } else {
+            out.push_back(head + TABLE_LABEL + " {");
+            dumpEntries(v, indent + std::string(key.size() + 8, ' '), depth + 1, out);
+            out.push_back(indent + std::string(key.size() + 6, ' ') + "}");
         }
+        return true;
     };
+    bool complete = true;
     if (t.is_array()) {
-        for (std::size_t i = 0; i < t.size(); ++i) entry(std::to_string(i + 1), t[i]);
+        for (std::size_t i = 0; i < t.size() && complete; ++i) complete = entry(std::to_string(i + 1), t[i]);
     } else {
-        for (auto it = t.begin(); it != t.end(); ++it) entry(it.key(), it.value());
+        for (auto it = t.begin(); it != t.end() && complete; ++it) complete = entry(it.key(), it.value());
     }
+    // Past the line bound each open level ends with one "..." line and its closing brace.
+    if (!complete) out.push_back(indent + ELLIPSIS);
+}
+
+nlohmann::json redactBelow(const nlohmann::json& value, std::size_t depth) {
+    if (!value.is_structured()) return value;
+    if (depth >= MAX_REDACT_DEPTH) return TABLE_LABEL;
+    if (value.is_object()) {
+        nlohmann::json out = nlohmann::json::object();
+        for (auto it = value.begin(); it != value.end(); ++it)
+            out[it.key()] = isSecretKey(it.key()) ? nlohmann::json(REDACTED) : redactBelow(it.value(), depth + 1);
+        return out;
+    }
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& v : value) out.push_back(redactBelow(v, depth + 1));
+    return out;
 }
 
 }  // namespace
@@ -82,11 +112,11 @@ void print(const nlohmann::json& object) {
 std::vector<std::string> formatTable(const nlohmann::json& t) {
     std::vector<std::string> out;
     if (!t.is_structured()) {
-        out.push_back("  " + (t.is_string() ? t.get<std::string>() : scalarText(t)));
+        out.push_back("  " + (t.is_string() ? clipped(t.get<std::string>()) : scalarText(t)));
         return out;
     }
-    out.push_back(identity(t) + " {");
-    dumpEntries(t, "  ", out);
+    out.push_back(std::string(TABLE_LABEL) + " {");
+    dumpEntries(t, "  ", 0, out);
     out.push_back("}");
     return out;
 }
@@ -98,28 +128,17 @@ void printTable(const nlohmann::json& t) {
 }
 
 bool isSecretKey(std::string_view key) {
+    std::string lower(key);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     static constexpr std::string_view exact[] = {"session", "password", "pass",    "token",
-                                                 "pushToken", "receipt", "Payload", "premiumData"};
+                                                 "pushtoken", "receipt", "payload", "premiumdata"};
     for (auto k : exact)
-        if (key == k) return true;
-    constexpr std::string_view suffix = "SessionHash";
-    return key.size() >= suffix.size() && key.substr(key.size() - suffix.size()) == suffix;
+        if (lower == k) return true;
+    constexpr std::string_view suffix = "sessionhash";
+    return lower.size() >= suffix.size() && std::string_view(lower).substr(lower.size() - suffix.size()) == suffix;
 }
 
-nlohmann::json redact(const nlohmann::json& value) {
-    if (value.is_object()) {
-        nlohmann::json out = nlohmann::json::object();
-        for (auto it = value.begin(); it != value.end(); ++it)
-            out[it.key()] = isSecretKey(it.key()) ? nlohmann::json(REDACTED) : redact(it.value());
-        return out;
-    }
-    if (value.is_array()) {
-        nlohmann::json out = nlohmann::json::array();
-        for (const auto& v : value) out.push_back(redact(v));
-        return out;
-    }
-    return value;
-}
+nlohmann::json redact(const nlohmann::json& value) { return redactBelow(value, 0); }
 
 std::shared_ptr<platform::Rect> showDisplayRectangle(const std::shared_ptr<platform::DisplayObject>& displayObject,
                                                      const std::shared_ptr<platform::Group>& parent,

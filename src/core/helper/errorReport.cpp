@@ -16,8 +16,9 @@ void send(Level level, const std::string& title, const nlohmann::json& content) 
         return;
     }
     static constexpr const char* names[] = {"error", "warning", "info"};
-    debugHelper::print("[" + std::string(names[static_cast<int>(level)]) + "] " + title + ", " +
-                       debugHelper::redact(content).dump());
+    std::string text = debugHelper::redact(content).dump();
+    if (text.size() > debugHelper::MAX_PRINT_TEXT) text = text.substr(0, debugHelper::MAX_PRINT_TEXT) + "...";
+    debugHelper::print("[" + std::string(names[static_cast<int>(level)]) + "] " + title + ", " + text);
 }
 
 }  // namespace

@@ -189,7 +189,8 @@ void Application::removeNoConnectionScreen() {
     noConnectionScreen().reset();
 }
 
-void Application::validateVersion(std::function<void(const nlohmann::json& result)> onSuccess) {
+void Application::validateVersion(std::function<void(const nlohmann::json& result)> onSuccess,
+                                  std::function<void()> onConnectionError) {
     connection::CallOptions options;
     options.params = nlohmann::json{{"version", gameconfig().version}};
     options.onSuccess = [onSuccess = std::move(onSuccess)](const nlohmann::json& result) {
@@ -216,7 +217,10 @@ void Application::validateVersion(std::function<void(const nlohmann::json& resul
                                  if (platform::Engine::exists()) platform::Engine::current().device().requestExit();
                              });
     };
-    options.onConnectionError = [] { showNoInternetConnectionScreen(); };
+    options.onConnectionError = [onConnectionError = std::move(onConnectionError)] {
+        if (onConnectionError) onConnectionError();
+        else showNoInternetConnectionScreen();
+    };
     connection::lobby().call("Application.validateVersion", std::move(options));
 }
 

@@ -57,8 +57,9 @@ public:
     // Sends "Application.validateVersion" with the build's version. A success answer calls
     // onSuccess(result), except with a `service` of 0 or less, which shows the lobby's
     // "maintenance" scene instead; an error answer shows the update alert, whose button exits the
-    // application. A transport failure is left unhandled: neither calls back.
-    void validateVersion(std::function<void(const nlohmann::json& result)> onSuccess);
+    // application. A transport failure calls onConnectionError when given.
+    void validateVersion(std::function<void(const nlohmann::json& result)> onSuccess,
+                         std::function<void()> onConnectionError = {});
 
     // Restarts the client: clears the global event bus, hides the game's top overlay, shows the
     // lobby's "main" scene, drops the handler's listeners and disables it, cancels every timer,

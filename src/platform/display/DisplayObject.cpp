@@ -18,6 +18,7 @@ std::map<std::uint64_t, DisplayObject*>& registry() {
     return live;
 }
 std::uint64_t nextSerial = 1;
+DisplayObject::LifeHook madeHook, destroyedHook;
 
 constexpr std::string_view EFFECT_PREFIX = "fill.effect.";
 
@@ -33,9 +34,20 @@ std::optional<BlendMode> blendModeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-DisplayObject::DisplayObject() : serial_(nextSerial++) { registry().emplace(serial_, this); }
+DisplayObject::DisplayObject() : serial_(nextSerial++) {
+    registry().emplace(serial_, this);
+    if (madeHook) madeHook(serial_);
+}
 
-DisplayObject::~DisplayObject() { registry().erase(serial_); }
+DisplayObject::~DisplayObject() {
+    registry().erase(serial_);
+    if (destroyedHook) destroyedHook(serial_);
+}
+
+void DisplayObject::setLifeHooks(LifeHook made, LifeHook destroyed) {
+    madeHook = std::move(made);
+    destroyedHook = std::move(destroyed);
+}
 
 std::vector<DisplayObjectPtr> DisplayObject::liveObjects() {
     std::vector<DisplayObjectPtr> out;

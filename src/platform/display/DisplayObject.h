@@ -163,6 +163,11 @@ public:
     // isRemoved()). For leak detection.
     static std::vector<DisplayObjectPtr> liveObjects();
     static std::size_t liveCount();
+    // Called with the serial of each object as it is made and as it is destroyed, for leak
+    // detection (its kind is not known yet at the first call, nor any more at the second). Empty
+    // functions switch them off.
+    using LifeHook = std::function<void(std::uint64_t serial)>;
+    static void setLifeHooks(LifeHook made, LifeHook destroyed);
 
     // Drawing: parentFrame maps the parent's coordinates to the current target's points.
     virtual void render(RenderContext& ctx, const Matrix& parentFrame, double parentAlpha);

@@ -91,14 +91,22 @@ void Engine::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) {
+            // Closing the window ends the application: the exit event first, once.
+            if (!runtime_->quitting()) runtime_->events().dispatchEvent({event::SYSTEM, {{"type", "applicationExit"}}});
             runtime_->quit();
             continue;
         }
         if (e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            // Only a minimise and the restore after it are a suspend and a resume; a restore from
+            // maximised is neither.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized_) {
+                minimized_ = true;
                 runtime_->events().dispatchEvent({event::SYSTEM, {{"type", "applicationSuspend"}}});
-            else if (e.window.event == SDL_WINDOWEVENT_RESTORED)
+            } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
+                       minimized_) {
+                minimized_ = false;
                 runtime_->events().dispatchEvent({event::SYSTEM, {{"type", "applicationResume"}}});
+            }
             continue;
         }
         // The focused text field takes typing first.

@@ -67,6 +67,7 @@ private:
     void renderFrame();
 
     EngineOptions options_;
+    bool minimized_ = false;  // the window is minimised: the application is suspended
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Display> display_;

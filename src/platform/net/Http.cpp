@@ -1,5 +1,8 @@
 #include "platform/net/Http.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <system_error>
@@ -12,12 +15,21 @@
 
 namespace platform {
 
+namespace {
+// The answer body as it arrives, up to its bound.
+struct BodySink {
+    std::string text;
+    std::size_t maxBytes = 0;
+    bool tooLarge = false;
+};
+}  // namespace
+
 struct Http::Transfer {
     RequestId id = 0;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string requestBody;
-    std::string responseBody;
+    BodySink response;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     ResponseFn onResponse;
     // Downloads.
@@ -41,8 +53,13 @@ struct CurlGlobal {
 
 void ensureCurl() { static CurlGlobal global; }
 
-std::size_t writeToString(char* data, std::size_t size, std::size_t n, void* user) {
-    static_cast<std::string*>(user)->append(data, size * n);
+std::size_t writeToBody(char* data, std::size_t size, std::size_t n, void* user) {
+    auto* sink = static_cast<BodySink*>(user);
+    if (sink->maxBytes > 0 && sink->text.size() + size * n > sink->maxBytes) {
+        sink->tooLarge = true;
+        return 0;  // curl ends the transfer with a write error
+    }
+    sink->text.append(data, size * n);
     return size * n;
 }
 
@@ -62,12 +79,24 @@ bool isPlainFileName(const std::string& name) {
            name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+bool isHttps(const std::string& url) {
+    if (url.size() < 8) return false;
+    std::string scheme = url.substr(0, 8);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "https://";
+}
+
 void configureCommon(CURL* easy, const std::string& url, double timeoutMs, const std::string& caFile,
-                     char* errorBuffer) {
+                     long lowSpeedBytesPerSecond, double lowSpeedTimeMs, char* errorBuffer) {
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A secure URL is never redirected to a plain one.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(url) ? "https" : "http,https");
+    if (lowSpeedBytesPerSecond > 0 && lowSpeedTimeMs > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, lowSpeedBytesPerSecond);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(lowSpeedTimeMs / 1000.0)));
+    }
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
@@ -122,7 +151,10 @@ Http::RequestId Http::request(HttpRequest request, ResponseFn done) {
     t->onResponse = std::move(done);
     t->easy = curl_easy_init();
     if (!t->easy) throw std::runtime_error("curl_easy_init failed");
-    configureCommon(t->easy, request.url, request.timeoutMs, request.caFile, t->errorBuffer);
+    configureCommon(t->easy, request.url, request.timeoutMs, request.caFile, request.lowSpeedBytesPerSecond,
+                    request.lowSpeedTimeMs, t->errorBuffer);
+    curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 0L);
+    t->response.maxBytes = request.maxBodyBytes;
     for (const auto& [name, value] : request.headers) t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
     // curl adds "Expect: 100-continue" to larger POSTs; no server here wants it.
     t->headers = curl_slist_append(t->headers, "Expect:");
@@ -145,8 +177,8 @@ Http::RequestId Http::request(HttpRequest request, ResponseFn done) {
         curl_slist_free_all(t->headers);
         throw std::invalid_argument("HTTP method must be GET or POST: " + request.method);
     }
-    curl_easy_setopt(t->easy, CURLOPT_WRITEFUNCTION, writeToString);
-    curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, &t->responseBody);
+    curl_easy_setopt(t->easy, CURLOPT_WRITEFUNCTION, writeToBody);
+    curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, &t->response);
     curl_easy_setopt(t->easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(t->id));
     curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy);
     const RequestId id = t->id;
@@ -186,7 +218,8 @@ Http::RequestId Http::download(DownloadRequest request, ProgressFn progress, Don
         return id;
     }
     t->easy = curl_easy_init();
-    configureCommon(t->easy, request.url, request.timeoutMs, request.caFile, t->errorBuffer);
+    configureCommon(t->easy, request.url, request.timeoutMs, request.caFile, request.lowSpeedBytesPerSecond,
+                    request.lowSpeedTimeMs, t->errorBuffer);
     for (const auto& [name, value] : request.headers) t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
     if (t->headers) curl_easy_setopt(t->easy, CURLOPT_HTTPHEADER, t->headers);
     curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -268,15 +301,16 @@ void Http::poll() {
 void Http::finish(Transfer& t, int curlCode) {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    const std::string error = curlCode == CURLE_OK ? std::string()
-                              : (t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    std::string error = curlCode == CURLE_OK ? std::string()
+                        : (t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    if (t.response.tooLarge) error = "answer larger than " + std::to_string(t.response.maxBytes) + " bytes";
     const RequestId id = t.id;
     if (!t.isDownload) {
         HttpResponse r;
         r.isError = curlCode != CURLE_OK;
         r.errorMessage = error;
         r.status = status;
-        r.body = std::move(t.responseBody);
+        r.body = std::move(t.response.text);
         auto fn = std::move(t.onResponse);
         remove(id);
         if (fn) runtime_->guarded([&] { fn(r); }, "HTTP response");

@@ -24,6 +24,11 @@ struct HttpRequest {
     std::string body;
     double timeoutMs = 30000;    // the whole transfer; 0: no limit
     std::string caFile;          // trusted CA bundle; empty: the system store
+    std::size_t maxBodyBytes = 0;  // a longer answer body is a transport failure; 0: no limit
+    // Slower than this many bytes a second for lowSpeedTimeMs is a transport failure (0: never).
+    long lowSpeedBytesPerSecond = 100;
+    double lowSpeedTimeMs = 10000;
+    // Redirects are not followed: the answer to the first URL is the answer.
 };
 
 struct HttpResponse {
@@ -40,6 +45,9 @@ struct DownloadRequest {
     HttpHeaders headers;
     double timeoutMs = 0;
     std::string caFile;
+    long lowSpeedBytesPerSecond = 100;  // as for HttpRequest
+    double lowSpeedTimeMs = 30000;
+    // Redirects are followed (at most 5); from an https URL only to https URLs.
 };
 
 struct DownloadProgress {

@@ -58,7 +58,7 @@ struct TcpConnection {
     std::unique_ptr<asio::ip::tcp::socket> plain;
     asio::ip::tcp::resolver resolver;
     asio::steady_timer timer;
-    char readBuffer[4096];
+    char readBuffer[16384];
     std::deque<std::string> outbox;
     bool writing = false;
 
@@ -75,12 +75,14 @@ struct TcpConnection {
 struct TcpSocket::Impl {
     std::shared_ptr<TcpConnection> conn;  // the current attempt or connection; none when closed
     bool connected = false;
+    bool reading = false;  // a read is pending
     std::string inbox;
 
     void reset() {
         if (conn) conn->close();
         conn.reset();
         connected = false;
+        reading = false;
         inbox.clear();
     }
 };
@@ -94,7 +96,8 @@ TcpSocket::~TcpSocket() { impl_->reset(); }
 void TcpSocket::pollAll() {
     auto& io = ioContext();
     io.restart();
-    io.poll();
+    for (int i = 0; i < MAX_HANDLERS_PER_POLL && io.poll_one() > 0; ++i) {
+    }
 }
 
 void TcpSocket::connect(SocketConnectOptions options, ConnectFn done) {
@@ -180,20 +183,22 @@ void TcpSocket::connect(SocketConnectOptions options, ConnectFn done) {
 
 void TcpSocket::startReading() {
     Impl& m = *impl_;
-    if (!m.conn || !m.connected) return;
+    if (!m.conn || !m.connected || m.reading || m.inbox.size() >= READ_AHEAD_BYTES) return;
+    m.reading = true;
     std::shared_ptr<TcpConnection> c = m.conn;
     std::weak_ptr<TcpSocket> weak = weak_from_this();
     auto handler = [weak, c](const asio::error_code& ec, std::size_t n) {
         auto self = weak.lock();
         if (!self || self->impl_->conn != c) return;
         Impl& im = *self->impl_;
+        im.reading = false;
         if (n > 0) im.inbox.append(c->readBuffer, n);
         if (ec) {
             // End of stream or a lost connection: the rest of the inbox can still be read.
             im.connected = false;
             return;
         }
-        self->startReading();
+        self->startReading();  // unless the inbox is full: then receiveLine() resumes it
     };
     if (c->tls)
         c->tls->async_read_some(asio::buffer(c->readBuffer), handler);
@@ -201,26 +206,30 @@ void TcpSocket::startReading() {
         c->plain->async_read_some(asio::buffer(c->readBuffer), handler);
 }
 
+ReadResult TcpSocket::takeLine(std::string& inbox, bool connected) {
+    ReadResult r;
+    const auto lf = inbox.find('\n');
+    if (lf != std::string::npos) {
+        r.status = ReadStatus::Line;
+        r.text = inbox.substr(0, lf);
+        inbox.erase(0, lf + 1);
+    } else if (!connected && inbox.empty()) {
+        r.status = ReadStatus::Closed;
+        return r;
+    } else {
+        r.status = ReadStatus::Timeout;
+        r.text = std::move(inbox);
+        inbox.clear();
+    }
+    std::erase(r.text, '\r');
+    return r;
+}
+
 ReadResult TcpSocket::receiveLine() {
     pollAll();
     Impl& m = *impl_;
-    ReadResult r;
-    const auto lf = m.inbox.find('\n');
-    if (lf != std::string::npos) {
-        r.status = ReadStatus::Line;
-        r.text = m.inbox.substr(0, lf);
-        m.inbox.erase(0, lf + 1);
-        std::erase(r.text, '\r');
-        return r;
-    }
-    if (!m.connected && m.inbox.empty()) {
-        r.status = ReadStatus::Closed;
-        return r;
-    }
-    r.status = ReadStatus::Timeout;
-    r.text = std::move(m.inbox);
-    m.inbox.clear();
-    std::erase(r.text, '\r');
+    ReadResult r = takeLine(m.inbox, m.connected);
+    startReading();
     return r;
 }
 

@@ -37,6 +37,12 @@ struct TcpConnection;
 
 class TcpSocket : public std::enable_shared_from_this<TcpSocket> {
 public:
+    // Bytes read ahead of the reader; beyond them reading waits until receiveLine() took some, so
+    // that a peer that floods the connection fills the kernel's buffers, not ours.
+    static constexpr std::size_t READ_AHEAD_BYTES = 256u << 10;
+    // Ready network handlers one poll runs at most; the rest wait for the next poll.
+    static constexpr int MAX_HANDLERS_PER_POLL = 256;
+
     // ok false: `error` says why (refused, timed out, handshake or certificate failure).
     using ConnectFn = std::function<void(bool ok, const std::string& error)>;
 
@@ -49,13 +55,17 @@ public:
     void connect(SocketConnectOptions options, ConnectFn done);
     // One complete line when there is one; never waits.
     ReadResult receiveLine();
+    // The framing of receiveLine(): takes the first complete line out of `inbox`, else all of its
+    // bytes as a partial line; Closed once the connection is gone and nothing is left.
+    static ReadResult takeLine(std::string& inbox, bool connected);
     // Queues the text for writing; false when the socket is not connected.
     bool send(std::string_view text);
     // Closes at once; pending callbacks are dropped.
     void close();
     bool isConnected() const;
 
-    // Runs the ready handlers of the shared I/O context; the frame hook calls it.
+    // Runs the ready handlers of the shared I/O context (at most MAX_HANDLERS_PER_POLL); the frame
+    // hook calls it.
     static void pollAll();
 
 private:

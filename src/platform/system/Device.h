@@ -40,6 +40,8 @@ public:
     std::string environment() const { return settings_.simulator ? "simulator" : "device"; }
     bool isSimulator() const { return settings_.simulator; }
     const std::string& locale() const { return locale_; }    // "de_DE"
+    // Whether the locale came from the settings (the command line) rather than the environment.
+    bool localeGiven() const { return !settings_.locale.empty(); }
     const std::string& language() const { return language_; }  // "de"
     const std::string& country() const { return country_; }    // "DE"; empty when the locale has none
     const std::string& targetStore() const { return settings_.targetStore; }

@@ -1,4 +1,5 @@
 #include "platform/system/Files.h"
+#include "platform/runtime/BoundedJson.h"
 
 #include <cerrno>
 #include <cstring>
@@ -123,12 +124,10 @@ std::optional<std::string> Files::readText(std::string_view name, Directory dir,
 std::optional<nlohmann::json> Files::readJson(std::string_view name, Directory dir, std::string* error) const {
     auto text = readText(name, dir, error);
     if (!text) return std::nullopt;
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::exception& e) {
-        if (error) *error = "invalid JSON in " + directory(dir).string() + "/" + std::string(name) + ": " + e.what();
-        return std::nullopt;
-    }
+    std::string why;
+    auto value = json::parseBounded(*text, {}, &why);
+    if (!value && error) *error = "invalid JSON in " + directory(dir).string() + "/" + std::string(name) + ": " + why;
+    return value;
 }
 
 std::optional<fs::path> Files::writablePath(std::string_view name, Directory dir, std::string& error) const {

@@ -2,6 +2,7 @@
 // A headless platform on the manual clock (runtime, display without renderer, scene manager), and a
 // small application whose models, controllers and scenes the tests register by module path.
 #include <functional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,24 +55,32 @@ public:
     Callback pendingLocalisation;
     int loadingSteps = 0;
     int afterInitCalls = 0;
+    // The steps whose failure ended a chain, in order.
+    std::vector<std::string> failedSteps;
+    // Makes the hook of that name throw: "loca", "step" or "afterInit".
+    std::string throwIn;
 
     using core::Application::reloadControllerAfterSuspend;
     bool isStopLoading() const { return stopLoading; }
 
 protected:
     explicit TestApp(core::ApplicationOptions options) : core::Application(std::move(options)) {}
+    void initFailed(const std::string& step) override { failedSteps.push_back(step); }
     void initLocalisation(Callback callback) override {
         if (log) log->push_back("loca");
+        if (throwIn == "loca") throw std::runtime_error("loca broke");
         if (holdLocalisation) pendingLocalisation = std::move(callback);
         else callback();
     }
     void loadingStep() override {
         ++loadingSteps;
         if (log) log->push_back("step");
+        if (throwIn == "step") throw std::runtime_error("step broke");
     }
     void afterInit() override {
         ++afterInitCalls;
         if (log) log->push_back("afterInit");
+        if (throwIn == "afterInit") throw std::runtime_error("afterInit broke");
     }
 };
 

@@ -1,6 +1,7 @@
 #include <map>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "AppFixture.h"
 #include "core/helper/stringHelper.h"
@@ -13,6 +14,7 @@ using core::application::ModelTablePtr;
 
 std::vector<std::string> gLog;
 std::map<std::string, Controller::Callback> gPending;
+std::string gThrowingController;
 
 struct LoggedModel : Model {
     explicit LoggedModel(std::string name) { gLog.push_back("model:" + name); }
@@ -26,6 +28,7 @@ public:
     }
     void init(Callback callback) override {
         gLog.push_back("init:" + name_);
+        if (name_ == gThrowingController) throw std::runtime_error(name_ + " broke");
         gPending[name_] = std::move(callback);
     }
     bool hasReloadData() const override { return reloads_; }
@@ -41,7 +44,7 @@ private:
 
 class LoggedScene : public PlainScene {
 public:
-    LoggedScene(std::string name) : PlainScene("chain", std::move(name)) {}
+    LoggedScene(std::string app, std::string name) : PlainScene(std::move(app), std::move(name)) {}
     void onCreate(const platform::SceneEvent& e) override {
         PlainScene::onCreate(e);
         gLog.push_back("create:" + getSceneName());
@@ -53,22 +56,28 @@ void release(const std::string& name) {
     cb();
 }
 
+// Registers the logged models, controllers and scenes under the application name `app`.
+void registerChainClasses(const std::string& app) {
+    using core::helper::stringHelper::firstCharacterToUpper;
+    for (std::string m : {"first", "second"})
+        core::registerClass<Model>(app + ".model." + firstCharacterToUpper(std::string_view(m)),
+                                   [m] { return std::make_shared<LoggedModel>(m); });
+    for (std::string c : {"alpha", "beta", "gamma"})
+        core::registerClass<Controller>(app + ".controller." + firstCharacterToUpper(std::string_view(c)),
+                                        [c](ModelTablePtr models) { return std::make_shared<LoggedController>(c, models, c != "beta"); });
+    for (std::string sc : {"main", "empty", "extra"})
+        core::registerClass<core::application::view::Scene>(
+            app + ".view.scene." + firstCharacterToUpper(std::string_view(sc)),
+            [app, sc] { return std::make_shared<LoggedScene>(app, sc); });
+}
+
 class InitChain : public ::testing::Test {
 protected:
     void SetUp() override {
         gLog.clear();
         gPending.clear();
-        for (std::string m : {"first", "second"})
-            core::registerClass<Model>("chain.model." + core::helper::stringHelper::firstCharacterToUpper(std::string_view(m)),
-                                       [m] { return std::make_shared<LoggedModel>(m); });
-        for (std::string c : {"alpha", "beta", "gamma"})
-            core::registerClass<Controller>(
-                "chain.controller." + core::helper::stringHelper::firstCharacterToUpper(std::string_view(c)),
-                [c](ModelTablePtr models) { return std::make_shared<LoggedController>(c, models, c != "beta"); });
-        for (std::string s : {"main", "empty", "extra"})
-            core::registerClass<core::application::view::Scene>(
-                "chain.view.scene." + core::helper::stringHelper::firstCharacterToUpper(std::string_view(s)),
-                [s] { return std::make_shared<LoggedScene>(s); });
+        gThrowingController.clear();
+        registerChainClasses("chain");
         app = TestApp::create({.name = "chain",
                                .controller = {"alpha", "beta", "gamma"},
                                .model = {"first", "second"},
@@ -132,9 +141,66 @@ TEST_F(InitChain, SuspendDuringControllersLeavesAppUninitialisedAndResumeRestart
     EXPECT_EQ(resumeListenerCalls, 0);
 }
 
-TEST_F(InitChain, MissingControllerClassIsAProgrammingError) {
-    auto broken = TestApp::create({.name = "chain", .controller = {"alpha", "nowhere"}, .model = {}, .preloadView = {}});
-    EXPECT_THROW(broken->init(), core::ProgrammingError);
+// A step that throws is reported as an unhandled error and ends the chain through initFailed;
+// nothing of the chain runs after it, and the next init starts afresh.
+TEST_F(InitChain, StepThatThrowsIsReportedAndEndsTheChainThroughItsFailurePath) {
+    struct Case {
+        std::string what, throwIn, controller, failedStep;
+        std::vector<std::string> models, controllers;
+    };
+    const std::vector<Case> cases = {
+        {"missing model class", "", "", "models", {"first", "nowhere"}, {"alpha"}},
+        {"missing controller class", "", "", "controllers", {"first"}, {"alpha", "nowhere"}},
+        {"localisation", "loca", "", "localisation", {"first"}, {"alpha"}},
+        {"loading step", "step", "", "loadingStep", {"first"}, {"alpha"}},
+        {"controller init", "", "beta", "controller beta", {"first"}, {"alpha", "beta", "gamma"}},
+        {"afterInit", "afterInit", "", "afterInit", {"first"}, {"alpha"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> reports;
+        const auto listener = platform.runtime.events().addEventListener(platform::event::UNHANDLED_ERROR, [&](const platform::Event& e) {
+            reports.push_back(e.data.value("errorMessage", ""));
+            return true;
+        });
+        const std::string name = "broken" + std::to_string(&c - cases.data());
+        registerChainClasses(name);
+        auto broken = TestApp::create({.name = name, .controller = c.controllers, .model = c.models, .preloadView = {}});
+        broken->throwIn = c.throwIn;
+        gThrowingController = c.controller;
+        gPending.clear();
+        EXPECT_NO_THROW(broken->init());
+        for (int i = 0; i < 3 && !gPending.empty(); ++i) {  // controllers before the broken one call back
+            auto pending = gPending;
+            gPending.clear();
+            for (auto& [name, cb] : pending) cb();
+        }
+        platform.advance(1000);
+        EXPECT_EQ(broken->failedSteps, std::vector<std::string>{c.failedStep});
+        EXPECT_EQ(reports.size(), 1u);
+        EXPECT_FALSE(broken->initialized);
+        EXPECT_EQ(broken->afterInitCalls, c.throwIn == "afterInit" ? 1 : 0);
+        if (c.controller == "beta") {
+            EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "init:gamma"), 0);
+        }
+        for (const auto& r : reports) EXPECT_FALSE(r.empty());
+
+        // Mended, the next init runs to its end.
+        broken->throwIn.clear();
+        gThrowingController.clear();
+        if (c.failedStep != "models" && c.failedStep != "controllers") {
+            broken->init();
+            for (int i = 0; i < 4; ++i) {
+                auto pending = gPending;
+                gPending.clear();
+                for (auto& [name, cb] : pending) cb();
+            }
+            platform.advance(100);
+            EXPECT_TRUE(broken->initialized);
+            EXPECT_EQ(broken->failedSteps.size(), 1u);
+        }
+        platform.runtime.events().removeEventListener(listener);
+    }
 }
 
 TEST_F(InitChain, ReloadsControllersThatHaveReloadDataInOrder) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "../RuntimeFixture.h"
+#include "support/GlContext.h"
 #include "core/SuspendResumeHandler.h"
 #include "core/helper/displayObjectHelper.h"
 #include "platform/display/Display.h"
@@ -16,7 +17,7 @@ protected:
         RuntimeTest::SetUp();
         std::string error;
         renderer = platform::Renderer::create({.headless = true, .windowWidth = 256, .windowHeight = 192}, &error);
-        ASSERT_NE(renderer, nullptr) << error;
+        if (!renderer) ORV_NO_GL_CONTEXT(error);
         display = std::make_unique<platform::Display>(platform::DisplayOptions{.renderer = renderer.get()});
         handler = core::SuspendResumeHandler::create({}, [] {}, nullptr);
         core::suspendResumeHandler() = handler;

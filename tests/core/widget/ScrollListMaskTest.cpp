@@ -2,6 +2,8 @@
 // mask over the list and fit it with maskScaleX, maskScaleY and maskY.
 #include <gtest/gtest.h>
 
+#include "support/GlContext.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -62,7 +64,7 @@ protected:
         ASSERT_TRUE(platform::savePng(maskFile, 8, 8, px));
         std::string error;
         renderer = platform::Renderer::create({.headless = true, .windowWidth = 1024, .windowHeight = 768}, &error);
-        if (!renderer) GTEST_SKIP() << "no headless GL here: " << error;
+        if (!renderer) ORV_NO_GL_CONTEXT(error);
         display = std::make_unique<platform::Display>(platform::DisplayOptions{.renderer = renderer.get()});
 
         list = ScrollListVertical::create(LIST_W, LIST_H);

@@ -1,6 +1,8 @@
 // The display tree drawn by the real renderer in headless GL, checked by reading pixels back.
 #include <gtest/gtest.h>
 
+#include "support/GlContext.h"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -70,7 +72,7 @@ protected:
         });
         std::string error;
         renderer_ = Renderer::create({.headless = true, .windowWidth = 1024, .windowHeight = 768}, &error).release();
-        ASSERT_NE(renderer_, nullptr) << error;
+        if (!renderer_) ORV_NO_GL_CONTEXT(error);  // every test then fails (or skips) in SetUp
     }
     static void TearDownTestSuite() {
         std::filesystem::remove_all(fixture(""));
@@ -78,7 +80,7 @@ protected:
         renderer_ = nullptr;
     }
     void SetUp() override {
-        ASSERT_NE(renderer_, nullptr);
+        if (!renderer_) ORV_NO_GL_CONTEXT("the renderer could not be made");
         display_ = std::make_unique<Display>(DisplayOptions{.renderer = renderer_});
     }
     void TearDown() override { display_.reset(); }

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/display/Shapes.h"
 #include "platform/engine/Engine.h"
@@ -27,6 +29,51 @@ struct EngineTest : ::testing::Test {
     void SetUp() override { std::filesystem::create_directories(root); }
     void TearDown() override { std::filesystem::remove_all(root); }
 };
+
+// The desktop window's events as the application sees them: a minimise and the restore after it
+// are a suspend and a resume, a restore from maximised is nothing, and closing the window exits.
+TEST_F(EngineTest, WindowEventsBecomeSuspendResumeAndExit) {
+    platform::Engine engine(headlessOptions(root));
+    std::vector<std::string> seen;
+    engine.runtime().events().addEventListener(platform::event::SYSTEM, [&](const platform::Event& e) {
+        seen.push_back(e.data.value("type", ""));
+        return false;
+    });
+    auto window = [&](std::initializer_list<SDL_WindowEventID> ids) {
+        for (auto id : ids) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = id;
+            SDL_PushEvent(&e);
+        }
+        engine.runtime().advanceFrames(1);
+    };
+    struct Case {
+        const char* what;
+        std::initializer_list<SDL_WindowEventID> events;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"maximise, then restore", {SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED}, {}},
+        {"minimise, then restore", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, {"applicationSuspend", "applicationResume"}},
+        {"minimise twice", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED}, {"applicationSuspend"}},
+        {"back to maximised", {SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED}, {"applicationResume"}},
+    };
+    for (const auto& c : cases) {
+        seen.clear();
+        window(c.events);
+        EXPECT_EQ(seen, c.seen) << c.what;
+    }
+
+    seen.clear();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    SDL_PushEvent(&quit);
+    engine.runtime().advanceFrames(1);
+    EXPECT_EQ(seen, std::vector<std::string>{"applicationExit"});
+    EXPECT_TRUE(engine.runtime().quitting());
+}
 
 TEST_F(EngineTest, ComposesTheLayersOnTheDesignArea) {
     platform::Engine engine(headlessOptions(root));

@@ -77,4 +77,54 @@ TEST(HttpTls, VerifiesThePeerAndTheHostName) {
     std::filesystem::remove_all(dir);
 }
 
+// Downloads follow redirects, but from a secure URL only to secure URLs.
+TEST(HttpTls, DownloadsFromHttpsAreRedirectedOnlyToHttps) {
+    platform::Runtime rt{{.manualClock = true}};
+    const auto dir = std::filesystem::temp_directory_path() / ("orv-redirect-" + std::to_string(std::random_device{}()));
+    const auto certs = devserver::makeTestCertificates(dir / "certs");
+    httplib::Server plain;
+    plain.Get("/file", [](const httplib::Request&, httplib::Response& res) { res.set_content("plain", "text/plain"); });
+    const int plainPort = plain.bind_to_any_port("127.0.0.1");
+    std::thread plainThread([&] { plain.listen_after_bind(); });
+    while (!plain.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    HttpsServer secure(certs);
+    secure.server.Get("/to-plain", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://127.0.0.1:" + std::to_string(plainPort) + "/file");
+    });
+    secure.server.Get("/to-secure", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    const std::string base = "https://127.0.0.1:" + std::to_string(secure.port);
+    struct Case {
+        std::string path;
+        bool ok;
+    };
+    const std::vector<Case> cases = {{"/to-plain", false}, {"/to-secure", true}};
+    std::vector<platform::DownloadResult> results(cases.size());
+    int done = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        platform::DownloadRequest r;
+        r.url = base + cases[i].path;
+        r.directory = dir;
+        r.fileName = "file" + std::to_string(i);
+        r.caFile = certs.caFile.string();
+        r.timeoutMs = 3000;
+        platform::http().download(r, {}, [&, i](const platform::DownloadResult& d) {
+            results[i] = d;
+            ++done;
+        });
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (done < 2 && std::chrono::steady_clock::now() < end) {
+        rt.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(done, 2);
+    EXPECT_TRUE(results[0].isError);
+    EXPECT_FALSE(std::filesystem::exists(dir / "file0"));
+    ASSERT_FALSE(results[1].isError) << results[1].errorMessage;
+    EXPECT_EQ(std::filesystem::file_size(dir / "file1"), 5u);
+    plain.stop();
+    plainThread.join();
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

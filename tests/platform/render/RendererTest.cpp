@@ -5,6 +5,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "support/GlContext.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -68,7 +70,7 @@ protected:
     void open(int w, int h) {
         std::string error;
         r = Renderer::create({true, w, h, "test"}, &error);
-        if (!r) GTEST_SKIP() << "no headless GL context: " << error;
+        if (!r) ORV_NO_GL_CONTEXT(error);
     }
     void SetUp() override { open(64, 64); }
 

@@ -69,6 +69,12 @@ TEST_F(FilesFixture, UnencodableJsonFailsWithoutTouchingTheFile) {
     std::string error;
     EXPECT_FALSE(files.readJson("broken.json", Directory::Documents, &error));
     EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
+
+    // A file nested deeper than the bound is refused like a broken one (a downloaded file may be).
+    const std::size_t levels = 100000;
+    ASSERT_TRUE(files.writeText("deep.json", std::string(levels, '[') + std::string(levels, ']'), Directory::Caches));
+    EXPECT_FALSE(files.readJson("deep.json", Directory::Caches, &error));
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
 }
 
 TEST_F(FilesFixture, NamesFromOutsideStayInsideTheirDirectory) {

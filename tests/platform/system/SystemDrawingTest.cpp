@@ -1,6 +1,8 @@
 // The alert and the text field drawn by the real renderer in headless mode.
 #include <gtest/gtest.h>
 
+#include "support/GlContext.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,7 +28,7 @@ protected:
     void SetUp() override {
         std::string error;
         renderer = Renderer::create(GraphicsOptions{true, 1024, 768, "test"}, &error);
-        ASSERT_NE(renderer, nullptr) << "no GL context: " << error;
+        if (!renderer) ORV_NO_GL_CONTEXT(error);
         display = std::make_unique<Display>(DisplayOptions{renderer.get(), 0, 0, ""});
     }
     void TearDown() override {

@@ -19,10 +19,14 @@ std::shared_ptr<Rating> Rating::create(core::Observable<double>* model) {
     auto icon = core::AssetLoader::instance().newImageRect("game/assets/img/ui/resource/rating.png", ICON_W, ICON_H);
     icon->x = (BAR_W - ICON_W) / 2;
     r->insert(icon);
-    r->model = model;
+    r->model = core::WeakObservable<core::Observable<double>>(model);
     if (model) {
-        auto* self = r.get();
-        model->subscribe([self](const double& v, const double&) { self->setValue(v); }, self);
+        std::weak_ptr<Rating> weak = r;
+        model->subscribe(
+            [weak](const double& v, const double&) {
+                if (auto self = weak.lock()) self->setValue(v);
+            },
+            r.get());
     }
     return r;
 }
@@ -43,8 +47,8 @@ void Rating::setValue(double v) {
 }
 
 void Rating::onRemove() {
-    if (model) model->unsubscribe(this);
-    model = nullptr;
+    if (auto* m = model.get()) m->unsubscribe(this);
+    model.reset();
     Group::onRemove();
 }
 

@@ -10,7 +10,7 @@ namespace game::view::element {
 
 class Rating : public platform::Group {
 public:
-    // `model` must outlive the badge.
+    // Follows `model` until the badge is removed or the model is gone, whichever comes first.
     static std::shared_ptr<Rating> create(core::Observable<double>* model);
     void setValue(double value);
     std::string getText() const { return value ? value->text : ""; }
@@ -20,7 +20,7 @@ protected:
     void onRemove() override;
 
 private:
-    core::Observable<double>* model = nullptr;
+    core::WeakObservable<core::Observable<double>> model;
     std::shared_ptr<core::widget::Number> value;
 };
 

@@ -24,7 +24,7 @@ std::shared_ptr<Resource> Resource::create(const std::string& type, Amount* mode
                                            std::shared_ptr<const void> keepAlive) {
     auto counter = platform::makeDisplayObject<Resource>();
     counter->type = type;
-    counter->model = model;
+    counter->model = core::WeakObservable<Amount>(model);
     counter->keepAlive = std::move(keepAlive);
     counter->timerTag = core::helper::generateId();
     counter->build(std::move(orderMoreFunc));
@@ -46,10 +46,10 @@ void Resource::build(std::function<void()> orderMoreFunc) {
         buyButton->x = 146.5;  // 5 points beyond the width of bar and icon together
         buyButton->y = 9;
     }
-    if (model) {
+    if (auto* amount = model.get()) {
         std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
         auto* self = this;
-        model->subscribe(
+        amount->subscribe(
             [weak, self](const double& value, const double&) {
                 if (weak.expired() || self->removed) return;
                 if (!self->shownValue) self->setValue(value);
@@ -127,7 +127,8 @@ void Resource::pulse(double scale) {
 
 void Resource::onRemove() {
     removed = true;
-    if (model) model->unsubscribe(this);
+    if (auto* amount = model.get()) amount->unsubscribe(this);
+    model.reset();
     if (pulseTransition && platform::Runtime::exists())
         platform::Runtime::current().transitions().cancel(pulseTransition);
     core::timer().cancel(timerTag);

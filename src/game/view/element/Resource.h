@@ -25,7 +25,7 @@ public:
     static constexpr int FALL_TICKS = 8;
     static constexpr double PULSE_MS = 100;
 
-    // `model` must outlive the counter unless `keepAlive` holds its owner.
+    // Follows `model` until the counter is removed or the model is gone; `keepAlive` may hold its owner.
     static std::shared_ptr<Resource> create(const std::string& type, Amount* model,
                                             std::function<void()> orderMoreFunc = {},
                                             std::shared_ptr<const void> keepAlive = nullptr);
@@ -53,7 +53,7 @@ private:
     void pulse(double scale);
 
     std::string type;
-    Amount* model = nullptr;
+    core::WeakObservable<Amount> model;
     std::shared_ptr<const void> keepAlive;
     std::optional<double> shownValue;
     double targetValue = 0;

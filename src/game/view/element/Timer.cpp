@@ -21,8 +21,13 @@ std::shared_ptr<Timer> Timer::create(TimerOptions options) {
         timer->insert(o.icon);
     }
     if (o.observable) {
-        auto* self = timer.get();
-        o.observable->subscribe([self](const double& v, const double&) { self->update(v); }, self);
+        timer->followed = core::WeakObservable<core::Observable<double>>(o.observable);
+        std::weak_ptr<Timer> weak = timer;
+        o.observable->subscribe(
+            [weak](const double& v, const double&) {
+                if (auto self = weak.lock()) self->update(v);
+            },
+            timer.get());
     }
     return timer;
 }
@@ -49,7 +54,8 @@ void Timer::update(double newDuration) {
 
 void Timer::onRemove() {
     removed = true;
-    if (options.observable) options.observable->unsubscribe(this);
+    if (auto* o = followed.get()) o->unsubscribe(this);
+    followed.reset();
     options.observable = nullptr;
     Group::onRemove();
 }

@@ -16,7 +16,7 @@ struct TimerOptions {
     std::string fontColor = "000000";
     bool hideBackground = false;
     platform::DisplayObjectPtr icon{};
-    // Followed from construction to removal; must outlive the timer.
+    // Followed from construction until removal or until the observable is gone.
     core::Observable<double>* observable = nullptr;
     std::string horizontalAlign = "center";
 };
@@ -39,6 +39,7 @@ private:
     std::shared_ptr<core::widget::Number> timeText;
     double iconWidth = 0;
     bool removed = false;
+    core::WeakObservable<core::Observable<double>> followed;
 };
 
 }  // namespace game::view::element

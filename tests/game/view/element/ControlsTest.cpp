@@ -6,6 +6,7 @@
 #include "game/model/Translate.h"
 #include "game/view/ViewFixture.h"
 #include "game/view/element/Rating.h"
+#include "game/view/element/Resource.h"
 #include "game/view/element/Submenu.h"
 #include "game/view/element/TextSlider.h"
 #include "game/view/element/Toggle.h"
@@ -302,6 +303,37 @@ TEST_F(Controls, TextElementsAndTheContentBox) {
     EXPECT_EQ(badge->getText(), "12.500");
     badge->removeSelf();
     EXPECT_EQ(rating.subscriptionCount(), 0u);
+}
+
+// Views and the models they follow may go in either order (the real exit destroys the models
+// first); a view removed after its model touches nothing of it (the sanitizer build checks).
+TEST_F(Controls, ViewsFollowingAModelOutliveItAndItOutlivesThem) {
+    for (const bool modelFirst : {true, false}) {
+        SCOPED_TRACE(modelFirst ? "model goes first" : "views go first");
+        auto amount = std::make_unique<core::Observable<double>>(5);
+        auto rating = Rating::create(amount.get());
+        auto timer = Timer::create({.observable = amount.get()});
+        auto resource = Resource::create("gold", amount.get());
+        EXPECT_EQ(rating->getText(), "5");
+        amount->set(7);  // notices pending in 10 ms
+        if (modelFirst) {
+            amount.reset();
+            advance(20);  // the notices of the gone model still reach the live views
+            EXPECT_EQ(rating->getText(), "7");
+        }
+        rating->removeSelf();
+        timer->removeSelf();
+        resource->removeSelf();
+        advance(20);
+        if (!modelFirst) {
+            EXPECT_EQ(amount->subscriptionCount(), 0u);
+            amount.reset();
+        }
+        rating.reset();
+        timer.reset();
+        resource.reset();
+        advance(100);
+    }
 }
 
 TEST_F(Controls, HelpTextArrowOnlyWhenThePointIsBesideOrAboveTheText) {

@@ -1,0 +1,121 @@
+// The devserver against malformed and endless input from a client: it closes the offending
+// connection and stays up, and keeps only the most recent records.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include "HttpServer.h"
+#include "NetSupport.h"
+#include "SocketServer.h"
+
+using nlohmann::json;
+
+namespace {
+
+// A blocking loopback client of the socket server.
+struct RawClient {
+    int fd = -1;
+    explicit RawClient(int port) {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<std::uint16_t>(port));
+        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~RawClient() { ::close(fd); }
+    bool connected = false;
+    void send(const std::string& text) const { ::send(fd, text.data(), text.size(), MSG_NOSIGNAL); }
+    // What arrives until `until` is in it (true), the server closes (false) or 3 s pass (false).
+    bool receive(const std::string& until, std::string& got) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        char buffer[4096];
+        while (std::chrono::steady_clock::now() < end) {
+            if (!until.empty() && got.find(until) != std::string::npos) return true;
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return false;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return false;
+    }
+    bool closedByServer() const {
+        std::string ignored;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        char buffer[4096];
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            if (::recv(fd, buffer, sizeof buffer, 0) <= 0) return true;
+        }
+        return false;
+    }
+};
+
+std::string request(const std::string& id) {
+    return json{{"id", id}, {"type", "request"}, {"data", {{"method", "get"}, {"session", "s"}, {"params", json::object()}}}}.dump();
+}
+
+TEST(DevserverRobustness, MalformedEnvelopeClosesItsConnectionAndTheServerStaysUp) {
+    devserver::SocketServer server;
+    ASSERT_TRUE(server.start());
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"type of the wrong kind", R"({"id":"b","type":5})"},
+        {"id of the wrong kind", R"({"id":7,"type":"request"})"},
+        {"data that is no record", R"({"id":"a","type":"request","data":5})"},
+        {"method of the wrong kind", R"({"id":"c","type":"request","data":{"method":7}})"},
+        {"params and session of the wrong kind", R"({"id":"d","type":"request","data":{"method":"get","params":5,"session":3}})"},
+        {"no JSON", R"({"id":})"},
+        {"nested too deep", R"({"id":"e","type":"request","data":)" + nettest::nestedJson(100000) + "}"},
+        {"object without end", "{\"id\":\"f\",\"x\":\"" + std::string(2u << 20, 'x')},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].first);
+        {
+            RawClient bad(server.port());
+            ASSERT_TRUE(bad.connected);
+            bad.send(cases[i].second);
+            EXPECT_TRUE(bad.closedByServer());
+        }
+        RawClient good(server.port());
+        ASSERT_TRUE(good.connected);
+        const std::string id = "ok" + std::to_string(i);
+        good.send(request(id));
+        std::string got;
+        EXPECT_TRUE(good.receive(R"({"id":")" + id + R"(","type":"acknowledge"})", got)) << got;
+    }
+}
+
+TEST(DevserverRobustness, KeepsOnlyTheMostRecentRecords) {
+    devserver::SocketServer sockets;
+    ASSERT_TRUE(sockets.start());
+    RawClient client(sockets.port());
+    ASSERT_TRUE(client.connected);
+    const std::size_t sent = devserver::SocketServer::MAX_KEPT + 20;
+    std::string burst;
+    for (std::size_t i = 0; i < sent; ++i) burst += request("r" + std::to_string(i));
+    client.send(burst);
+    std::string got;
+    ASSERT_TRUE(client.receive("\"r" + std::to_string(sent - 1) + "\"", got));
+    const auto requests = sockets.requests();
+    ASSERT_EQ(requests.size(), devserver::SocketServer::MAX_KEPT);
+    EXPECT_EQ(requests.front()["id"], "r20");
+    EXPECT_EQ(requests.back()["id"], "r" + std::to_string(sent - 1));
+
+    devserver::HttpServer http;
+    ASSERT_TRUE(http.start());
+    httplib::Client c("127.0.0.1", http.port());
+    const std::size_t reports = devserver::HttpServer::MAX_KEPT + 5;
+    for (std::size_t i = 0; i < reports; ++i) {
+        const json body = {{"jsonrpc", "2.0"}, {"id", i}, {"method", "Error.log"}, {"session", ""}, {"params", {{"n", i}}}};
+        ASSERT_TRUE(c.Post("/lobby", body.dump(), "application/x-www-form-urlencoded")) << i;
+    }
+    const auto kept = http.errorReports();
+    ASSERT_EQ(kept.size(), devserver::HttpServer::MAX_KEPT);
+    EXPECT_EQ(kept.front().second["n"], 5);
+    EXPECT_EQ(kept.back().second["n"], reports - 1);
+    EXPECT_EQ(http.calls().size(), devserver::HttpServer::MAX_KEPT);
+}
+
+}  // namespace
