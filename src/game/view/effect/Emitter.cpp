@@ -6,12 +6,13 @@
 #include "core/ProgrammingError.h"
 #include "core/helper/errorReport.h"
 #include "core/helper/ioHelper.h"
+#include "platform/runtime/BoundedJson.h"
 
 namespace game::view::effect {
 
 namespace {
 constexpr std::size_t MAX_FILE_BYTES = 256 * 1024;
-constexpr int MAX_DEPTH = 8;
+constexpr std::size_t MAX_DEPTH = 8;
 const char* const DEFAULT_TEXTURE = "game/assets/img/effect/particle/default.png";
 }  // namespace
 
@@ -19,19 +20,12 @@ std::shared_ptr<const nlohmann::json> Emitter::parameters(const std::string& fil
     static std::map<std::string, std::shared_ptr<const nlohmann::json>> cache;
     if (auto it = cache.find(fileName); it != cache.end()) return it->second;
     std::shared_ptr<const nlohmann::json> parsed;
-    // Names come from code tables; a name that leaves the particle folder is refused.
+    // Names come from code tables and layouts; a name that leaves the particle folder is refused.
     if (fileName.find("..") == std::string::npos && !fileName.empty() && fileName.front() != '/') {
         auto text = core::helper::ioHelper::readFile("game/assets/img/effect/particle/" + fileName + ".json");
-        if (text && text->size() <= MAX_FILE_BYTES) {
-            bool tooDeep = false;
-            auto j = nlohmann::json::parse(
-                *text,
-                [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-                    if (depth > MAX_DEPTH) tooDeep = true;
-                    return !tooDeep;
-                },
-                false);
-            if (!tooDeep && j.is_object()) parsed = std::make_shared<const nlohmann::json>(std::move(j));
+        if (text) {
+            auto j = platform::json::parseBounded(*text, {.maxBytes = MAX_FILE_BYTES, .maxDepth = MAX_DEPTH});
+            if (j && j->is_object()) parsed = std::make_shared<const nlohmann::json>(std::move(*j));
         }
     }
     cache[fileName] = parsed;
