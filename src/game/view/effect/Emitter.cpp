@@ -37,12 +37,16 @@ std::shared_ptr<Emitter> Emitter::create(const EmitterOptions& options) {
     if (!file) throw core::ProgrammingError("Emitter: cannot read particle file " + options.fileName);
     std::vector<std::string> problems;
     auto params = platform::EmitterParams::fromJson(*file, &problems);
+    // The particle image lies below the game's assets; another path takes the default image.
+    const auto& t = params.textureFileName;
+    const bool outside = !t.empty() && (t.rfind("game/assets/", 0) != 0 || t.find("..") != std::string::npos);
+    if (outside) problems.push_back("textureFileName");
+    if (t.empty() || outside) params.textureFileName = DEFAULT_TEXTURE;
     static std::set<std::string> reported;
     if (!problems.empty() && reported.insert(options.fileName).second) {
         nlohmann::json names = problems;
         core::helper::errorReport::logWarning("Emitter", {{"file", options.fileName}, {"badValues", names}});
     }
-    if (params.textureFileName.empty()) params.textureFileName = DEFAULT_TEXTURE;
     if (options.duration) params.duration = *options.duration < 0 ? -1 : *options.duration / 1000;
     const double s = options.scale;
     params.startParticleSize *= s;
