@@ -13,23 +13,14 @@
 
 #include "game/model/Card.h"
 #include "game/view/element/card/Compact.h"
+#include "BenchEngine.h"
 #include "platform/engine/Engine.h"
 
 namespace {
 
 using game::view::element::card::Compact;
 
-std::unique_ptr<platform::Engine> makeEngine() {
-    platform::EngineOptions o;
-    o.headless = true;
-    o.manualClock = true;
-    o.windowWidth = 1365;
-    o.windowHeight = 768;
-    o.resourceDir = ORV_RESOURCE_DIR;
-    o.dataRoot = std::filesystem::temp_directory_path() / "orv-bench-cards";
-    o.audioDriver = "dummy";
-    return std::make_unique<platform::Engine>(o);
-}
+std::unique_ptr<platform::Engine> makeEngine() { return makeBenchEngine("orv-bench-cards"); }
 
 std::shared_ptr<game::model::Card> card(int id) {
     static const char* elements[] = {"fire", "earth", "water", "air"};

@@ -1,13 +1,18 @@
-// Frame cost of 2,000 sprites from one sheet through the renderer, against a minimal hand-written
-// GLES2 loop drawing the same quads (one buffer, one draw). Both upload the vertices every frame
-// and wait for the GPU (glFinish), so the ratio shows the renderer's own overhead.
+// Frame cost of 2,000 sprites from one sheet through the renderer (the batcher alone), through the
+// display tree (2,000 sheet images on the stage drawn by Display::draw), and through a minimal
+// hand-written GLES2 loop drawing the same quads (one buffer, one draw). All upload the vertices
+// every frame and wait for the GPU (glFinish), so the ratios show the renderer's and the display
+// tree's own overhead.
 // Argument: the drawn sprite size in pixels (large sprites are fill-bound on a software rasteriser).
+#include "platform/display/Display.h"
+#include "platform/display/Image.h"
 #include "platform/render/Renderer.h"
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -34,17 +39,23 @@ platform::Renderer& renderer() {
     return *r;
 }
 
+// The sheet's pixels: 64 frames with a transparent margin, colours from the position.
+std::vector<std::uint8_t> sheetPixels() {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(SHEET) * SHEET * 4);
+    for (int y = 0; y < SHEET; ++y)
+        for (int x = 0; x < SHEET; ++x) {
+            auto* p = &px[(static_cast<std::size_t>(y) * SHEET + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x);
+            p[1] = static_cast<std::uint8_t>(y);
+            p[2] = static_cast<std::uint8_t>((x / FRAME + y / FRAME) * 16);
+            p[3] = (x % FRAME > 4 && y % FRAME > 4) ? 255 : 0;
+        }
+    return px;
+}
+
 platform::TexturePtr sheet() {
     static platform::TexturePtr tex = [] {
-        std::vector<std::uint8_t> px(static_cast<std::size_t>(SHEET) * SHEET * 4);
-        for (int y = 0; y < SHEET; ++y)
-            for (int x = 0; x < SHEET; ++x) {
-                auto* p = &px[(static_cast<std::size_t>(y) * SHEET + x) * 4];
-                p[0] = static_cast<std::uint8_t>(x);
-                p[1] = static_cast<std::uint8_t>(y);
-                p[2] = static_cast<std::uint8_t>((x / FRAME + y / FRAME) * 16);
-                p[3] = (x % FRAME > 4 && y % FRAME > 4) ? 255 : 0;
-            }
+        const auto px = sheetPixels();
         return renderer().createTexture(SHEET, SHEET, px.data());
     }();
     return tex;
@@ -89,6 +100,33 @@ void BM_RendererSprites(benchmark::State& state) {
     state.counters["quads"] = r.lastFrameStats().quads;
 }
 BENCHMARK(BM_RendererSprites)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);
+
+// The same sprites as sheet images on a stage, drawn by the display tree.
+void BM_DisplayTreeSprites(benchmark::State& state) {
+    auto& r = renderer();
+    const float size = static_cast<float>(state.range(0));
+    const std::string file = (std::filesystem::temp_directory_path() / "orv-bench-render-sheet.png").string();
+    if (!platform::savePng(file, SHEET, SHEET, sheetPixels())) throw std::runtime_error("cannot write " + file);
+    platform::SheetOptions so;
+    for (int f = 0; f < 64; ++f)
+        so.frames.push_back({double((f % 8) * FRAME), double((f / 8) * FRAME), double(FRAME), double(FRAME)});
+    auto sheetOf = platform::ImageSheet::create(file, so);
+    platform::Display display({&r});
+    for (const auto& s : sprites(size)) {
+        auto image = platform::Image::create(sheetOf, s.frame + 1, size, size);
+        image->x = s.x;
+        image->y = s.y;
+    }
+    for (auto _ : state) {
+        r.beginFrame();
+        display.draw(r);
+        r.endFrame();
+        glFinish();
+    }
+    state.counters["drawCalls"] = r.lastFrameStats().drawCalls;
+    state.counters["quads"] = r.lastFrameStats().quads;
+}
+BENCHMARK(BM_DisplayTreeSprites)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);
 
 GLuint compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);

@@ -1,4 +1,5 @@
 #include "platform/display/Display.h"
+#include "platform/runtime/TracedError.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +21,13 @@ int designWidthFor(int screenWidth, int screenHeight) {
     return static_cast<int>(DESIGN_HEIGHT * longSide / shortSide);
 }
 
+double pictureScaleOf(const std::string& file) {
+    const auto slash = file.find_last_of('/');
+    const auto dot = file.find_last_of('.');
+    const std::size_t end = (dot == std::string::npos || (slash != std::string::npos && dot < slash)) ? file.size() : dot;
+    return end >= 3 && file.compare(end - 3, 3, "@2x") == 0 ? 2 : 1;
+}
+
 Display::Display(DisplayOptions options)
     : renderer_(options.renderer), baseDirectory_(std::move(options.baseDirectory)), input_(*this) {
     screenWidth_ = renderer_ ? renderer_->windowWidth() : options.screenWidth;
@@ -39,7 +47,7 @@ Display::~Display() {
 }
 
 Display& Display::current() {
-    if (displays().empty()) throw std::logic_error("no display");
+    if (displays().empty()) throw LogicError("no display");
     return *displays().back();
 }
 

@@ -16,6 +16,8 @@ namespace platform {
 
 inline constexpr int DESIGN_HEIGHT = 768;
 int designWidthFor(int screenWidth, int screenHeight);
+// Picture pixels per point of an image file: 2 for "name@2x.ext", else 1.
+double pictureScaleOf(const std::string& file);
 
 struct DisplayOptions {
     Renderer* renderer = nullptr;  // not owned; null: no drawing

@@ -1,6 +1,7 @@
 #include "platform/display/DisplayObject.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 
@@ -65,26 +66,62 @@ void placeOnStage(const DisplayObjectPtr& object) {
 
 // ---- masks and filters ----
 
-void DisplayObject::setMask(const std::string& path) { mask_ = MaskSource{path, nullptr, nullptr}; }
-
-void DisplayObject::setMask(TexturePtr texture) {
-    if (!texture) {
-        mask_.reset();
-        return;
-    }
-    mask_ = MaskSource{{}, std::move(texture), nullptr};
+void DisplayObject::setMask(const std::string& path) {
+    mask_ = MaskSource{path, nullptr, nullptr};
+    invalidateContent();
 }
 
-void DisplayObject::clearMask() { mask_.reset(); }
+void DisplayObject::setMask(TexturePtr texture) {
+    if (!texture) mask_.reset();
+    else mask_ = MaskSource{{}, std::move(texture), nullptr};
+    invalidateContent();
+}
+
+void DisplayObject::clearMask() {
+    mask_.reset();
+    invalidateContent();
+}
+
+void DisplayObject::invalidateContent() {
+    for (DisplayObject* o = this; o;) {
+        if (o->owner_) {
+            auto* snapshot = static_cast<Snapshot*>(o->owner_);
+            if (snapshot->canvas_.get() == o) return;  // the canvas draws on invalidateCanvas() alone
+            snapshot->dirty_ = true;
+            o = snapshot;  // and the snapshots around it
+        } else {
+            o = o->parent_;
+        }
+    }
+}
+
+void DisplayObject::reportDrawError() {
+    if (drawErrorReported_) return;
+    drawErrorReported_ = true;
+    const std::string where = std::string("drawing ") + typeName() + (name.empty() ? "" : " \"" + name + "\"");
+    if (Runtime::exists()) {
+        Runtime::current().reportCurrentException(where.c_str());
+        return;
+    }
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "unhandled error in %s: %s\n", where.c_str(), e.what());
+    } catch (...) {
+        std::fprintf(stderr, "unhandled error in %s\n", where.c_str());
+    }
+}
 
 bool DisplayObject::computeMask(RenderContext& ctx, const Matrix& world, Mask& out) {
     MaskSource& m = *mask_;
     if (!m.path.empty() && m.loadedBy != &ctx.renderer) {
         m.loadedBy = &ctx.renderer;
-        m.texture = ctx.renderer.loadTexture(ctx.display ? ctx.display->resolveImagePath(m.path) : m.path);
+        const std::string file = ctx.display ? ctx.display->resolveImagePath(m.path) : m.path;
+        m.texture = ctx.renderer.loadTexture(file, TextureUse::Mask);
+        m.pixelsPerPoint = pictureScaleOf(file);
     }
     if (!m.texture || m.texture->width() <= 0 || m.texture->height() <= 0) return false;
-    const double mw = m.texture->width(), mh = m.texture->height();
+    const double mw = m.texture->width() / m.pixelsPerPoint, mh = m.texture->height() / m.pixelsPerPoint;
     const Matrix maskToTarget = world * localOffset() * Matrix::translate(maskX, maskY) * Matrix::rotate(maskRotation) *
                                 Matrix::scale(maskScaleX, maskScaleY) * Matrix::translate(-mw / 2, -mh / 2) *
                                 Matrix::scale(mw, mh);
@@ -103,19 +140,11 @@ std::shared_ptr<Group> DisplayObject::parent() const {
 }
 
 void DisplayObject::toFront() {
-    if (!parent_) return;
-    auto& kids = parent_->children_;
-    auto it = std::find_if(kids.begin(), kids.end(), [this](const DisplayObjectPtr& c) { return c.get() == this; });
-    if (it == kids.end()) return;
-    std::rotate(it, it + 1, kids.end());
+    if (parent_) parent_->moveToFront(this);
 }
 
 void DisplayObject::toBack() {
-    if (!parent_) return;
-    auto& kids = parent_->children_;
-    auto it = std::find_if(kids.begin(), kids.end(), [this](const DisplayObjectPtr& c) { return c.get() == this; });
-    if (it == kids.end()) return;
-    std::rotate(kids.begin(), it, it + 1);
+    if (parent_) parent_->moveToBack(this);
 }
 
 void DisplayObject::removeSelf() {
@@ -124,7 +153,8 @@ void DisplayObject::removeSelf() {
     const auto keep = weak_from_this().lock();  // the parent may hold the last reference
     if (parent_) parent_->detach(this);
     onRemove();
-    if (Runtime::exists()) Runtime::current().transitions().cancelTarget(this);
+    // Removal ends the object's transitions silently (see platform/runtime/Transitions.h).
+    if (Runtime::exists()) Runtime::current().transitions().dropTarget(this);
     DisplayEvent e;
     e.name = "finalize";
     e.time = Runtime::exists() ? Runtime::current().nowMs() : 0;
@@ -140,6 +170,7 @@ void DisplayObject::removeSelf() {
 // ---- geometry ----
 
 Matrix DisplayObject::nodeMatrix() const {
+    if (rotation == 0) return {xScale, 0, 0, yScale, x, y};  // most objects: no trigonometry per frame
     return Matrix::translate(x, y) * Matrix::rotate(rotation) * Matrix::scale(xScale, yScale);
 }
 
@@ -301,6 +332,12 @@ bool DisplayObject::tweenGet(std::string_view property, double& out) const {
 }
 
 bool DisplayObject::tweenSet(std::string_view property, double value) {
+    if (!setTweened(property, value)) return false;
+    invalidateContent();
+    return true;
+}
+
+bool DisplayObject::setTweened(std::string_view property, double value) {
     if (property == "x") x = value;
     else if (property == "y") y = value;
     else if (property == "xScale") xScale = value;
@@ -333,20 +370,42 @@ Color DisplayObject::drawColor(double a) const {
 std::array<Vertex, 4> DisplayObject::boxQuad(const Matrix& world, double w, double h, const Color& color,
                                              const std::array<float, 4>& uv, const std::array<double, 4>& part) const {
     const Bounds b = sizedBox(w, h);
-    // Corners in the object's frame: top-left, top-right, bottom-right, bottom-left, distorted.
-    const Point tl{b.xMin + path.x1, b.yMin + path.y1};
-    const Point tr{b.xMax + path.x4, b.yMin + path.y4};
-    const Point br{b.xMax + path.x3, b.yMax + path.y3};
-    const Point bl{b.xMin + path.x2, b.yMax + path.y2};
-    auto at = [&](double s, double t) {
-        const Point top{tl.x + (tr.x - tl.x) * s, tl.y + (tr.y - tl.y) * s};
-        const Point bottom{bl.x + (br.x - bl.x) * s, bl.y + (br.y - bl.y) * s};
-        return world.apply(top.x + (bottom.x - top.x) * t, top.y + (bottom.y - top.y) * t);
-    };
     const auto [s0, t0, s1, t1] = part;
-    const Point p0 = at(s0, t0), p1 = at(s1, t0), p2 = at(s1, t1), p3 = at(s0, t1);
-    return {Vertex{float(p0.x), float(p0.y), uv[0], uv[1], color}, Vertex{float(p1.x), float(p1.y), uv[2], uv[1], color},
-            Vertex{float(p2.x), float(p2.y), uv[2], uv[3], color}, Vertex{float(p3.x), float(p3.y), uv[0], uv[3], color}};
+    if (path.isZero()) {
+        auto at = [&](double s, double t) { return world.apply(b.xMin + s * w, b.yMin + t * h); };
+        const Point p0 = at(s0, t0), p1 = at(s1, t0), p2 = at(s1, t1), p3 = at(s0, t1);
+        return {Vertex{float(p0.x), float(p0.y), uv[0], uv[1], color},
+                Vertex{float(p1.x), float(p1.y), uv[2], uv[1], color},
+                Vertex{float(p2.x), float(p2.y), uv[2], uv[3], color},
+                Vertex{float(p3.x), float(p3.y), uv[0], uv[3], color}};
+    }
+    // Corners in the object's frame: top-left, top-right, bottom-right, bottom-left, distorted.
+    const double x0 = b.xMin + path.x1, y0 = b.yMin + path.y1;
+    const double x1 = b.xMax + path.x4, y1 = b.yMin + path.y4;
+    const double x2 = b.xMax + path.x3, y2 = b.yMax + path.y3;
+    const double x3 = b.xMin + path.x2, y3 = b.yMax + path.y2;
+    // The projective map of the unit square onto them: (s, t) -> (A s + B t + C, D s + E t + F) / (G s + H t + 1).
+    double A, B, C = x0, D, E, F = y0, G = 0, H = 0;
+    const double dx1 = x1 - x2, dx2 = x3 - x2, dx3 = x0 - x1 + x2 - x3;
+    const double dy1 = y1 - y2, dy2 = y3 - y2, dy3 = y0 - y1 + y2 - y3;
+    const double det = dx1 * dy2 - dx2 * dy1;
+    if ((dx3 == 0 && dy3 == 0) || det == 0 || !std::isfinite(det)) {
+        A = x1 - x0, B = x3 - x0, D = y1 - y0, E = y3 - y0;  // a parallelogram (or degenerate): affine
+    } else {
+        G = (dx3 * dy2 - dx2 * dy3) / det;
+        H = (dx1 * dy3 - dx3 * dy1) / det;
+        A = x1 - x0 + G * x1, B = x3 - x0 + H * x3, D = y1 - y0 + G * y1, E = y3 - y0 + H * y3;
+    }
+    auto corner = [&](double s, double t, float u, float v) {
+        double wgt = G * s + H * t + 1;
+        if (!(wgt > 1e-6)) wgt = 1e-6;  // a corner pulled through the opposite side
+        const Point p = world.apply((A * s + B * t + C) / wgt, (D * s + E * t + F) / wgt);
+        Vertex out{float(p.x), float(p.y), u, v, color};
+        out.q = static_cast<float>(1 / wgt);
+        return out;
+    };
+    return {corner(s0, t0, uv[0], uv[1]), corner(s1, t0, uv[2], uv[1]), corner(s1, t1, uv[2], uv[3]),
+            corner(s0, t1, uv[0], uv[3])};
 }
 
 void DisplayObject::render(RenderContext& ctx, const Matrix& parentFrame, double parentAlpha) {

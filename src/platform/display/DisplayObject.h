@@ -95,10 +95,20 @@ public:
     virtual void setHeight(double) {}
     void setSize(double w, double h) { setWidth(w); setHeight(h); }
 
-    void setFillColor(float r, float g, float b, float a = 1) { fill = {r, g, b, a}; }
+    void setFillColor(float r, float g, float b, float a = 1) {
+        fill = {r, g, b, a};
+        invalidateContent();
+    }
 
-    // A mask from an image file (loaded at draw time) or from a texture; the mask's size in points
-    // is its texture's size in pixels. Objects inside the masked one are masked with it (an inner
+    // Tells the snapshots that draw this object (all of them, inner to outer) to draw again. The
+    // display classes call it when their drawing changes: setters, tree changes, frame changes and
+    // every property a transition sets. Plain field writes (x = ..., alpha = ...) are not seen;
+    // who writes them on an object inside a snapshot calls this (or the snapshot's invalidate()).
+    void invalidateContent();
+
+    // A mask from an image file (loaded at draw time, the "@2x" choice applying) or from a texture;
+    // the mask's size in points is its picture's size in pixels over the picture's scale (2 for an
+    // "@2x" file, 1 for a texture). Objects inside the masked one are masked with it (an inner
     // mask takes the place of an outer one; a snapshot's content is not masked from outside).
     void setMask(const std::string& path);
     void setMask(TexturePtr texture);
@@ -107,8 +117,14 @@ public:
 
     // A shader filter on the object's own drawing; its parameters are tweenable as
     // "fill.effect.<param>".
-    void setFilter(Filter filter) { filter_ = std::move(filter); }
-    void clearFilter() { filter_.reset(); }
+    void setFilter(Filter filter) {
+        filter_ = std::move(filter);
+        invalidateContent();
+    }
+    void clearFilter() {
+        filter_.reset();
+        invalidateContent();
+    }
     const std::optional<Filter>& filter() const { return filter_; }
 
     // The group holding this object, null for none (and for the stage).
@@ -117,8 +133,8 @@ public:
     void toBack();
 
     // Marks the object removed, detaches it from its parent, removes its children (their "finalize"
-    // listeners run before its own), cancels its transitions, runs its "finalize" listeners and drops
-    // all its listeners. Repeated calls do nothing.
+    // listeners run before its own), ends its transitions silently (neither onComplete nor
+    // onCancel), runs its "finalize" listeners and drops all its listeners. Repeated calls do nothing.
     void removeSelf();
     bool isRemoved() const { return removed_; }
     bool isValid() const { return !removed_; }
@@ -152,7 +168,7 @@ public:
     bool dispatchEvent(DisplayEvent e);
 
     bool tweenGet(std::string_view property, double& out) const override;
-    bool tweenSet(std::string_view property, double value) override;
+    bool tweenSet(std::string_view property, double value) override;  // and invalidateContent()
     bool tweenAlive() const override { return !removed_; }
 
     virtual bool isGroup() const { return false; }
@@ -171,6 +187,9 @@ public:
 
     // Drawing: parentFrame maps the parent's coordinates to the current target's points.
     virtual void render(RenderContext& ctx, const Matrix& parentFrame, double parentAlpha);
+    // Reports the exception being handled (call only from a catch block) as an unhandled error
+    // raised while drawing this object; only the first one is reported.
+    void reportDrawError();
     // Collects the objects under the point (stage coordinates), topmost first, a group after what it
     // holds. Returns whether anything was hit.
     virtual bool hitTest(const Point& p, const Matrix& parentFrame, std::vector<DisplayObjectPtr>& hits);
@@ -180,7 +199,9 @@ public:
     // Drawing helpers of the display classes.
     // The box of a sized object in its own frame.
     Bounds sizedBox(double w, double h) const;
-    // A quad of the box with the corner offsets of `path`, in target points.
+    // A quad of the box with the corner offsets of `path`, in target points. A distorted box is
+    // the projective image of the undistorted one: positions and texture coordinates (with their
+    // q) follow that mapping, so the texture does not kink along the diagonal.
     // `part` selects a sub-rectangle of the box in fractions (s0, t0, s1, t1), `uv` its texture
     // coordinates (u0, v0, u1, v1).
     std::array<Vertex, 4> boxQuad(const Matrix& world, double w, double h, const Color& color,
@@ -190,6 +211,11 @@ public:
     const Filter* drawFilter() const { return filter_ ? &*filter_ : nullptr; }
 
 protected:
+    // Sets a field of the object's drawing and tells the snapshots (setters of sizes use it).
+    void setDrawn(double& field, double value) {
+        field = value;
+        invalidateContent();
+    }
     // Draws the object's own content; `world` is its own frame in target points.
     virtual void drawSelf(RenderContext&, const Matrix& world, double alpha) { (void)world; (void)alpha; }
     // Releases what the object holds; runs in removeSelf() before the "finalize" listeners.
@@ -204,10 +230,12 @@ protected:
 private:
     friend class Group;
     friend class Snapshot;
+    bool setTweened(std::string_view property, double value);
     struct MaskSource {
         std::string path;
         TexturePtr texture;
         Renderer* loadedBy = nullptr;
+        double pixelsPerPoint = 1;
     };
     struct Listener {
         ListenerId id;
@@ -217,8 +245,10 @@ private:
     };
 
     Group* parent_ = nullptr;
+    std::size_t slot_ = 0;            // where the parent keeps it
     DisplayObject* owner_ = nullptr;  // the snapshot whose content group this is
     bool removed_ = false;
+    bool drawErrorReported_ = false;
     std::optional<MaskSource> mask_;
     std::optional<Filter> filter_;
     std::vector<Listener> listeners_;

@@ -70,7 +70,7 @@ bool drawSheetFrame(RenderContext& ctx, const DisplayObject& object, const Matri
                     double alpha, ImageSheet& sheet, int index) {
     const SheetFrame* f = sheet.frame(index);
     if (!f) return true;
-    const TexturePtr tex = sheet.texture(ctx.renderer, ctx.display);
+    const TexturePtr& tex = sheet.texture(ctx.renderer, ctx.display);
     if (!tex) return false;
     const double fw = f->fullWidth(), fh = f->fullHeight();
     if (fw <= 0 || fh <= 0) return true;

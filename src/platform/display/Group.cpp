@@ -1,4 +1,5 @@
 #include "platform/display/Group.h"
+#include "platform/runtime/TracedError.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -9,32 +10,90 @@ std::shared_ptr<Group> Group::create() { return makeDisplayObject<Group>(); }
 
 Group::~Group() {
     for (const auto& c : children_)
-        if (c->parent_ == this) c->parent_ = nullptr;
+        if (c && c->parent_ == this) c->parent_ = nullptr;
+}
+
+bool Group::compact() const {
+    if (holes_ == 0) return true;
+    if (walking_ > 0) return false;
+    std::erase(children_, nullptr);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->slot_ = i;
+    holes_ = 0;
+    return true;
+}
+
+std::size_t Group::slotOf(int index) const {
+    if (compact()) return static_cast<std::size_t>(index - 1);
+    int seen = 0;
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i] && ++seen == index) return i;
+    return children_.size();
 }
 
 void Group::insert(const DisplayObjectPtr& child) { insert(numChildren() + 1, child); }
 
 void Group::insert(int index, const DisplayObjectPtr& child) {
     if (!child) throw std::invalid_argument("Group::insert: no object");
-    if (isRemoved()) throw std::logic_error("Group::insert: the group was removed");
-    if (child->isRemoved()) throw std::logic_error("Group::insert: the object was removed");
-    if (child->owner_) throw std::logic_error("Group::insert: a snapshot's group cannot move");
+    if (isRemoved()) throw LogicError("Group::insert: the group was removed");
+    if (child->isRemoved()) throw LogicError("Group::insert: the object was removed");
+    if (child->owner_) throw LogicError("Group::insert: a snapshot's group cannot move");
     for (const DisplayObject* g = this; g; g = g->parent_ ? static_cast<const DisplayObject*>(g->parent_) : g->owner_)
-        if (g == child.get()) throw std::logic_error("Group::insert: an object cannot hold itself");
+        if (g == child.get()) throw LogicError("Group::insert: an object cannot hold itself");
     const DisplayObjectPtr keep = child;
     if (child->parent_) child->parent_->detach(child.get());
-    const std::size_t at = index < 1 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(index - 1), children_.size());
-    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), keep);
+    const int count = numChildren();
+    if (index > count) {
+        keep->slot_ = children_.size();
+        children_.push_back(keep);
+    } else {
+        const std::size_t at = slotOf(std::max(index, 1));
+        children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), keep);
+        for (std::size_t i = at; i < children_.size(); ++i)
+            if (children_[i]) children_[i]->slot_ = i;
+    }
     keep->parent_ = this;
+    invalidateContent();
 }
 
 bool Group::detach(const DisplayObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const DisplayObjectPtr& c) { return c.get() == child; });
-    if (it == children_.end()) return false;
-    const DisplayObjectPtr keep = *it;  // may be the last reference; released by the caller's scope
+    if (!child || child->parent_ != this) return false;
+    const std::size_t slot = child->slot_;
+    if (slot >= children_.size() || children_[slot].get() != child) return false;
+    const DisplayObjectPtr keep = std::move(children_[slot]);  // may be the last reference; released by the caller's scope
     keep->parent_ = nullptr;
-    children_.erase(it);
+    if (slot + 1 == children_.size() && walking_ == 0) {
+        children_.pop_back();
+        while (!children_.empty() && !children_.back()) {
+            children_.pop_back();
+            --holes_;
+        }
+    } else {
+        ++holes_;
+        if (holes_ > 16 && holes_ * 2 > children_.size()) compact();
+    }
+    invalidateContent();
     return true;
+}
+
+void Group::moveToFront(DisplayObject* child) {
+    const std::size_t slot = child->slot_;
+    if (slot + 1 == children_.size()) return;
+    DisplayObjectPtr keep = std::move(children_[slot]);
+    ++holes_;
+    keep->slot_ = children_.size();
+    children_.push_back(std::move(keep));
+    if (holes_ > 16 && holes_ * 2 > children_.size()) compact();
+    invalidateContent();
+}
+
+void Group::moveToBack(DisplayObject* child) {
+    const DisplayObjectPtr keep = children_[child->slot_];
+    detach(child);
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(slotOf(1)), keep);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (children_[i]) children_[i]->slot_ = i;
+    keep->parent_ = this;
+    invalidateContent();
 }
 
 bool Group::remove(int index) {
@@ -46,18 +105,30 @@ bool Group::remove(int index) {
 
 DisplayObjectPtr Group::child(int index) const {
     if (index < 1 || index > numChildren()) return nullptr;
-    return children_[static_cast<std::size_t>(index - 1)];
+    return children_[slotOf(index)];
+}
+
+std::vector<DisplayObjectPtr> Group::children() const {
+    std::vector<DisplayObjectPtr> out;
+    out.reserve(children_.size() - holes_);
+    for (const auto& c : children_)
+        if (c) out.push_back(c);
+    return out;
 }
 
 std::optional<int> Group::indexOf(const DisplayObject* c) const {
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        if (children_[i].get() == c) return static_cast<int>(i + 1);
-    return std::nullopt;
+    if (!c || c->parent_ != this) return std::nullopt;
+    if (compact()) return static_cast<int>(c->slot_ + 1);
+    int index = 0;
+    for (std::size_t i = 0; i <= c->slot_ && i < children_.size(); ++i)
+        if (children_[i]) ++index;
+    return index;
 }
 
 Bounds Group::childrenBounds() const {
     Bounds b;
-    for (const auto& c : children_) b.add(c->boundsInParent());
+    for (const auto& c : children_)
+        if (c) b.add(c->boundsInParent());
     return b;
 }
 
@@ -79,13 +150,16 @@ Bounds Group::boundsInNode() const {
 
 void Group::addContentBounds(const Matrix& parentFrame, Bounds& out) const {
     const Matrix frame = parentFrame * nodeMatrix() * localOffset();
-    for (const auto& c : children_) c->addContentBounds(frame, out);
+    for (const auto& c : children_)
+        if (c) c->addContentBounds(frame, out);
 }
 
 void Group::onRemove() {
     auto kids = std::move(children_);
     children_.clear();
+    holes_ = 0;
     for (const auto& c : kids) {
+        if (!c) continue;
         c->parent_ = nullptr;
         c->removeSelf();
     }
@@ -93,11 +167,22 @@ void Group::onRemove() {
 
 void Group::renderChildren(RenderContext& ctx, const Matrix& childFrame, double a) {
     // Drawing runs no listener of this group's children, but a snapshot emptying its canvas runs
-    // "finalize" listeners that may change the tree: index, and hold each child while it draws.
+    // "finalize" listeners that may change the tree: index (holes stay open meanwhile), and hold
+    // each child while it draws. An error while drawing one child skips that child only.
+    ++walking_;
     for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (!children_[i]) continue;
         const DisplayObjectPtr c = children_[i];
-        c->render(ctx, childFrame, a);
+        const Mask* mask = ctx.mask;
+        try {
+            c->render(ctx, childFrame, a);
+        } catch (...) {
+            ctx.mask = mask;
+            c->reportDrawError();
+        }
     }
+    --walking_;
+    if (holes_ > 16 && holes_ * 2 > children_.size()) compact();
 }
 
 void Group::render(RenderContext& ctx, const Matrix& parentFrame, double parentAlpha) {
@@ -113,8 +198,13 @@ void Group::render(RenderContext& ctx, const Matrix& parentFrame, double parentA
 
 bool Group::hitTestChildren(const Point& p, const Matrix& childFrame, std::vector<DisplayObjectPtr>& hits) {
     bool any = false;
-    for (std::size_t i = children_.size(); i-- > 0;)
-        if (children_[i]->hitTest(p, childFrame, hits)) any = true;
+    ++walking_;
+    for (std::size_t i = children_.size(); i-- > 0;) {
+        if (!children_[i]) continue;
+        const DisplayObjectPtr c = children_[i];
+        if (c->hitTest(p, childFrame, hits)) any = true;
+    }
+    --walking_;
     return any;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // A group holds children drawn in order, the last on top. Child positions count from 1 (1 is the
-// bottom), as the system numbers them.
+// bottom), as the system numbers them. Inserting on top, removing any child and moving one to the
+// front take constant amortised time (a removed child leaves a hole that a later pass closes);
+// inserting below the top shifts the children above.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,9 +28,10 @@ public:
     // child(i)->removeSelf(); false when out of range.
     bool remove(int index);
 
-    int numChildren() const { return static_cast<int>(children_.size()); }
+    int numChildren() const { return static_cast<int>(children_.size() - holes_); }
     DisplayObjectPtr child(int index) const;  // from 1; null when out of range
-    const std::vector<DisplayObjectPtr>& children() const { return children_; }
+    // The children, bottom first (a copy: the group may change while it is walked).
+    std::vector<DisplayObjectPtr> children() const;
     std::optional<int> indexOf(const DisplayObject* child) const;  // from 1
 
     // Places the children as one block by the group's anchor: the box around them is moved so that
@@ -57,7 +60,17 @@ protected:
 
 private:
     friend class DisplayObject;
-    std::vector<DisplayObjectPtr> children_;
+    // Closes the holes unless the children are being walked; false when holes remain.
+    bool compact() const;
+    // The slot of the child at `index` (from 1); the holes are counted over when they remain.
+    std::size_t slotOf(int index) const;
+    void moveToFront(DisplayObject* child);
+    void moveToBack(DisplayObject* child);
+
+    // Children in drawing order; null slots are holes left by removed children.
+    mutable std::vector<DisplayObjectPtr> children_;
+    mutable std::size_t holes_ = 0;
+    int walking_ = 0;  // drawing or hit testing is going over children_
 };
 
 // A group of a fixed width and height that clips the drawing of its children and their hits to its
@@ -70,8 +83,8 @@ public:
 
     double width() const override { return width_; }
     double height() const override { return height_; }
-    void setWidth(double w) override { width_ = w; }
-    void setHeight(double h) override { height_ = h; }
+    void setWidth(double w) override { setDrawn(width_, w); }
+    void setHeight(double h) override { setDrawn(height_, h); }
 
     Matrix localOffset() const override;
     Bounds boundsInNode() const override { return sizedBox(width_, height_); }

@@ -22,8 +22,8 @@ public:
 
     double width() const override { return width_; }
     double height() const override { return height_; }
-    void setWidth(double w) override { width_ = w; }
-    void setHeight(double h) override { height_ = h; }
+    void setWidth(double w) override { setDrawn(width_, w); }
+    void setHeight(double h) override { setDrawn(height_, h); }
 
     const std::string& filePath() const { return path_; }
     const ImageSheetPtr& sheet() const { return sheet_; }

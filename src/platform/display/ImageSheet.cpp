@@ -61,10 +61,12 @@ std::optional<int> ImageSheet::frameIndex(const std::string& frameName) const {
     return std::nullopt;
 }
 
-TexturePtr ImageSheet::texture(Renderer& renderer, const Display* display) {
+const TexturePtr& ImageSheet::texture(Renderer& renderer, const Display* display) {
     if (loadedBy_ != &renderer) {
         loadedBy_ = &renderer;
-        texture_ = renderer.loadTexture(display ? display->resolveImagePath(path_) : path_);
+        const std::string file = display ? display->resolveImagePath(path_) : path_;
+        texture_ = renderer.loadTexture(file);
+        pixelsPerPoint_ = pictureScaleOf(file);
         missing_ = !texture_;
     }
     return texture_;
@@ -73,8 +75,8 @@ TexturePtr ImageSheet::texture(Renderer& renderer, const Display* display) {
 std::array<float, 4> ImageSheet::frameUv(int index, const Texture& texture) const {
     const SheetFrame* f = frame(index);
     if (!f) return {0, 0, 1, 1};
-    const double cw = options_.sheetContentWidth.value_or(texture.width());
-    const double ch = options_.sheetContentHeight.value_or(texture.height());
+    const double cw = options_.sheetContentWidth.value_or(texture.width() / pixelsPerPoint_);
+    const double ch = options_.sheetContentHeight.value_or(texture.height() / pixelsPerPoint_);
     if (cw <= 0 || ch <= 0) return {0, 0, 1, 1};
     return {float(f->x / cw), float(f->y / ch), float((f->x + f->width) / cw), float((f->y + f->height) / ch)};
 }

@@ -26,8 +26,8 @@ struct SheetFrame {
 
 struct SheetOptions {
     std::vector<SheetFrame> frames{};
-    // The sheet's size in points; without it the picture's pixel size counts (so a sheet with an
-    // "@2x" picture needs it).
+    // The sheet's size in points; without it the picture's size in pixels over its scale (2 for
+    // an "@2x" picture) counts.
     std::optional<double> sheetContentWidth{}, sheetContentHeight{};
 };
 
@@ -49,7 +49,7 @@ public:
 
     // The picture, loaded through the renderer on first use (the "@2x" choice applies). Null when
     // the file is missing.
-    TexturePtr texture(Renderer& renderer, const Display* display);
+    const TexturePtr& texture(Renderer& renderer, const Display* display);
     // Texture coordinates of a frame: u0, v0, u1, v1.
     std::array<float, 4> frameUv(int index, const Texture& texture) const;
 
@@ -59,6 +59,7 @@ private:
     TexturePtr texture_;
     Renderer* loadedBy_ = nullptr;
     bool missing_ = false;
+    double pixelsPerPoint_ = 1;
 };
 using ImageSheetPtr = std::shared_ptr<ImageSheet>;
 

@@ -17,8 +17,8 @@ public:
 
     double width() const override { return width_; }
     double height() const override { return height_; }
-    void setWidth(double w) override { width_ = w; }
-    void setHeight(double h) override { height_ = h; }
+    void setWidth(double w) override { setDrawn(width_, w); }
+    void setHeight(double h) override { setDrawn(height_, h); }
 
     Bounds boundsInNode() const override { return sizedBox(width_, height_); }
     const char* typeName() const override { return "Rect"; }
@@ -30,7 +30,10 @@ public:
     double cornerRadius;
     double strokeWidth = 0;
     Color strokeColor{0, 0, 0, 1};
-    void setStrokeColor(float r, float g, float b, float a = 1) { strokeColor = {r, g, b, a}; }
+    void setStrokeColor(float r, float g, float b, float a = 1) {
+        strokeColor = {r, g, b, a};
+        invalidateContent();
+    }
 
 protected:
     void drawSelf(RenderContext& ctx, const Matrix& world, double alpha) override;
@@ -49,8 +52,14 @@ public:
 
     double width() const override { return 2 * radius; }
     double height() const override { return 2 * radius; }
-    void setWidth(double w) override { radius = w / 2; }
-    void setHeight(double h) override { radius = h / 2; }
+    void setWidth(double w) override {
+        radius = w / 2;
+        invalidateContent();
+    }
+    void setHeight(double h) override {
+        radius = h / 2;
+        invalidateContent();
+    }
     Bounds boundsInNode() const override { return sizedBox(width(), height()); }
     const char* typeName() const override { return "Circle"; }
 
@@ -65,7 +74,10 @@ public:
     static std::shared_ptr<Line> create(double x1, double y1, double x2, double y2);
     Line(double x1, double y1, double x2, double y2);
 
-    void append(double px, double py) { points_.push_back({px - origin_.x, py - origin_.y}); }
+    void append(double px, double py) {
+        points_.push_back({px - origin_.x, py - origin_.y});
+        invalidateContent();
+    }
     const std::vector<Point>& points() const { return points_; }
     double strokeWidth = 1;
 

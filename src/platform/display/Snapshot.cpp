@@ -24,13 +24,13 @@ Snapshot::~Snapshot() {
 void Snapshot::setWidth(double w) {
     if (w == width_) return;
     width_ = w;
-    dirty_ = true;
+    invalidate();
 }
 
 void Snapshot::setHeight(double h) {
     if (h == height_) return;
     height_ = h;
-    dirty_ = true;
+    invalidate();
 }
 
 void Snapshot::refresh(RenderContext& ctx) {

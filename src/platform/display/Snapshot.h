@@ -1,6 +1,7 @@
 #pragma once
 // A snapshot draws its own group into a texture of its size and shows that texture as one picture.
-// The texture is drawn again only after invalidate(). The group's coordinates count from the
+// The texture is drawn again when something inside the group changes (its objects raise the
+// snapshot's dirty flag) or after invalidate(); otherwise the texture is shown as it is. The group's coordinates count from the
 // snapshot's top-left corner; the group is not on the stage.
 // The canvas is a second group: invalidateCanvas() draws what it holds onto the texture without
 // clearing what is there, after which the canvas is emptied (its objects removed).
@@ -19,7 +20,12 @@ public:
     const std::shared_ptr<Group>& group() const { return group_; }
     const std::shared_ptr<Group>& canvas() const { return canvas_; }
 
-    void invalidate() { dirty_ = true; }
+    // Draws the group again at the next draw. Changes inside the group (see
+    // DisplayObject::invalidateContent) call it themselves.
+    void invalidate() {
+        dirty_ = true;
+        invalidateContent();
+    }
     void invalidateCanvas() { canvasDirty_ = true; }
     bool isInvalid() const { return dirty_; }
     Color clearColor{0, 0, 0, 0};
@@ -41,6 +47,7 @@ protected:
     void onRemove() override;
 
 private:
+    friend class DisplayObject;
     void refresh(RenderContext& ctx);
 
     double width_, height_;

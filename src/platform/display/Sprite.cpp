@@ -108,6 +108,7 @@ void Sprite::setSequence(const std::string& sequenceName) {
         frame_ = 1;
         stepOffset_ = 0;
         ended_ = false;
+        invalidateContent();
         return;
     }
     throw std::invalid_argument("Sprite: no sequence \"" + sequenceName + "\"");
@@ -119,6 +120,7 @@ void Sprite::setFrame(int index) {
     frame_ = std::clamp(index, 1, numFrames());
     stepOffset_ = frame_ - 1;
     ended_ = false;
+    invalidateContent();
     if (wasPlaying) {
         playing_ = true;
         startMs_ = Runtime::exists() ? Runtime::current().nowMs() : 0;
@@ -149,6 +151,7 @@ void Sprite::update(double nowMs) {
     };
     if (s.loopCount > 0 && pass >= s.loopCount) {
         frame_ = s.loopDirection == LoopDirection::Bounce ? 1 : n;
+        invalidateContent();
         playing_ = false;
         ended_ = true;
         stopHook();
@@ -157,6 +160,7 @@ void Sprite::update(double nowMs) {
     }
     const int previous = frame_;
     frame_ = frameAt(total);
+    if (frame_ != previous) invalidateContent();
     if (pass > passBefore) sendEvent("loop");
     else if (frame_ != previous) sendEvent("next");
 }

@@ -20,21 +20,27 @@ void Text::setText(std::string text) {
     if (text == options_.text) return;
     options_.text = std::move(text);
     measured_ = false;
+    invalidateContent();
 }
 
 void Text::setFont(std::string font) {
     if (font == options_.font) return;
     options_.font = std::move(font);
     measured_ = false;
+    invalidateContent();
 }
 
 void Text::setFontSize(double size) {
     if (size == options_.fontSize) return;
     options_.fontSize = size;
     measured_ = false;
+    invalidateContent();
 }
 
-void Text::setAlign(std::string align) { options_.align = std::move(align); }
+void Text::setAlign(std::string align) {
+    options_.align = std::move(align);
+    invalidateContent();
+}
 
 std::string Text::fontPath() const {
     if (options_.font.empty()) return defaultFontFile();

@@ -1,9 +1,12 @@
 #include "platform/engine/Engine.h"
+#include "platform/runtime/TracedError.h"
 
 #include <SDL.h>
 
 #include "platform/system/TextField.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace platform {
@@ -79,7 +82,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
-    if (!currentEngine) throw std::logic_error("no engine");
+    if (!currentEngine) throw LogicError("no engine");
     return *currentEngine;
 }
 
@@ -119,6 +122,15 @@ void Engine::renderFrame() {
     if (!renderer_) return;
     renderer_->setTime(static_cast<float>(runtime_->nowMs() / 1000.0));
     display_->renderFrame();
+    // The start-up benchmark waits for this line to time the first presented frame.
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        if (std::getenv("ORV_REPORT_FIRST_FRAME")) {
+            std::fputs("first frame presented\n", stderr);
+            std::fflush(stderr);
+        }
+    }
 }
 
 bool Engine::saveScreenshot(const std::string& path, std::string* error) {

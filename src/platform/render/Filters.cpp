@@ -12,11 +12,12 @@ precision highp float;
 #else
 precision mediump float;
 #endif
-varying vec2 v_uv;
+varying vec3 v_uvq;
 varying vec4 v_color;
 #ifdef MASKED
 varying vec2 v_maskUv;
 #endif
+vec2 v_uv;  // v_uvq projected, set first in main
 uniform sampler2D u_tex;
 uniform sampler2D u_mask;
 uniform sampler2D u_src;
@@ -63,6 +64,7 @@ vec4 tap(sampler2D t, vec2 p) {
 
 const char* MAIN_FINAL = R"(
 void main() {
+    v_uv = v_uvq.xy / v_uvq.z;
     vec4 c = filterMain(u_tex, v_uv, u_time) * v_color;
 #ifdef MASKED
     vec2 m = v_maskUv;
@@ -74,7 +76,10 @@ void main() {
 )";
 
 const char* MAIN_PREPASS = R"(
-void main() { gl_FragColor = blur1d(u_tex, v_uv, u_dir, u_passSize, u_passSigma) * v_color; }
+void main() {
+    v_uv = v_uvq.xy / v_uvq.z;
+    gl_FragColor = blur1d(u_tex, v_uv, u_dir, u_passSize, u_passSigma) * v_color;
+}
 )";
 
 std::vector<FilterParam> blurParams(const std::string& prefix, bool camelAliases) {
@@ -205,19 +210,19 @@ BlurParamIndex blurParamIndex(const FilterDef& def) {
 std::string vertexShaderSource(bool masked) {
     // The outputs match the fragment shader's inputs: v_maskUv only for masked programs.
     return std::string(masked ? "#define MASKED 1\n" : "") + R"(attribute vec2 a_pos;
-attribute vec2 a_uv;
+attribute vec3 a_uv;
 attribute vec4 a_color;
 uniform vec4 u_proj;
 uniform vec3 u_mask0;
 uniform vec3 u_mask1;
-varying vec2 v_uv;
+varying vec3 v_uvq;
 varying vec4 v_color;
 #ifdef MASKED
 varying vec2 v_maskUv;
 #endif
 void main() {
     gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
-    v_uv = a_uv;
+    v_uvq = a_uv;
     v_color = a_color;
 #ifdef MASKED
     v_maskUv = vec2(dot(u_mask0, vec3(a_pos, 1.0)), dot(u_mask1, vec3(a_pos, 1.0)));

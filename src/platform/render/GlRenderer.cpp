@@ -1,4 +1,5 @@
 // The GLES2 implementation of Renderer.
+#include "platform/runtime/TracedError.h"
 #include "platform/render/Filters.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Images.h"
@@ -62,11 +63,145 @@ private:
     TexturePtr tex_;
 };
 
+// An atlas page: one texture shared by many small pictures and texts, packed on shelves (rows of
+// one height). A freed part leaves a hole in its shelf that a part of the same shelf height may
+// take; a page whose parts are all gone starts empty again. Every page keeps a white block for
+// untextured shapes, so that they batch with what the page holds.
+constexpr int ATLAS_PAGE = 1024;            // pixels
+constexpr int ATLAS_MAX_PICTURE = 256;      // larger pictures get a texture of their own
+constexpr int ATLAS_MAX_TEXT_W = 512, ATLAS_MAX_TEXT_H = 256;
+constexpr int ATLAS_WHITE = 4;
+
+class AtlasPage {
+public:
+    explicit AtlasPage(TexturePtr texture) : texture_(std::move(texture)) {}
+    const TexturePtr& texture() const { return texture_; }
+
+    // A place for a part of w x h pixels (its border included); false when the page is full.
+    bool allocate(int w, int h, int& ox, int& oy) {
+        Shelf* best = nullptr;
+        for (Shelf& s : shelves_) {
+            if (h > s.h || s.h > h + h / 2 + 4) continue;
+            for (auto it = s.holes.begin(); it != s.holes.end(); ++it) {
+                if (it->second < w) continue;
+                ox = it->first;
+                oy = s.y;
+                it->first += w;
+                it->second -= w;
+                if (it->second == 0) s.holes.erase(it);
+                ++live_;
+                return true;
+            }
+            if (s.end + w <= ATLAS_PAGE && (!best || s.h < best->h)) best = &s;
+        }
+        if (best) {
+            ox = best->end;
+            oy = best->y;
+            best->end += w;
+            ++live_;
+            return true;
+        }
+        if (w > ATLAS_PAGE || nextY_ + h > ATLAS_PAGE) return false;
+        shelves_.push_back({nextY_, h, w, {}});
+        ox = 0;
+        oy = nextY_;
+        nextY_ += h;
+        ++live_;
+        return true;
+    }
+
+    void release(int x, int y, int w) {
+        for (Shelf& s : shelves_) {
+            if (s.y != y) continue;
+            if (x + w == s.end) {
+                s.end = x;
+                for (bool merged = true; merged;) {  // holes that now end the shelf go too
+                    merged = false;
+                    for (auto it = s.holes.begin(); it != s.holes.end(); ++it)
+                        if (it->first + it->second == s.end) {
+                            s.end = it->first;
+                            s.holes.erase(it);
+                            merged = true;
+                            break;
+                        }
+                }
+            } else {
+                s.holes.push_back({x, w});
+            }
+            break;
+        }
+        if (--live_ == 0) {
+            shelves_.clear();
+            nextY_ = 0;
+        }
+    }
+
+    // The white block's texture coordinates.
+    std::array<float, 4> white{};
+
+private:
+    struct Shelf {
+        int y, h, end;
+        std::vector<std::pair<int, int>> holes;  // x, width
+    };
+    TexturePtr texture_;
+    std::vector<Shelf> shelves_;
+    int nextY_ = 0;
+    int live_ = 0;
+};
+
+// A part of an atlas page; x, y, w, h without its one-pixel border.
+class AtlasPart final : public Texture {
+public:
+    AtlasPart(std::shared_ptr<AtlasPage> page, int x, int y, int w, int h)
+        : page_(std::move(page)), x_(x), y_(y), w_(w), h_(h) {
+        const float s = 1.0f / ATLAS_PAGE;
+        rect_ = {x * s, y * s, (x + w) * s, (y + h) * s};
+    }
+    ~AtlasPart() override { page_->release(x_ - 1, y_ - 1, w_ + 2); }
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    std::uint32_t glId() const override { return page_->texture()->glId(); }
+    std::size_t bytes() const override { return static_cast<std::size_t>(w_) * h_ * 4; }
+    const std::array<float, 4>* atlasRect() const override { return &rect_; }
+    AtlasPage* page() const { return page_.get(); }
+
+private:
+    std::shared_ptr<AtlasPage> page_;
+    int x_, y_, w_, h_;
+    std::array<float, 4> rect_;
+};
+
+// Premultiplied RGBA scaled down by area averaging so that neither side exceeds `maxSide`.
+ImageData scaledToFit(const ImageData& img, int maxSide) {
+    const double f = std::max(img.width, img.height) / static_cast<double>(maxSide);
+    ImageData out;
+    out.width = std::clamp(static_cast<int>(img.width / f), 1, maxSide);
+    out.height = std::clamp(static_cast<int>(img.height / f), 1, maxSide);
+    out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+    const double fx = static_cast<double>(img.width) / out.width, fy = static_cast<double>(img.height) / out.height;
+    for (int y = 0; y < out.height; ++y) {
+        const int y0 = static_cast<int>(y * fy), y1 = std::max(y0 + 1, static_cast<int>((y + 1) * fy));
+        for (int x = 0; x < out.width; ++x) {
+            const int x0 = static_cast<int>(x * fx), x1 = std::max(x0 + 1, static_cast<int>((x + 1) * fx));
+            unsigned long sum[4] = {0, 0, 0, 0};
+            for (int sy = y0; sy < y1 && sy < img.height; ++sy)
+                for (int sx = x0; sx < x1 && sx < img.width; ++sx)
+                    for (int c = 0; c < 4; ++c) sum[c] += img.rgba[(static_cast<std::size_t>(sy) * img.width + sx) * 4 + c];
+            const unsigned long n = static_cast<unsigned long>(std::min(y1, img.height) - y0) *
+                                    static_cast<unsigned long>(std::min(x1, img.width) - x0);
+            for (int c = 0; c < 4; ++c)
+                out.rgba[(static_cast<std::size_t>(y) * out.width + x) * 4 + c] = static_cast<std::uint8_t>(sum[c] / n);
+        }
+    }
+    return out;
+}
+
 struct GpuVertex {
-    float x, y, u, v;
+    float x, y, u, v, q;
     std::uint8_t r, g, b, a;
 };
-static_assert(sizeof(GpuVertex) == 20);
+static_assert(sizeof(GpuVertex) == 24);
 
 struct Program {
     GLuint id = 0;
@@ -141,10 +276,10 @@ public:
         glGenBuffers(1, &ibo_);
         glGenBuffers(1, &quadVbo_);
         glGenBuffers(1, &quadIbo_);
-        const GpuVertex unit[4] = {{0, 0, 0, 0, 255, 255, 255, 255},
-                                   {1, 0, 1, 0, 255, 255, 255, 255},
-                                   {1, 1, 1, 1, 255, 255, 255, 255},
-                                   {0, 1, 0, 1, 255, 255, 255, 255}};
+        const GpuVertex unit[4] = {{0, 0, 0, 0, 1, 255, 255, 255, 255},
+                                   {1, 0, 1, 0, 1, 255, 255, 255, 255},
+                                   {1, 1, 1, 1, 1, 255, 255, 255, 255},
+                                   {0, 1, 0, 1, 1, 255, 255, 255, 255}};
         const std::uint16_t unitIdx[6] = {0, 1, 2, 0, 2, 3};
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
         glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
@@ -156,8 +291,7 @@ public:
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
 
-        const std::uint8_t white[4] = {255, 255, 255, 255};
-        white_ = upload(1, 1, white);
+        newPage();
         plain_ = findFilter("");
         levels_.push_back({});
         updateWindowLevel();
@@ -169,7 +303,8 @@ public:
         batch_ = {};
         scratch_.clear();
         levels_.clear();
-        white_.reset();
+        copies_.clear();
+        pages_.clear();
         for (auto& [k, p] : programs_) glDeleteProgram(p.id);
         GLuint bufs[4] = {vbo_, ibo_, quadVbo_, quadIbo_};
         glDeleteBuffers(4, bufs);
@@ -227,20 +362,25 @@ public:
         frame_ = {};
         if (headless_) glFlush();
         else SDL_GL_SwapWindow(window_);
-        if (unbalanced) throw std::logic_error("endFrame with a render target or clip still pushed");
+        if (unbalanced) throw LogicError("endFrame with a render target or clip still pushed");
     }
 
     const RenderStats& lastFrameStats() const override { return last_; }
 
-    TexturePtr loadTexture(const std::string& path) override {
-        if (auto it = cache_.find(path); it != cache_.end())
+    TexturePtr loadTexture(const std::string& path, TextureUse use) override {
+        const std::string key = use == TextureUse::Mask ? path + "\n(mask)" : path;
+        if (auto it = cache_.find(key); it != cache_.end())
             if (auto t = it->second.lock()) return t;
         auto img = loadImage(path, true);
         if (!img) return nullptr;
-        auto tex = upload(img->width, img->height, img->rgba.data());
+        if (img->width > maxTextureSize_ || img->height > maxTextureSize_) *img = scaledToFit(*img, maxTextureSize_);
+        TexturePtr tex;
+        if (use == TextureUse::Picture && img->width <= ATLAS_MAX_PICTURE && img->height <= ATLAS_MAX_PICTURE)
+            tex = inAtlas(img->width, img->height, img->rgba.data());
+        if (!tex) tex = upload(img->width, img->height, img->rgba.data());
         if (cache_.size() > 64)
             std::erase_if(cache_, [](const auto& kv) { return kv.second.expired(); });
-        cache_[path] = tex;
+        cache_[key] = tex;
         return tex;
     }
 
@@ -255,6 +395,8 @@ public:
                           const std::string& align) override {
         TextBitmap bm = rasterizeText(utf8, fontFile, pixelSize, wrapWidth, textAlignFromName(align));
         if (bm.width == 0 || bm.height == 0) return nullptr;
+        if (bm.width <= ATLAS_MAX_TEXT_W && bm.height <= ATLAS_MAX_TEXT_H)
+            if (auto part = inAtlas(bm.width, bm.height, bm.rgba.data())) return part;
         return upload(bm.width, bm.height, bm.rgba.data());
     }
 
@@ -262,9 +404,9 @@ public:
 
     void drawQuad(const TexturePtr& tex, const std::array<Vertex, 4>& quad, BlendMode blend, const Filter* filter,
                   const Mask* mask) override {
-        prepare(tex, blend, filter, mask, 4);
+        const std::array<float, 4>* rect = prepare(tex, blend, filter, mask, 4);
         auto base = static_cast<std::uint16_t>(vertices_.size());
-        for (const auto& v : quad) push(v);
+        for (const auto& v : quad) push(v, rect);
         const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
                                       base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
         indices_.insert(indices_.end(), idx, idx + 6);
@@ -277,10 +419,10 @@ public:
             throw std::invalid_argument("drawTriangles needs a multiple of 3 vertices, got " +
                                         std::to_string(vertices.size()));
         for (std::size_t i = 0; i < vertices.size(); i += 3) {
-            prepare(tex, blend, filter, mask, 3);
+            const std::array<float, 4>* rect = prepare(tex, blend, filter, mask, 3);
             for (int k = 0; k < 3; ++k) {
                 indices_.push_back(static_cast<std::uint16_t>(vertices_.size()));
-                push(vertices[i + k]);
+                push(vertices[i + k], rect);
             }
         }
     }
@@ -299,7 +441,7 @@ public:
 
     void popClip() override {
         Level& l = levels_.back();
-        if (l.clips.empty()) throw std::logic_error("popClip without pushClip");
+        if (l.clips.empty()) throw LogicError("popClip without pushClip");
         flush();
         l.clips.pop_back();
     }
@@ -347,7 +489,7 @@ public:
     }
 
     void popTarget() override {
-        if (levels_.size() < 2) throw std::logic_error("popTarget without pushTarget");
+        if (levels_.size() < 2) throw LogicError("popTarget without pushTarget");
         flush();
         levels_.pop_back();
         bindLevel(levels_.back());
@@ -387,7 +529,8 @@ public:
 
 private:
     struct Batch {
-        TexturePtr tex;  // null: the white texture
+        TexturePtr tex;  // the texture drawn (an atlas page for its parts)
+        AtlasPage* page = nullptr;  // the atlas page drawn from, if any
         GLuint texId = 0;
         BlendMode blend = BlendMode::Normal;
         std::shared_ptr<const FilterDef> def;  // null: plain
@@ -400,6 +543,70 @@ private:
         std::array<float, 6> maskM{};
         int quads = 0;
     };
+
+    std::shared_ptr<AtlasPage> newPage() {
+        auto page = std::make_shared<AtlasPage>(upload(ATLAS_PAGE, ATLAS_PAGE, nullptr));
+        pages_.push_back(page);
+        int x = 0, y = 0;
+        page->allocate(ATLAS_WHITE + 2, ATLAS_WHITE + 2, x, y);  // kept for the page's life
+        std::vector<std::uint8_t> white(static_cast<std::size_t>(ATLAS_WHITE + 2) * (ATLAS_WHITE + 2) * 4, 255);
+        glBindTexture(GL_TEXTURE_2D, page->texture()->glId());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, ATLAS_WHITE + 2, ATLAS_WHITE + 2, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+        const float c = (x + 1 + ATLAS_WHITE / 2.0f) / ATLAS_PAGE, r = (y + 1 + ATLAS_WHITE / 2.0f) / ATLAS_PAGE;
+        page->white = {c, r, c, r};
+        return page;
+    }
+
+    // A part of an atlas page holding the premultiplied pixels, with a border of its own edge
+    // pixels (so that filtering at its edges sees no neighbour). Null when no page has room and
+    // no new page may be made.
+    TexturePtr inAtlas(int w, int h, const std::uint8_t* rgba) {
+        const int pw = w + 2, ph = h + 2;
+        int x = 0, y = 0;
+        std::shared_ptr<AtlasPage> page;
+        for (const auto& p : pages_)
+            if (p->allocate(pw, ph, x, y)) {
+                page = p;
+                break;
+            }
+        if (!page) {
+            if (pages_.size() >= 8) return nullptr;
+            page = newPage();
+            if (!page->allocate(pw, ph, x, y)) return nullptr;
+        }
+        std::vector<std::uint8_t> padded(static_cast<std::size_t>(pw) * ph * 4);
+        for (int py = 0; py < ph; ++py) {
+            const int sy = std::clamp(py - 1, 0, h - 1);
+            for (int px = 0; px < pw; ++px) {
+                const int sx = std::clamp(px - 1, 0, w - 1);
+                std::memcpy(&padded[(static_cast<std::size_t>(py) * pw + px) * 4],
+                            &rgba[(static_cast<std::size_t>(sy) * w + sx) * 4], 4);
+            }
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, page->texture()->glId());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+        return std::make_shared<AtlasPart>(page, x + 1, y + 1, w, h);
+    }
+
+    // A texture of its own with the pixels of an atlas part, for filters that read neighbouring
+    // texels and for masks. Kept while the part lives.
+    TexturePtr standalone(const TexturePtr& part) {
+        std::erase_if(copies_, [](const auto& kv) { return kv.second.first.expired(); });
+        if (auto it = copies_.find(part.get()); it != copies_.end()) return it->second.second;
+        flush();
+        auto target = createTarget(part->width(), part->height());
+        const float w = static_cast<float>(part->width()), h = static_cast<float>(part->height());
+        pushTarget(target, 0, 0, w, h, true, {0, 0, 0, 0});
+        Vertex v[4] = {{0, 0, 0, 0}, {w, 0, 1, 0}, {w, h, 1, 1}, {0, h, 0, 1}};
+        blendOff_ = true;
+        drawQuad(part, std::array<Vertex, 4>{v[0], v[1], v[2], v[3]}, BlendMode::Normal, nullptr, nullptr);
+        popTarget();
+        blendOff_ = false;
+        TexturePtr copy = target->texture();
+        copies_[part.get()] = {part, copy};
+        return copy;
+    }
 
     TexturePtr upload(int w, int h, const std::uint8_t* premultipliedRgba) {
         if (w <= 0 || h <= 0 || w > maxTextureSize_ || h > maxTextureSize_)
@@ -497,32 +704,60 @@ private:
         return &programs_.emplace(key, std::move(p)).first->second;
     }
 
+    // Filters that read only the texel they draw, which may therefore draw parts of atlas pages.
+    bool readsOwnTexelOnly(const FilterDef& def) const {
+        return &def == plain_.get() || def.name == "filter.desaturate" || def.name == "filter.colorMatrix" ||
+               def.name == "filter.monotone";
+    }
+
     static bool sameFilter(const std::optional<Filter>& a, const Filter* b) {
         if (!b) return !a;
         return a && a->name == b->name && a->params == b->params;
     }
 
     // Makes the batch ready for `count` more vertices with this state, flushing when it differs.
-    void prepare(const TexturePtr& tex, BlendMode blend, const Filter* filter, const Mask* mask, std::size_t count) {
-        GLuint texId = tex ? tex->glId() : white_->glId();
-        GLuint maskId = mask && mask->texture ? mask->texture->glId() : 0;
-        if (!indices_.empty()) {
-            bool same = batch_.texId == texId && batch_.blend == blend && batch_.maskId == maskId &&
-                        (maskId == 0 || batch_.maskM == mask->toMaskUv) && sameFilter(batch_.filter, filter) &&
-                        vertices_.size() + count <= 65535;
-            if (same) return;
-            flush();
-        }
-        // Resolve (and compile) before touching the batch, so that a failure leaves it clean.
+    // Returns the rectangle of the atlas page that the vertices' texture coordinates map into
+    // (null: none). Untextured drawing uses the white block of the batch's page.
+    const std::array<float, 4>* prepare(const TexturePtr& given, BlendMode blend, const Filter* filter,
+                                        const Mask* givenMask, std::size_t count) {
         std::shared_ptr<const FilterDef> def = plain_;
         if (filter && !filter->name.empty()) {
             def = findFilter(filter->name);
             if (!def) throw std::invalid_argument("unknown filter: " + filter->name);
         }
+        // Filters that may read beyond the texel they draw, and masks, see a texture of their own.
+        TexturePtr copy;
+        if (given && given->atlasRect() && !readsOwnTexelOnly(*def)) copy = standalone(given);
+        const TexturePtr& tex = copy ? copy : given;
+        const Mask* mask = givenMask;
+        Mask ownMask;
+        if (mask && mask->texture && mask->texture->atlasRect()) {
+            ownMask = {standalone(mask->texture), mask->toMaskUv};
+            mask = &ownMask;
+        }
+        AtlasPage* page = nullptr;
+        const std::array<float, 4>* rect = nullptr;
+        if (!tex) {
+            page = !indices_.empty() && batch_.page ? batch_.page : pages_.front().get();
+            rect = &page->white;
+        } else if (tex->atlasRect()) {
+            page = static_cast<const AtlasPart*>(tex.get())->page();
+            rect = tex->atlasRect();
+        }
+        const GLuint texId = page ? page->texture()->glId() : tex->glId();
+        GLuint maskId = mask && mask->texture ? mask->texture->glId() : 0;
+        if (!indices_.empty()) {
+            bool same = batch_.texId == texId && batch_.blend == blend && batch_.maskId == maskId &&
+                        (maskId == 0 || batch_.maskM == mask->toMaskUv) && sameFilter(batch_.filter, filter) &&
+                        vertices_.size() + count <= 65535;
+            if (same) return rect;
+            flush();
+        }
         bool masked = maskId != 0;
         Program* prog = program(def, ShaderPass::Final, masked);
         Program* pre = def->kind == FilterKind::Single ? nullptr : program(def, ShaderPass::Prepass, false);
-        batch_.tex = tex ? tex : white_;
+        batch_.tex = page ? page->texture() : tex;
+        batch_.page = page;
         batch_.texId = texId;
         batch_.blend = blend;
         batch_.def = def;
@@ -534,15 +769,22 @@ private:
         batch_.maskId = maskId;
         batch_.maskM = masked ? mask->toMaskUv : std::array<float, 6>{};
         batch_.quads = 0;
+        return rect;
     }
 
-    void push(const Vertex& v) {
+    void push(const Vertex& v, const std::array<float, 4>* rect) {
         if (!(v.color == lastColor_)) {  // most vertices share their tint
             lastColor_ = v.color;
             float a = std::clamp(v.color.a, 0.0f, 1.0f);
             lastBytes_ = {toByte(v.color.r * a), toByte(v.color.g * a), toByte(v.color.b * a), toByte(a)};
         }
-        vertices_.push_back({v.x, v.y, v.u, v.v, lastBytes_[0], lastBytes_[1], lastBytes_[2], lastBytes_[3]});
+        float u = v.u, t = v.v;
+        if (rect) {
+            const auto& r = *rect;
+            u = r[0] + u * (r[2] - r[0]);
+            t = r[1] + t * (r[3] - r[1]);
+        }
+        vertices_.push_back({v.x, v.y, u * v.q, t * v.q, v.q, lastBytes_[0], lastBytes_[1], lastBytes_[2], lastBytes_[3]});
     }
 
     static void setBlend(BlendMode m) {
@@ -559,8 +801,8 @@ private:
 
     static void setAttribs() {
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(0));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(16));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(20));
     }
 
     void setParams(const Program& p) {
@@ -634,7 +876,8 @@ private:
         }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, source);
-        setBlend(batch_.blend);
+        if (blendOff_) glDisable(GL_BLEND);
+        else setBlend(batch_.blend);
         PixelRect s = l.scissor();
         if (s.x <= 0 && s.y <= 0 && s.x + s.w >= l.pw && s.y + s.h >= l.ph) {
             glDisable(GL_SCISSOR_TEST);
@@ -668,7 +911,10 @@ private:
     float designW_ = 1, designH_ = 1, scale_ = 1;
     float time_ = 0;
     GLuint vbo_ = 0, ibo_ = 0, quadVbo_ = 0, quadIbo_ = 0;
-    TexturePtr white_;
+    std::vector<std::shared_ptr<AtlasPage>> pages_;
+    // Copies of atlas parts: the part (weakly) and its copy.
+    std::unordered_map<const Texture*, std::pair<std::weak_ptr<Texture>, TexturePtr>> copies_;
+    bool blendOff_ = false;  // copying: the pixels replace what is there
     std::shared_ptr<const FilterDef> plain_;
     std::vector<Level> levels_;
     std::unordered_map<std::string, Program> programs_;
@@ -710,7 +956,7 @@ std::unique_ptr<Renderer> Renderer::create(const GraphicsOptions& options, std::
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    Uint32 flags = SDL_WINDOW_OPENGL | (options.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI));
+    Uint32 flags = SDL_WINDOW_OPENGL | (options.headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.windowWidth, options.windowHeight, flags);
     if (!window) return failQuit(std::string("cannot create the window (video driver ") +

@@ -22,6 +22,9 @@ struct Vertex {
     float x = 0, y = 0;   // design-area points (while a target is pushed: the points given to pushTarget)
     float u = 0, v = 0;   // texture coordinates, 0..1
     Color color;          // tint and alpha, multiplied with the texel
+    // Projective weight: (u, v) are interpolated as (u q, v q) over q, so a quad drawn as the
+    // perspective image of a rectangle shows its texture undistorted (q = 1 / w of that mapping).
+    float q = 1;
 };
 
 enum class BlendMode { Normal, Add, Multiply, Screen };
@@ -31,9 +34,16 @@ public:
     virtual ~Texture() = default;
     virtual int width() const = 0;   // pixels
     virtual int height() const = 0;
-    virtual std::uint32_t glId() const = 0;
-    virtual std::size_t bytes() const = 0;  // accounted texture memory
+    virtual std::uint32_t glId() const = 0;  // for a part of a shared page: the page's
+    virtual std::size_t bytes() const = 0;   // its own pixels' bytes
+    // A part of a shared atlas page: the page's texture coordinates of its corners (u0, v0, u1,
+    // v1); drawing maps the 0..1 coordinates given for this texture into them. Null for a texture
+    // of its own.
+    virtual const std::array<float, 4>* atlasRect() const { return nullptr; }
 };
+
+// What a loaded picture is for. Masks get a texture of their own; pictures may share atlas pages.
+enum class TextureUse { Picture, Mask };
 using TexturePtr = std::shared_ptr<Texture>;
 
 // An offscreen target (framebuffer object with a colour texture).
@@ -114,8 +124,10 @@ public:
 
     // Textures. Loading caches by path; missing files return null. Textures are premultiplied and
     // freed when their last reference goes; textureMemory() counts the bytes of live textures
-    // (render targets included).
-    virtual TexturePtr loadTexture(const std::string& path) = 0;
+    // (render targets and atlas pages included). Small pictures and rendered texts are parts of
+    // shared atlas pages (so that they batch with each other and with untextured shapes); a
+    // picture larger than the GL maximum is scaled down to fit it.
+    virtual TexturePtr loadTexture(const std::string& path, TextureUse use = TextureUse::Picture) = 0;
     // rgba: straight alpha, top row first (premultiplied on upload); null: transparent. A size
     // outside 1..the GL maximum throws std::invalid_argument.
     virtual TexturePtr createTexture(int width, int height, const std::uint8_t* rgba) = 0;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/runtime/TimerQueue.h"
+#include "platform/runtime/TracedError.h"
 #include "platform/runtime/TransitionEngine.h"
 
 namespace platform {
@@ -45,6 +46,9 @@ std::string describeFrame(const char* symbol) {
     return out;
 }
 }  // namespace
+
+// Leaves out this constructor (the exception's own, often inlined, may show).
+StackTraced::StackTraced() : trace_(Runtime::stackTrace(1)) {}
 
 struct Runtime::Impl {
     struct Hook {
@@ -115,7 +119,7 @@ void Runtime::clearAll() {
 
 Runtime& Runtime::current() {
     auto& live = liveRuntimes();
-    if (live.empty()) throw std::logic_error("no runtime exists");
+    if (live.empty()) throw LogicError("no runtime exists");
     return *live.back();
 }
 
@@ -177,7 +181,7 @@ void Runtime::step() { framePass(nowMs()); }
 
 void Runtime::advance(double ms) {
     ManualClock* manual = impl_->manual;
-    if (!manual) throw std::logic_error("advance() needs the manual clock");
+    if (!manual) throw LogicError("advance() needs the manual clock");
     if (!(ms >= 0) || !std::isfinite(ms)) throw std::invalid_argument("advance() needs a finite time >= 0");
     const double target = manual->nowMs() + ms;
     // Boundaries passed while the clock was set by hand are dropped, as the real loop drops
@@ -207,7 +211,7 @@ void Runtime::advance(double ms) {
 
 void Runtime::advanceFrames(int n) {
     ManualClock* manual = impl_->manual;
-    if (!manual) throw std::logic_error("advanceFrames() needs the manual clock");
+    if (!manual) throw LogicError("advanceFrames() needs the manual clock");
     for (int i = 0; i < n; ++i) {
         while (impl_->frameTime(impl_->nextFrame) < manual->nowMs()) ++impl_->nextFrame;
         advance(impl_->frameTime(impl_->nextFrame) - manual->nowMs());
@@ -215,7 +219,7 @@ void Runtime::advanceFrames(int n) {
 }
 
 void Runtime::run(double limitMs) {
-    if (impl_->manual) throw std::logic_error("run() needs the real clock");
+    if (impl_->manual) throw LogicError("run() needs the real clock");
     using namespace std::chrono;
     const double start = nowMs();
     double next = start;
@@ -263,15 +267,18 @@ std::string Runtime::stackTrace(int skip) {
 
 void Runtime::reportCurrentException(const char* where) {
     std::string message = "unknown exception";
+    std::string trace;
     if (std::current_exception()) {
         try {
             throw;
         } catch (const std::exception& e) {
             message = e.what();
+            if (const auto* traced = dynamic_cast<const StackTraced*>(&e)) trace = traced->raisedAt();
         } catch (...) {
         }
     }
-    const std::string trace = stackTrace(1);
+    // Exceptions that carry no stack of their own get the guard's.
+    if (trace.empty()) trace = stackTrace(1);
     bool handled = false;
     if (impl_->reporting == 0) {  // an error inside an "unhandledError" listener goes to stderr
         ++impl_->reporting;

@@ -27,6 +27,7 @@ public:
     void cancel(TransitionHandle h) override;
     void cancelTag(const std::string& tag) override;
     void cancelTarget(const Tweenable* target) override;
+    void dropTarget(const Tweenable* target) override;
     void cancelAll() override;
     void pause(TransitionHandle h) override;
     void pauseTag(const std::string& tag) override;

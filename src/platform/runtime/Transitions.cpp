@@ -210,6 +210,20 @@ void TransitionEngine::cancelTarget(const Tweenable* target) {
     compact();
 }
 
+void TransitionEngine::dropTarget(const Tweenable* target) {
+    ++busy_;
+    const std::size_t n = tweens_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (tweens_[i].raw != target || tweens_[i].done) continue;
+        tweens_[i].done = true;
+        --active_;
+        dirty_ = true;
+        const auto callbacks = std::move(tweens_[i].callbacks);  // released here: destructors, never a callback
+    }
+    --busy_;
+    compact();
+}
+
 void TransitionEngine::cancelAll() {
     ++busy_;
     const std::size_t n = tweens_.size();

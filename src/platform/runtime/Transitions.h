@@ -56,6 +56,9 @@ public:
     virtual void cancel(TransitionHandle h) = 0;
     virtual void cancelTag(const std::string& tag) = 0;
     virtual void cancelTarget(const Tweenable* target) = 0;
+    // Ends the target's transitions silently (no onComplete, no onCancel), as removal of the
+    // target does.
+    virtual void dropTarget(const Tweenable* target) = 0;
     virtual void cancelAll() = 0;
     virtual void pause(TransitionHandle h) = 0;
     virtual void pauseTag(const std::string& tag) = 0;

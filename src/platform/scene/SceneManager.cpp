@@ -1,4 +1,5 @@
 #include "platform/scene/SceneManager.h"
+#include "platform/runtime/TracedError.h"
 
 #include <utility>
 
@@ -34,7 +35,7 @@ SceneManager::~SceneManager() {
 
 SceneManager& SceneManager::current() {
     auto& live = liveManagers();
-    if (live.empty()) throw std::logic_error("no scene manager exists");
+    if (live.empty()) throw LogicError("no scene manager exists");
     return *live.back();
 }
 

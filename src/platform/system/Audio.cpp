@@ -1,4 +1,5 @@
 #include "platform/system/Audio.h"
+#include "platform/runtime/TracedError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,7 @@ double Sound::durationMs() const {
 }
 
 Audio::Audio(Runtime& runtime, AudioOptions options) : runtime_(runtime), options_(std::move(options)) {
-    if (liveAudio) throw std::logic_error("Audio: only one audio service can exist at a time");
+    if (liveAudio) throw LogicError("Audio: only one audio service can exist at a time");
     if (options_.channels <= 0) throw std::invalid_argument("Audio: channel count must be positive");
     if (!options_.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, options_.driver.c_str());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -1,11 +1,11 @@
 // The player models read from recorded server records (fixtures beside this file).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/RuntimeFixture.h"
+#include "support/ModelFixture.h"
 #include "game/model/Card.h"
 #include "game/model/Character.h"
 #include "game/model/Inventory.h"
@@ -16,21 +16,17 @@ namespace {
 using game::model::Character;
 using game::model::Inventory;
 
-nlohmann::json fixture(const std::string& name) {
-    std::ifstream in(std::string(ORV_RESOURCE_DIR) + "/../tests/game/model/fixtures/" + name + ".json");
-    EXPECT_TRUE(in.good()) << name;
-    return nlohmann::json::parse(in);
-}
+using testsupport::modelFixture;
 
 class PlayerModels : public coretest::RuntimeTest {
 protected:
     // The inventory filled in snapshot order: resources, cards, heroes, decks.
     std::shared_ptr<Inventory> loadedInventory() {
         auto inv = std::make_shared<Inventory>();
-        inv->resources->init(fixture("resources"));
-        inv->cards->init(fixture("cards"));
-        inv->heroes->init(fixture("heroes"));
-        inv->decks->init(fixture("decks"));
+        inv->resources->init(modelFixture("resources"));
+        inv->cards->init(modelFixture("cards"));
+        inv->heroes->init(modelFixture("heroes"));
+        inv->decks->init(modelFixture("decks"));
         return inv;
     }
 };
@@ -295,7 +291,7 @@ TEST_F(PlayerModels, CharacterFromItsRecord) {
     EXPECT_EQ(c.xpMax.get(), 1);
     EXPECT_EQ(c.orbs.get(), 0);
     c.hasReachedCheckpoint = [](const std::string& group, int id) { return group == "app_start" && id == 1; };
-    c.init(fixture("character"));
+    c.init(modelFixture("character"));
     EXPECT_EQ(c.id, 4711);
     EXPECT_EQ(c.name.get(), "Mira");
     EXPECT_EQ(c.rating.get(), 1250);
@@ -315,7 +311,7 @@ TEST_F(PlayerModels, CharacterFromItsRecord) {
 
 TEST_F(PlayerModels, CharacterNameBeforeTheOwnName) {
     Character c;
-    c.init(fixture("character"));
+    c.init(modelFixture("character"));
     EXPECT_FALSE(c.getHasOwnName());
     EXPECT_EQ(c.getName(), game::model::translate("character", "defaultName"));
     EXPECT_NE(c.getName(), "Mira");

@@ -17,6 +17,7 @@
 #include "platform/display/Emitter.h"
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
+#include "platform/display/ImageSheet.h"
 #include "platform/display/Shapes.h"
 #include "platform/display/Snapshot.h"
 #include "platform/display/Text.h"
@@ -208,7 +209,7 @@ TEST_F(DisplayRender, AMaskHidesWhatItsTransparentPartCoversAndMovesWithItsOffse
     EXPECT_TRUE(near(at(190, 150), WHITE));
 }
 
-TEST_F(DisplayRender, ASnapshotDrawsItsGroupOnceUntilInvalidatedAndItsCanvasWithoutClearing) {
+TEST_F(DisplayRender, ASnapshotRedrawsWhenItsContentChangesAndItsCanvasWithoutClearing) {
     auto snap = Snapshot::create(100, 100);
     snap->x = snap->y = 200;
     auto r = Rect::create(50, 50);
@@ -217,11 +218,35 @@ TEST_F(DisplayRender, ASnapshotDrawsItsGroupOnceUntilInvalidatedAndItsCanvasWith
     frame();
     EXPECT_TRUE(near(at(210, 210), GREEN));
     EXPECT_TRUE(near(at(270, 270), BLACK));
+    frame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1) << "unchanged: the texture is shown as it is";
 
+    // Changes inside raise the snapshot's dirty flag: a setter, a transition, a new child, and a
+    // change inside a snapshot nested in it.
     r->setFillColor(1, 0, 0);
     frame();
-    EXPECT_TRUE(near(at(210, 210), GREEN));  // not redrawn yet
-    snap->invalidate();
+    EXPECT_TRUE(near(at(210, 210), RED));
+    TransitionParams move;
+    move.properties = {{"x", 50}};
+    move.time = 100;
+    runtime_.transitions().to(r, move);
+    runtime_.advance(200);
+    frame();
+    EXPECT_TRUE(near(at(210, 210), BLACK));
+    EXPECT_TRUE(near(at(270, 210), RED));
+    auto inner = Snapshot::create(20, 20);
+    auto innerRect = Rect::create(20, 20);
+    innerRect->setFillColor(0, 0, 1);
+    inner->group()->insert(innerRect);
+    snap->group()->insert(inner);
+    frame();
+    EXPECT_TRUE(near(at(210, 210), BLUE));
+    innerRect->setFillColor(0, 1, 0);
+    frame();
+    EXPECT_TRUE(near(at(210, 210), GREEN));
+    inner->removeSelf();
+    r->x = 0;
+    snap->invalidate();  // plain field writes are not seen: the writer invalidates
     frame();
     EXPECT_TRUE(near(at(210, 210), RED));
 
@@ -374,3 +399,145 @@ TEST_F(DisplayRender, ACaptureShowsItsSourceOnceWithoutMovingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object whose drawing always fails.
+class Broken : public Rect {
+public:
+    Broken() : Rect(10, 10) {}
+    int draws = 0;
+
+protected:
+    void drawSelf(RenderContext&, const Matrix&, double) override {
+        ++draws;
+        throw std::runtime_error("cannot draw");
+    }
+};
+
+}  // namespace
+
+TEST_F(DisplayRender, APictureBeyondTheTextureLimitIsScaledDownAndAFailingObjectIsSkippedAlone) {
+    // 17000 x 2 is wider than the GL maximum of this context; the left half red, the right blue.
+    writePng("wide.png", 17000, 2, [](int x, int) {
+        return x < 8500 ? std::array<std::uint8_t, 4>{255, 0, 0, 255} : std::array<std::uint8_t, 4>{0, 0, 255, 255};
+    });
+    std::vector<std::string> reports;
+    runtime_.events().addEventListener(event::UNHANDLED_ERROR, [&](const Event& e) {
+        reports.push_back(e.data["errorMessage"].get<std::string>());
+        return true;
+    });
+    auto wide = Image::create(fixture("wide.png"), 400, 40);
+    wide->x = wide->y = 10;
+    auto broken = makeDisplayObject<Broken>();
+    auto after = Rect::create(50, 50);
+    after->x = after->y = 300;
+    after->setFillColor(0, 1, 0);
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        EXPECT_FALSE(wide->isPlaceholder());
+        EXPECT_TRUE(near(at(100, 30), RED)) << "frame " << i;
+        EXPECT_TRUE(near(at(300, 30), BLUE)) << "frame " << i;
+        EXPECT_TRUE(near(at(325, 325), GREEN)) << "frame " << i;  // drawn after the failing object
+    }
+    EXPECT_EQ(broken->draws, 3);
+    EXPECT_EQ(reports, std::vector<std::string>{"cannot draw"});  // reported once
+}
+
+TEST_F(DisplayRender, DoubleResolutionMasksAndSheetsAreSizedInPoints) {
+    writePng("square.png", 16, 16, [](int, int) { return std::array<std::uint8_t, 4>{255, 255, 255, 255}; });
+    writePng("square@2x.png", 32, 32, [](int, int) { return std::array<std::uint8_t, 4>{255, 255, 255, 255}; });
+    writePng("pair@2x.png", 32, 16, [](int x, int) {
+        return x < 16 ? std::array<std::uint8_t, 4>{255, 0, 0, 255} : std::array<std::uint8_t, 4>{0, 0, 255, 255};
+    });
+    writePng("pair.png", 16, 8, [](int x, int) {
+        return x < 8 ? std::array<std::uint8_t, 4>{255, 0, 0, 255} : std::array<std::uint8_t, 4>{0, 0, 255, 255};
+    });
+    renderer_->setDesignSize(512, 384);  // two window pixels per point: the "@2x" files are chosen
+    ASSERT_EQ(display_->contentScale(), 2);
+    // A white image of 100 points, masked by the 16-point square at its centre (60, 60).
+    auto img = Image::create(fixture("white.png"), 100, 100);
+    img->x = img->y = 10;
+    img->setMask(fixture("square.png"));
+    // Frame 2 of a sheet in points (8 x 8 each) whose picture is the "@2x" one.
+    SheetOptions so;
+    so.frames = {{0, 0, 8, 8}, {8, 0, 8, 8}};
+    auto blue = Image::create(ImageSheet::create(fixture("pair.png"), so), 2, 40, 40);
+    blue->x = 200;
+    blue->y = 10;
+    frame();
+    renderer_->setDesignSize(1024, 768);
+    EXPECT_TRUE(near(at(120, 120), WHITE));
+    EXPECT_TRUE(near(at(106, 120), WHITE));  // 53 points: inside the 16-point square
+    EXPECT_TRUE(near(at(96, 120), BLACK));   // 48 points: outside it (a 32-point mask would show it)
+    EXPECT_TRUE(near(at(144, 144), BLACK));
+    EXPECT_TRUE(near(at(410, 30), BLUE));
+    EXPECT_TRUE(near(at(470, 90), BLUE));
+}
+
+TEST_F(DisplayRender, ADistortedQuadIsDrawnInPerspectiveAlongItsDiagonal) {
+    // Red grows with the texture's u: red = u * 255.
+    writePng("ramp.png", 256, 4, [](int x, int) {
+        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(x), 0, 0, 255};
+    });
+    auto img = Image::create(fixture("ramp.png"), 200, 200);
+    img->x = 300;
+    img->y = 100;
+    img->path.x1 = 60;   // top-left in
+    img->path.x4 = -60;  // top-right in: a trapezoid 80 wide at the top, 200 at the bottom
+    frame();
+    // Corners tl (360, 100), tr (440, 100), br (500, 300), bl (300, 300). The projective image of
+    // the square maps its diagonal s = t onto the quad's diagonal tl -> br; a point there at
+    // height y has s solving y = 100 + 200 * t(s) with the mapping's weight.
+    const double x0 = 360, y0 = 100, x1 = 440, y1 = 100, x2 = 500, y2 = 300, x3 = 300, y3 = 300;
+    const double dx1 = x1 - x2, dx2 = x3 - x2, dx3 = x0 - x1 + x2 - x3;
+    const double dy1 = y1 - y2, dy2 = y3 - y2, dy3 = y0 - y1 + y2 - y3;
+    const double det = dx1 * dy2 - dx2 * dy1;
+    const double g = (dx3 * dy2 - dx2 * dy3) / det, h = (dx1 * dy3 - dx3 * dy1) / det;
+    const double a = x1 - x0 + g * x1, b = x3 - x0 + h * x3, d = y1 - y0 + g * y1, e = y3 - y0 + h * y3;
+    for (double s : {0.15, 0.3, 0.5, 0.7, 0.85}) {
+        const double w = g * s + h * s + 1;
+        const double px = (a * s + b * s + x0) / w, py = (d * s + e * s + y0) / w;
+        const Rgb got = at(static_cast<int>(px), static_cast<int>(py));
+        EXPECT_NEAR(got.r, s * 255, 10) << "s " << s << " at (" << px << ", " << py << ")";
+    }
+}
+
+TEST_F(DisplayRender, TextPicturesPlaceholdersAndShapesBatchTogetherAndKeepTheirOwnPixels) {
+    auto background = Rect::create(1024, 768);
+    background->setFillColor(0, 0, 0.5f);
+    auto red = Image::create(fixture("red.png"), 40, 40);
+    red->x = red->y = 10;
+    TextOptions t;
+    t.text = "Batched";
+    t.fontSize = 30;
+    auto text = Text::create(t);
+    text->x = 100;
+    text->y = 10;
+    auto missing = Image::create(fixture("not-there.png"), 80, 40);
+    missing->x = 300;
+    missing->y = 10;
+    auto redBlue = Image::create(fixture("sheet.png"), 40, 40);  // another picture, another part of the page
+    redBlue->x = 60;
+    redBlue->y = 10;
+    auto round = Rect::create(40, 40, 8);
+    round->x = 400;
+    round->y = 10;
+    round->setFillColor(0, 1, 0);
+    frame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+    EXPECT_TRUE(near(at(30, 30), RED));
+    EXPECT_TRUE(near(at(420, 30), GREEN));
+    EXPECT_TRUE(near(at(600, 300), {0, 0, 128}));
+    int lit = 0;
+    for (int y = 10; y < 45; ++y)
+        for (int x = 100; x < 220; ++x)
+            if (at(x, y).r > 200 && at(x, y).g > 200) ++lit;
+    EXPECT_GT(lit, 100) << "the text's glyphs";
+
+    // A blur reads neighbouring texels: it sees the picture alone, not its neighbours on the page.
+    red->setFilter(Filter{"blur.gaussian", {{"horizontal.blurSize", 16}, {"vertical.blurSize", 16}}});
+    frame();
+    EXPECT_TRUE(near(at(30, 30), RED, 20));
+    EXPECT_TRUE(near(at(12, 12), RED, 60)) << "its edge blurs with nothing but itself";
+}

@@ -91,6 +91,47 @@ TEST(Tree, ChildPositionsCountFromOneAndReorder) {
     EXPECT_EQ(g->child(3), a);
 }
 
+TEST(Tree, OrderAndPositionsHoldThroughManyRemovalsAndMoves) {
+    // Removals leave holes that later passes close; every view of the order must skip them.
+    auto g = Group::create();
+    std::vector<std::shared_ptr<Rect>> kids;
+    for (int i = 0; i < 100; ++i) {
+        kids.push_back(Rect::create(1, 1));
+        kids.back()->name = std::to_string(i);
+        g->insert(kids.back());
+    }
+    for (int i = 0; i < 100; i += 2) kids[i]->removeSelf();  // 50 holes
+    kids[97]->toFront();
+    kids[1]->toFront();
+    kids[51]->toBack();
+    auto extra = Rect::create(1, 1);
+    extra->name = "extra";
+    g->insert(3, extra);
+    std::vector<std::string> want;
+    for (int i = 1; i < 100; i += 2)
+        if (i != 97 && i != 1 && i != 51) want.push_back(std::to_string(i));
+    want.insert(want.begin(), "51");
+    want.insert(want.begin() + 2, "extra");
+    want.push_back("97");
+    want.push_back("1");
+    ASSERT_EQ(g->numChildren(), static_cast<int>(want.size()));
+    std::vector<std::string> got, byIndex;
+    for (const auto& c : g->children()) got.push_back(c->name);
+    for (int i = 1; i <= g->numChildren(); ++i) {
+        byIndex.push_back(g->child(i)->name);
+        EXPECT_EQ(g->indexOf(g->child(i).get()), i);
+    }
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(byIndex, want);
+    EXPECT_EQ(g->indexOf(kids[0].get()), std::nullopt);
+    // Hits go top first over the holes too.
+    std::vector<DisplayObjectPtr> hits;
+    g->hitTest({0.5, 0.5}, Matrix{}, hits);
+    ASSERT_GE(hits.size(), 2u);
+    EXPECT_EQ(hits.front()->name, "1");
+    EXPECT_EQ(hits.back(), g);
+}
+
 TEST(Tree, InsertingIntoItselfOrARemovedObjectIsRefused) {
     auto outer = Group::create();
     auto inner = Group::create();
@@ -212,17 +253,25 @@ TEST(Remove, RemovesTheWholeSubtreeRunsFinalizeOnceAndKeepsHeldReferencesSafe) {
         });
     leaf->addEventListener("finalize", [&finalized](const DisplayEvent&) { finalized.push_back("leaf2"); return false; });
 
-    bool completed = false;
+    // Removal ends the transitions of the whole subtree silently: neither onComplete nor onCancel.
+    int completed = 0, cancelled = 0;
     TransitionParams p;
     p.properties = {{"x", 100}};
     p.time = 100;
-    p.onComplete = [&] { completed = true; };
-    rt.transitions().to(leaf, p);
+    p.onComplete = [&] { ++completed; };
+    p.onCancel = [&] { ++cancelled; };
+    const auto onLeaf = rt.transitions().to(leaf, p);
+    p.properties = {{"alpha", 0.5}};
+    const auto onOuter = rt.transitions().to(outer, p);
     rt.advance(50);
     const double xMid = leaf->x;
     EXPECT_GT(xMid, 0);
 
     outer->removeSelf();
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_FALSE(rt.transitions().isRunning(onLeaf));
+    EXPECT_FALSE(rt.transitions().isRunning(onOuter));
+    EXPECT_EQ(rt.transitions().activeCount(), 0u);
     EXPECT_EQ(finalized, (std::vector<std::string>{"leaf", "leaf2", "inner", "outer"}));
     EXPECT_TRUE(outer->isRemoved());
     EXPECT_TRUE(leaf->isRemoved());
@@ -233,7 +282,8 @@ TEST(Remove, RemovesTheWholeSubtreeRunsFinalizeOnceAndKeepsHeldReferencesSafe) {
 
     rt.advance(100);
     EXPECT_EQ(leaf->x, xMid);  // its transition ended with the removal
-    EXPECT_FALSE(completed);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(cancelled, 0);
 
     outer->removeSelf();  // again: nothing happens
     EXPECT_EQ(finalized.size(), 4u);

@@ -430,7 +430,22 @@ TEST_F(RendererTest, TexturesAreCachedByPathAndAccounted) {
     ASSERT_TRUE(a);
     EXPECT_EQ(a, r->loadTexture(path));
     EXPECT_EQ(a->width(), 4);
+    EXPECT_TRUE(a->atlasRect());  // a small picture shares an atlas page that is already there
+    EXPECT_EQ(r->textureMemory(), base);
+    // A mask has a texture of its own, as has a picture too large for the atlas.
+    auto asMask = r->loadTexture(path, TextureUse::Mask);
+    ASSERT_TRUE(asMask);
+    EXPECT_NE(asMask, a);
+    EXPECT_FALSE(asMask->atlasRect());
     EXPECT_EQ(r->textureMemory(), base + 32);
+    asMask.reset();
+    const std::string wide = ::testing::TempDir() + "/h3_wide.png";
+    ASSERT_TRUE(savePng(wide, 300, 2, solid(300, 2, {0, 0, 255, 255})));
+    auto w = r->loadTexture(wide);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(r->textureMemory(), base + 300 * 2 * 4);
+    w.reset();
+    std::filesystem::remove(wide);
     a.reset();
     EXPECT_EQ(r->textureMemory(), base);
     EXPECT_EQ(r->loadTexture(::testing::TempDir() + "/h3_missing.png"), nullptr);

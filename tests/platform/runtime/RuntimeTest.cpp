@@ -5,9 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "core/ProgrammingError.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/TracedError.h"
 
 using namespace platform;
+
+// Named, exported functions that raise, so that a stack trace can name them.
+__attribute__((noinline)) void orvTraceRaisesProgrammingError() { throw core::ProgrammingError("wrong call"); }
+__attribute__((noinline)) void orvTraceRaisesLogicError() { throw LogicError("broken precondition"); }
+__attribute__((noinline)) void orvTraceRaisesRuntimeError() { throw std::runtime_error("plain"); }
 
 namespace {
 
@@ -109,6 +116,38 @@ TEST_F(RuntimeTest, ExceptionInATimerIsReportedAndTheNextTimerStillFires) {
     const std::string trace = reports[0]["stackTrace"].get<std::string>();
     EXPECT_FALSE(trace.empty());
     EXPECT_NE(trace.find('\n'), std::string::npos);
+}
+
+TEST_F(RuntimeTest, TheReportedStackIsTheOneWhereTheErrorWasRaised) {
+    struct Case {
+        void (*raise)();
+        const char* message;
+        bool namesRaiser;  // exceptions without a stack of their own get the guard's
+    };
+    const Case cases[] = {
+        {orvTraceRaisesProgrammingError, "wrong call", true},
+        {orvTraceRaisesLogicError, "broken precondition", true},
+        {orvTraceRaisesRuntimeError, "plain", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<nlohmann::json> reports;
+        const auto id = rt.events().addEventListener(event::UNHANDLED_ERROR, [&](const Event& e) {
+            reports.push_back(e.data);
+            return true;
+        });
+        rt.timers().performWithDelay(10, [&c](const TimerEvent&) { c.raise(); });
+        rt.advance(20);
+        rt.events().removeEventListener(id);
+        ASSERT_EQ(reports.size(), 1u) << c.message;
+        EXPECT_EQ(reports[0]["errorMessage"], c.message);
+        const std::string trace = reports[0]["stackTrace"].get<std::string>();
+        EXPECT_NE(trace.find("Runtime::advance"), std::string::npos) << trace;  // symbol names, not addresses
+        EXPECT_EQ(trace.find("orvTraceRaises") != std::string::npos, c.namesRaiser) << c.message << "\n" << trace;
+        // Innermost first: the raising frame comes before the loop that called it.
+        if (c.namesRaiser) {
+            EXPECT_LT(trace.find("orvTraceRaises"), trace.find("Runtime::advance")) << trace;
+        }
+    }
 }
 
 TEST_F(RuntimeTest, EveryKindOfCallbackIsGuarded) {
