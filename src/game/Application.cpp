@@ -35,6 +35,7 @@
 #include "game/model/Pvp.h"
 #include "game/model/Shop.h"
 #include "game/model/Taxes.h"
+#include "game/view/effect/Registry.h"
 #include "game/view/overlay/campaign/Mission.h"
 #include "game/view/scene/Placeholder.h"
 #include "lobby/controller/Application.h"
@@ -201,37 +202,24 @@ void Application::preloadEffects(std::size_t index) {
     openFirstScreen();
 }
 
-namespace {
-std::string effectKey(const std::string& className, const std::string& param) {
-    return param.empty() ? className : className + "_" + param;
-}
-}  // namespace
-
+// The effects live in the effect registry's one preloader, which the combat scene shares.
+// An effect that cannot be built (no effect class, or its sheet missing) is written to the debug
+// output and the loading goes on without it.
 void Application::preloadEffect(const std::string& className, const std::string& param) {
-    const std::string key = effectKey(className, param);
-    if (preloadedEffects.count(key)) return;
-    const std::string path = "game.view.effect." + className;
-    auto& registry = core::ClassRegistry::instance();
-    if (!registry.canBuild<platform::DisplayObject, std::string>(path)) {
-        core::helper::debug::print("preloadEffect: no effect class " + path);
-        return;
+    try {
+        if (!view::effect::Preloader::instance().preloadEffect(className, param))
+            core::helper::debug::print("preloadEffect: no effect class game.view.effect." + className);
+    } catch (const std::exception& e) {
+        core::helper::debug::print("preloadEffect: game.view.effect." + className + " not built: " + e.what());
     }
-    auto effect = registry.build<platform::DisplayObject>(path, param);
-    if (!effect) return;
-    effect->isVisible = false;
-    preloadedEffects[key] = effect;
 }
 
 void Application::unloadEffect(const std::string& className, const std::string& param) {
-    auto it = preloadedEffects.find(effectKey(className, param));
-    if (it == preloadedEffects.end()) return;
-    if (it->second) it->second->removeSelf();
-    preloadedEffects.erase(it);
+    view::effect::Preloader::instance().unloadEffect(className, param);
 }
 
 platform::DisplayObjectPtr Application::getPreloadedEffect(const std::string& className, const std::string& param) const {
-    auto it = preloadedEffects.find(effectKey(className, param));
-    return it == preloadedEffects.end() ? nullptr : it->second;
+    return view::effect::Preloader::instance().instanceOf(className, param);
 }
 
 void Application::openFirstScreen() {

@@ -33,7 +33,7 @@ public:
     static constexpr const char* PRELOADED_EFFECTS[] = {"combat.card.Highlight", "achievements.Reached"};
 
     // Builds the effect class "game.view.effect.<className>" with the param once and keeps it hidden
-    // under "<className>" or "<className>_<param>"; an unknown class is written to the debug output.
+    // (the effect registry's preloader); an unknown class is written to the debug output.
     void preloadEffect(const std::string& className, const std::string& param = "");
     void unloadEffect(const std::string& className, const std::string& param = "");
     platform::DisplayObjectPtr getPreloadedEffect(const std::string& className, const std::string& param = "") const;
@@ -61,7 +61,6 @@ private:
     void stopKeepAlive();
 
     int loadingStepCount = 0;
-    std::map<std::string, platform::DisplayObjectPtr> preloadedEffects;
     std::uint64_t destroyListener = 0;
     std::optional<core::TaggedTimer::TimerId> keepAliveTimer;
 };
