@@ -194,17 +194,14 @@ TEST_F(StartupPath, PushTokenBeforeLoginReachesTheNotificationsControllerOnceAft
     rt().events().dispatchEvent({platform::event::NOTIFICATION, {{"type", "remoteRegistration"}, {"token", "tok-1"}}});
     ASSERT_TRUE(pumpUntil(rt(), [&] { return lobbyInitialised(); }));
     rt().advance(1000);  // no session yet: nothing is sent
-    const auto idBefore = connection::lobby().server.nextId();
     EXPECT_TRUE(server.callsOf("Account.registerPushToken").empty());
 
+    // Other lobby calls (error reports among them) may go out meanwhile: count the token's own.
     connection::lobby().setSession("account-session");
     rt().advance(200);
-    EXPECT_EQ(connection::lobby().server.nextId(), idBefore + 1);
-    rt().advance(2000);
-    EXPECT_EQ(connection::lobby().server.nextId(), idBefore + 1);
-
     ASSERT_TRUE(pumpUntil(rt(), [&] { return !server.callsOf("Account.registerPushToken").empty(); }));
-    rt().advance(500);
+    rt().advance(2500);
+    pumpUntil(rt(), [] { return false; }, 300);  // a second call would arrive meanwhile
     const auto calls = server.callsOf("Account.registerPushToken");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].request["params"]["pushToken"], "tok-1");
