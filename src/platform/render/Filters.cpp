@@ -12,12 +12,23 @@ precision highp float;
 #else
 precision mediump float;
 #endif
+#ifdef AFFINE
+varying vec2 v_uvq;
+#else
 varying vec3 v_uvq;
+#endif
 varying vec4 v_color;
 #ifdef MASKED
 varying vec2 v_maskUv;
 #endif
 vec2 v_uv;  // v_uvq projected, set first in main
+vec2 projectedUv() {
+#ifdef AFFINE
+    return v_uvq;
+#else
+    return v_uvq.xy / v_uvq.z;
+#endif
+}
 uniform sampler2D u_tex;
 uniform sampler2D u_mask;
 uniform sampler2D u_src;
@@ -64,7 +75,7 @@ vec4 tap(sampler2D t, vec2 p) {
 
 const char* MAIN_FINAL = R"(
 void main() {
-    v_uv = v_uvq.xy / v_uvq.z;
+    v_uv = projectedUv();
     vec4 c = filterMain(u_tex, v_uv, u_time) * v_color;
 #ifdef MASKED
     vec2 m = v_maskUv;
@@ -77,7 +88,7 @@ void main() {
 
 const char* MAIN_PREPASS = R"(
 void main() {
-    v_uv = v_uvq.xy / v_uvq.z;
+    v_uv = projectedUv();
     gl_FragColor = blur1d(u_tex, v_uv, u_dir, u_passSize, u_passSigma) * v_color;
 }
 )";
@@ -207,15 +218,21 @@ BlurParamIndex blurParamIndex(const FilterDef& def) {
     return idx;
 }
 
-std::string vertexShaderSource(bool masked) {
-    // The outputs match the fragment shader's inputs: v_maskUv only for masked programs.
-    return std::string(masked ? "#define MASKED 1\n" : "") + R"(attribute vec2 a_pos;
+std::string vertexShaderSource(bool masked, bool affine) {
+    // The outputs match the fragment shader's inputs: v_maskUv only for masked programs, (u, v)
+    // without q for affine ones.
+    return std::string(masked ? "#define MASKED 1\n" : "") + (affine ? "#define AFFINE 1\n" : "") + R"(attribute vec2 a_pos;
+#ifdef AFFINE
+attribute vec2 a_uv;
+varying vec2 v_uvq;
+#else
 attribute vec3 a_uv;
+varying vec3 v_uvq;
+#endif
 attribute vec4 a_color;
 uniform vec4 u_proj;
 uniform vec3 u_mask0;
 uniform vec3 u_mask1;
-varying vec3 v_uvq;
 varying vec4 v_color;
 #ifdef MASKED
 varying vec2 v_maskUv;
@@ -231,8 +248,9 @@ void main() {
 )";
 }
 
-std::string fragmentShaderSource(const FilterDef& def, ShaderPass pass, bool masked) {
+std::string fragmentShaderSource(const FilterDef& def, ShaderPass pass, bool masked, bool affine) {
     std::string s = masked && pass == ShaderPass::Final ? "#define MASKED 1\n" : "";
+    if (affine) s += "#define AFFINE 1\n";
     s += FRAGMENT_PRELUDE;
     s += paramUniforms(def);
     switch (def.kind) {

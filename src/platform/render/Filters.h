@@ -37,9 +37,11 @@ std::vector<float> resolveParams(const FilterDef& def, const Filter* filter);
 
 enum class ShaderPass { Final, Prepass };
 
-std::string vertexShaderSource(bool masked);
+// `affine`: texture coordinates without the projective weight (every vertex has q = 1); the
+// attribute a_uv then has two components.
+std::string vertexShaderSource(bool masked, bool affine = false);
 // Fragment shader for one pass of a filter; `masked` adds the mask sampler.
-std::string fragmentShaderSource(const FilterDef& def, ShaderPass pass, bool masked);
+std::string fragmentShaderSource(const FilterDef& def, ShaderPass pass, bool masked, bool affine = false);
 
 // Indices into resolveParams for the two-pass kinds.
 struct BlurParamIndex {

@@ -71,6 +71,7 @@ constexpr int ATLAS_PAGE = 1024;            // pixels
 constexpr int ATLAS_MAX_PICTURE = 256;      // larger pictures get a texture of their own
 constexpr int ATLAS_MAX_TEXT_W = 512, ATLAS_MAX_TEXT_H = 256;
 constexpr int ATLAS_WHITE = 4;
+constexpr int MAX_QUADS = 65536 / 4;         // a batch holds at most 65535 vertices
 
 class AtlasPage {
 public:
@@ -280,11 +281,20 @@ public:
                                    {1, 0, 1, 0, 1, 255, 255, 255, 255},
                                    {1, 1, 1, 1, 1, 255, 255, 255, 255},
                                    {0, 1, 0, 1, 1, 255, 255, 255, 255}};
-        const std::uint16_t unitIdx[6] = {0, 1, 2, 0, 2, 3};
+        // The indices of consecutive quads (0 1 2, 0 2 3, 4 5 6, ...): batches of quads alone draw
+        // with them, the unit quad with the first six.
+        std::vector<std::uint16_t> quadIdx;
+        quadIdx.reserve(6 * MAX_QUADS);
+        for (int q = 0; q < MAX_QUADS; ++q) {
+            const auto b = static_cast<std::uint16_t>(4 * q);
+            quadIdx.insert(quadIdx.end(), {b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2), b,
+                                           static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3)});
+        }
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
         glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof unitIdx, unitIdx, GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIdx.size() * sizeof(std::uint16_t)),
+                     quadIdx.data(), GL_STATIC_DRAW);
         for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -407,9 +417,11 @@ public:
         const std::array<float, 4>* rect = prepare(tex, blend, filter, mask, 4);
         auto base = static_cast<std::uint16_t>(vertices_.size());
         for (const auto& v : quad) push(v, rect);
-        const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-                                      base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
-        indices_.insert(indices_.end(), idx, idx + 6);
+        if (batch_.indexed) {  // after triangles: indices of its own; otherwise the shared quad indices
+            const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                          base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
+            indices_.insert(indices_.end(), idx, idx + 6);
+        }
         ++batch_.quads;
     }
 
@@ -420,6 +432,14 @@ public:
                                         std::to_string(vertices.size()));
         for (std::size_t i = 0; i < vertices.size(); i += 3) {
             const std::array<float, 4>* rect = prepare(tex, blend, filter, mask, 3);
+            if (!batch_.indexed) {  // the quads so far get their indices written out
+                batch_.indexed = true;
+                for (std::size_t q = 0; q < vertices_.size(); q += 4) {
+                    const auto b = static_cast<std::uint16_t>(q);
+                    indices_.insert(indices_.end(), {b, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(b + 2),
+                                                     b, static_cast<std::uint16_t>(b + 2), static_cast<std::uint16_t>(b + 3)});
+                }
+            }
             for (int k = 0; k < 3; ++k) {
                 indices_.push_back(static_cast<std::uint16_t>(vertices_.size()));
                 push(vertices[i + k], rect);
@@ -536,8 +556,11 @@ private:
         std::shared_ptr<const FilterDef> def;  // null: plain
         std::optional<Filter> filter;
         std::vector<float> params;
-        Program* program = nullptr;
+        Program* program = nullptr;  // the final pass for projective texture coordinates
         Program* prepass = nullptr;
+        bool masked = false;
+        bool projective = false;  // a vertex has q != 1
+        bool indexed = false;     // triangles drawn: indices_ holds every index (otherwise quads alone)
         TexturePtr maskTex;
         GLuint maskId = 0;
         std::array<float, 6> maskM{};
@@ -649,8 +672,9 @@ private:
         glViewport(0, 0, l.pw, l.ph);
     }
 
-    Program* program(const std::shared_ptr<const FilterDef>& def, ShaderPass pass, bool masked) {
-        std::string key = def->name + (pass == ShaderPass::Prepass ? "#pre" : "#fin") + (masked ? "#m" : "");
+    Program* program(const std::shared_ptr<const FilterDef>& def, ShaderPass pass, bool masked, bool affine = false) {
+        std::string key = def->name + (pass == ShaderPass::Prepass ? "#pre" : "#fin") + (masked ? "#m" : "") +
+                          (affine ? "#a" : "");
         auto it = programs_.find(key);
         if (it != programs_.end()) {
             if (it->second.generation == def->generation) return &it->second;
@@ -658,10 +682,10 @@ private:
             programs_.erase(it);
         }
         std::string what = "'" + (def->name.empty() ? std::string("plain") : def->name) + "'";
-        GLuint vs = compileShader(GL_VERTEX_SHADER, vertexShaderSource(masked && pass == ShaderPass::Final), what);
+        GLuint vs = compileShader(GL_VERTEX_SHADER, vertexShaderSource(masked && pass == ShaderPass::Final, affine), what);
         GLuint fs = 0;
         try {
-            fs = compileShader(GL_FRAGMENT_SHADER, fragmentShaderSource(*def, pass, masked), what);
+            fs = compileShader(GL_FRAGMENT_SHADER, fragmentShaderSource(*def, pass, masked, affine), what);
         } catch (...) {
             glDeleteShader(vs);
             throw;
@@ -720,11 +744,12 @@ private:
     // (null: none). Untextured drawing uses the white block of the batch's page.
     const std::array<float, 4>* prepare(const TexturePtr& given, BlendMode blend, const Filter* filter,
                                         const Mask* givenMask, std::size_t count) {
-        std::shared_ptr<const FilterDef> def = plain_;
+        std::shared_ptr<const FilterDef> found;  // the plain one is held by plain_
         if (filter && !filter->name.empty()) {
-            def = findFilter(filter->name);
-            if (!def) throw std::invalid_argument("unknown filter: " + filter->name);
+            found = findFilter(filter->name);
+            if (!found) throw std::invalid_argument("unknown filter: " + filter->name);
         }
+        const std::shared_ptr<const FilterDef>& def = found ? found : plain_;
         // Filters that may read beyond the texel they draw, and masks, see a texture of their own.
         TexturePtr copy;
         if (given && given->atlasRect() && !readsOwnTexelOnly(*def)) copy = standalone(given);
@@ -738,7 +763,7 @@ private:
         AtlasPage* page = nullptr;
         const std::array<float, 4>* rect = nullptr;
         if (!tex) {
-            page = !indices_.empty() && batch_.page ? batch_.page : pages_.front().get();
+            page = !vertices_.empty() && batch_.page ? batch_.page : pages_.front().get();
             rect = &page->white;
         } else if (tex->atlasRect()) {
             page = static_cast<const AtlasPart*>(tex.get())->page();
@@ -746,7 +771,7 @@ private:
         }
         const GLuint texId = page ? page->texture()->glId() : tex->glId();
         GLuint maskId = mask && mask->texture ? mask->texture->glId() : 0;
-        if (!indices_.empty()) {
+        if (!vertices_.empty()) {
             bool same = batch_.texId == texId && batch_.blend == blend && batch_.maskId == maskId &&
                         (maskId == 0 || batch_.maskM == mask->toMaskUv) && sameFilter(batch_.filter, filter) &&
                         vertices_.size() + count <= 65535;
@@ -765,6 +790,7 @@ private:
         batch_.params = resolveParams(*def, filter);
         batch_.program = prog;
         batch_.prepass = pre;
+        batch_.masked = masked;
         batch_.maskTex = masked ? mask->texture : nullptr;
         batch_.maskId = maskId;
         batch_.maskM = masked ? mask->toMaskUv : std::array<float, 6>{};
@@ -773,6 +799,7 @@ private:
     }
 
     void push(const Vertex& v, const std::array<float, 4>* rect) {
+        if (v.q != 1) batch_.projective = true;
         if (!(v.color == lastColor_)) {  // most vertices share their tint
             lastColor_ = v.color;
             float a = std::clamp(v.color.a, 0.0f, 1.0f);
@@ -799,9 +826,10 @@ private:
         }
     }
 
-    static void setAttribs() {
+    // Affine programs read (u, v) alone: for q = 1 the stored (u q, v q) are (u, v).
+    static void setAttribs(bool affine = false) {
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(0));
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
+        glVertexAttribPointer(1, affine ? 2 : 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(20));
     }
 
@@ -850,11 +878,12 @@ private:
     }
 
     void flush() {
-        if (indices_.empty()) return;
+        if (vertices_.empty()) return;
         GLuint source = batch_.texId;
         if (batch_.prepass) source = runPrepass();
         const Level& l = levels_.back();
-        const Program& p = *batch_.program;
+        const bool affine = !batch_.projective;
+        const Program& p = affine ? *program(batch_.def, ShaderPass::Final, batch_.masked, true) : *batch_.program;
         glUseProgram(p.id);
         auto pr = l.proj();
         glUniform4f(p.uProj, pr[0], pr[1], pr[2], pr[3]);
@@ -888,11 +917,17 @@ private:
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)), vertices_.data(),
                      GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint16_t)),
-                     indices_.data(), GL_STREAM_DRAW);
-        setAttribs();
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+        GLsizei count = 6 * batch_.quads;
+        if (batch_.indexed) {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint16_t)),
+                         indices_.data(), GL_STREAM_DRAW);
+            count = static_cast<GLsizei>(indices_.size());
+        } else {
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+        }
+        setAttribs(affine);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
         ++frame_.drawCalls;
         frame_.quads += batch_.quads;
         vertices_.clear();
