@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CombatServer.h"
 #include "HttpServer.h"
 #include "SocketServer.h"
 #include "TestCertificates.h"
@@ -94,6 +95,8 @@ int main(int argc, char** argv) {
         std::cerr << "devserver: cannot listen for sockets on port " << socket.port << "\n";
         return 1;
     }
+    devserver::CombatServer combatServer(socketServer, &socketServer);
+    combatServer.install(httpServer);
     std::optional<devserver::SocketServer> tlsServer;
     nlohmann::json ready = {{"http", httpServer.port()},
                             {"socket", socketServer.port()},
