@@ -71,10 +71,22 @@ RpcReply CombatServer::startCombat(const RpcCall&) {
         refuseStart_.reset();
         return RpcReply::failure({error});
     }
+    return RpcReply::success(newCombatLocked());
+}
+
+nlohmann::json CombatServer::newCombatLocked() {
     rules_ = std::make_unique<CombatRules>(deck(2), deck(1), true, maxTurnDuration_);
     resultSent_ = false;
     lastResult_ = nullptr;
-    return RpcReply::success({{"socket", {{"url", "127.0.0.1"}, {"port", combat_.port()}}}});
+    return {{"socket", {{"url", "127.0.0.1"}, {"port", combat_.port()}}}};
+}
+
+nlohmann::json CombatServer::matchPvp() {
+    std::lock_guard lock(mutex_);
+    if (pvpQueue_ > 0) --pvpQueue_;
+    auto data = newCombatLocked();
+    if (push_) push_->sendEvent("startCombat", data);
+    return data;
 }
 
 SocketEvents CombatServer::actions(const CombatRules::Actions& records) {

@@ -35,6 +35,9 @@ public:
     void refuseNextStart(const std::string& error);
     // Ends the running combat now with that winner (actions and the pushed result).
     void endCombat(int winner);
+    // A PvP search found its opponent (the computer): the combat is made and "startCombat" pushed;
+    // returns its data ({socket: {url, port}}).
+    nlohmann::json matchPvp();
     // Turn length in seconds of the next combats (0: no turn timer).
     void setMaxTurnDuration(double seconds);
 
@@ -47,6 +50,7 @@ public:
 
 private:
     RpcReply startCombat(const RpcCall& call);
+    nlohmann::json newCombatLocked();
     SocketEvents answer(const std::string& method, const nlohmann::json& params);
     SocketEvents actions(const CombatRules::Actions& records);
     void pushResultLocked();

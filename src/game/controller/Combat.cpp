@@ -9,6 +9,7 @@
 #include "core/helper.h"
 #include "game/model/Combat.h"
 #include "game/model/Number.h"
+#include "lobby/controller/Account.h"
 
 namespace game::controller {
 namespace {
@@ -21,14 +22,10 @@ std::optional<int> difficultyNumber(const std::string& name) {
     return std::nullopt;
 }
 
-// The first error code of a refused answer ({"error": {"code"...}} or a list of them).
+// The first error code of a refused answer.
 std::string firstErrorCode(const nlohmann::json& response) {
-    auto error = response.is_object() ? response.find("error") : response.end();
-    if (!response.is_object() || error == response.end()) return "unknown";
-    const nlohmann::json& e = error->is_array() && !error->empty() ? (*error)[0] : *error;
-    if (e.is_string()) return e.get<std::string>();
-    if (e.is_object() && e.contains("code")) return e["code"].is_string() ? e["code"].get<std::string>() : e["code"].dump();
-    return "unknown";
+    auto code = lobby::controller::Account::firstErrorCode(response);
+    return code.empty() ? "unknown" : code;
 }
 }  // namespace
 

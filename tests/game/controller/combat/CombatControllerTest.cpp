@@ -120,6 +120,16 @@ protected:
         controller->preparationDone();
         ASSERT_TRUE(pump([&] { return controller->isOwnTurn() && (controller->queue()->size() == 0 && !controller->queue()->processing); }));
     }
+    // A PvP search and the pushed "startCombat" (read from the devserver).
+    void startPvp() {
+        controller->startPvp(3);
+        advance(1000);
+        ASSERT_TRUE(pump([&] { return controller->isInQueue(); }));
+        EXPECT_EQ(combatServer.queuedForPvp(), 1);
+        auto data = combatServer.matchPvp();
+        controller->start(data["socket"]["url"], data["socket"]["port"]);
+        EXPECT_FALSE(controller->isInQueue());
+    }
     // Everything sent is acknowledged and answered.
     void settle() {
         pump([&] { return !connection::combat().outstandingId() && !connection::combat().hasWaiting(); });
@@ -292,8 +302,7 @@ TEST_F(CombatController, TheResultHalvesInEitherOrderFinishOnce) {
 }
 
 TEST_F(CombatController, AfterPvpTheCityFollowsAndThePortraitIsChosenBySide) {
-    controller->setIsPveMatch(false);
-    controller->start("127.0.0.1", socket.port());
+    startPvp();
     ASSERT_TRUE(pump([&] { return host->has("redirect combat"); }));
     controller->preparationDone();
     ASSERT_TRUE(pump([&] { return controller->isOwnTurn(); }));
@@ -304,8 +313,7 @@ TEST_F(CombatController, AfterPvpTheCityFollowsAndThePortraitIsChosenBySide) {
 }
 
 TEST_F(CombatController, ResumeReconnectsOrRestartsAfterALongAbsence) {
-    controller->setIsPveMatch(false);
-    controller->start("127.0.0.1", socket.port());
+    startPvp();
     ASSERT_TRUE(pump([&] { return host->has("redirect combat"); }));
     controller->preparationDone();
     ASSERT_TRUE(pump([&] { return controller->isOwnTurn() && (controller->queue()->size() == 0 && !controller->queue()->processing); }));
