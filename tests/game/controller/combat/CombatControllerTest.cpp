@@ -5,6 +5,11 @@
 #include "CombatServer.h"
 #include "HttpServer.h"
 #include "SocketServer.h"
+#include "TestCertificates.h"
+
+#include <unistd.h>
+
+#include <filesystem>
 #include "connection/Connection.h"
 #include "connection/NetSupport.h"
 #include "connection/Server.h"
@@ -130,6 +135,32 @@ protected:
         controller->start(data["socket"]["url"], data["socket"]["port"]);
         EXPECT_FALSE(controller->isInQueue());
     }
+    // Plays legal moves each turn (cards onto free fields, the first spell at the opponent's
+    // avatar) until the combat is decided, then takes the pushed result.
+    void playToTheEnd() { playToTheEnd(combatServer); }
+    void playToTheEnd(devserver::CombatServer& server) {
+        int turns = 0;
+        while (!combat.isFinished && turns < 60) {
+            for (int h = 1; h <= 3; ++h)
+                for (int f = 1; f <= 5; ++f)
+                    if (controller->canPlayCard(h) && controller->playCard(h, f)) break;
+            if (controller->canCastSpell(1)) controller->castSpell(1, std::stoi(combat.enemyGroup), 0);
+            settle();
+            if (combat.isFinished) break;
+            controller->endTurn();
+            ++turns;
+            ASSERT_TRUE(pump([&] { return (controller->isOwnTurn() && idle()) || combat.isFinished; }, 10000));
+        }
+        ASSERT_TRUE(combat.isFinished) << "after " << turns << " turns";
+        ASSERT_TRUE(pump([&] { return idle(); }));
+        controller->onCombatResult(server.lastResult());
+        ASSERT_TRUE(pump([&] { return host->has("redirect combat.result"); }));
+        EXPECT_NE(server.winner(), 0);
+        EXPECT_EQ(combat.getCombatResult().isWon(), server.winner() == 1);
+        EXPECT_EQ(host->count("queueOverlay combat.Result"), 1);
+        for (const auto& r : reports) ADD_FAILURE() << r.title << " " << r.content.dump();
+    }
+    bool idle() const { return controller->queue()->size() == 0 && !controller->queue()->processing; }
     // Everything sent is acknowledged and answered.
     void settle() {
         pump([&] { return !connection::combat().outstandingId() && !connection::combat().hasWaiting(); });
@@ -369,27 +400,39 @@ TEST_F(CombatController, FailedStartsCloseTheWaitingViewsAndOfferARetry) {
     EXPECT_FALSE(controller->isInQueue());
 }
 
+TEST_F(CombatController, ActionsBetweenTheSnapshotAndTheEndOfTheOpeningAreReplayed) {
+    controller->startPveCampaign(7, 1, 2, "easy");
+    ASSERT_TRUE(pump([&] { return host->has("redirect combat"); }));
+    socket.sendEvent("action", json::array({{{"actionName", "AddMana"}, {"characterNr", 2}, {"mana", 7}}}));
+    ASSERT_TRUE(pump([&] { return controller->queue()->buffer.size() == 1; }));
+    controller->animationComplete();
+    controller->preparationDone();
+    ASSERT_TRUE(pump([&] { return combat.enemy->mana.get() == 7; }));
+}
+
 TEST_F(CombatController, AWholeCombatAgainstTheComputerToItsEnd) {
     startCampaign();
-    int turns = 0;
-    while (!combat.isFinished && turns < 60) {
-        for (int h = 1; h <= 3; ++h)
-            for (int f = 1; f <= 5; ++f)
-                if (controller->canPlayCard(h) && controller->playCard(h, f)) break;
-        if (controller->canCastSpell(1)) controller->castSpell(1, std::stoi(combat.enemyGroup), 0);
-        settle();
-        if (combat.isFinished) break;
-        controller->endTurn();
-        ++turns;
-        ASSERT_TRUE(pump([&] { return (controller->isOwnTurn() && (controller->queue()->size() == 0 && !controller->queue()->processing)) || combat.isFinished; }, 10000));
-    }
-    ASSERT_TRUE(combat.isFinished) << "after " << turns << " turns";
-    ASSERT_TRUE(pump([&] { return (controller->queue()->size() == 0 && !controller->queue()->processing); }));
-    controller->onCombatResult(combatServer.lastResult());
-    ASSERT_TRUE(pump([&] { return host->has("redirect combat.result"); }));
-    EXPECT_EQ(combat.getCombatResult().isWon(), combatServer.winner() == 1);
-    EXPECT_EQ(host->count("queueOverlay combat.Result"), 1);
-    for (const auto& r : reports) ADD_FAILURE() << r.title << " " << r.content.dump();
+    playToTheEnd();
+}
+
+TEST_F(CombatController, AWholeCombatOverTlsWithVerification) {
+    const auto dir = std::filesystem::temp_directory_path() / ("orv-combat-tls-" + std::to_string(::getpid()));
+    const auto certs = devserver::makeTestCertificates(dir);
+    devserver::SocketServer tls({.certFile = certs.certFile, .keyFile = certs.keyFile});
+    ASSERT_TRUE(tls.start());
+    devserver::CombatServer tlsCombat(tls);
+    tlsCombat.install(http);
+    connection::combat().setTls(true, certs.caFile.string());
+    controller->startPveCampaign(7, 1, 2, "easy");
+    ASSERT_TRUE(pump([&] { return host->has("redirect combat"); }));
+    EXPECT_EQ(connection::combat().port(), tls.port());
+    controller->preparationDone();
+    ASSERT_TRUE(pump([&] { return controller->isOwnTurn(); }));
+    playToTheEnd(tlsCombat);
+    connection::combat().disconnect();
+    connection::combat().setTls(false, "");
+    tls.stop();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
