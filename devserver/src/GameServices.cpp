@@ -5,12 +5,14 @@
 
 #include <openssl/evp.h>
 
+#include "platform/runtime/BoundedJson.h"
+
 namespace devserver {
 
 namespace {
 
 constexpr std::size_t MAX_PREMIUM_DATA = 64 * 1024;
-constexpr int MAX_PREMIUM_DATA_DEPTH = 4;
+constexpr std::size_t MAX_PREMIUM_DATA_DEPTH = 4;
 
 std::optional<double> number(const nlohmann::json& v) {
     if (v.is_number()) return v.get<double>();
@@ -19,17 +21,7 @@ std::optional<double> number(const nlohmann::json& v) {
 
 // A JSON text no larger than MAX_PREMIUM_DATA and nested at most MAX_PREMIUM_DATA_DEPTH deep.
 std::optional<nlohmann::json> boundedParse(const std::string& text) {
-    if (text.size() > MAX_PREMIUM_DATA) return std::nullopt;
-    bool tooDeep = false;
-    auto j = nlohmann::json::parse(
-        text,
-        [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-            if (depth > MAX_PREMIUM_DATA_DEPTH) tooDeep = true;
-            return !tooDeep;
-        },
-        false);
-    if (tooDeep || j.is_discarded()) return std::nullopt;
-    return j;
+    return platform::json::parseBounded(text, {.maxBytes = MAX_PREMIUM_DATA, .maxDepth = MAX_PREMIUM_DATA_DEPTH});
 }
 
 bool isBase64(const std::string& text) {

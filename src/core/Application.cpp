@@ -34,7 +34,7 @@ ApplicationPtr& gameApplication() {
 Application::Application(ApplicationOptions opts)
     : options(std::move(opts)), timerTag_(helper::generateId()), destroyTag_(timerTag_ + "destroy") {}
 
-Application::~Application() = default;
+Application::~Application() { stopWatchingChainErrors(); }
 
 void Application::build() {
     view = application::view::Manager::create(shared_from_this());
@@ -57,6 +57,8 @@ application::ControllerPtr Application::findController(const std::string& name) 
 bool Application::runStep(const std::string& step, std::uint64_t run, const std::function<void()>& fn) {
     const std::string where = "init chain of " + getName() + ", " + step;
     bool ok = false;
+    if (run == initRun_) pendingStep_ = step;
+    ++inStep_;
     if (platform::Runtime::exists()) {
         ok = platform::Runtime::current().guard(fn, where.c_str());
     } else {
@@ -67,19 +69,48 @@ bool Application::runStep(const std::string& step, std::uint64_t run, const std:
             ok = false;
         }
     }
+    --inStep_;
     if (ok) return true;
-    if (run == initRun_) {
-        ++initRun_;  // callbacks of the failed chain are ignored from now on
-        helper::debugHelper::print("Init chain of " + getName() + " failed at " + step);
-        initFailed(step);
-    }
+    failChain(run, step);
     return false;
+}
+
+void Application::failChain(std::uint64_t run, const std::string& step) {
+    if (run != initRun_) return;
+    ++initRun_;  // callbacks of the failed chain are ignored from now on
+    stopWatchingChainErrors();
+    helper::debugHelper::print("Init chain of " + getName() + " failed at " + step);
+    initFailed(step);
+}
+
+void Application::watchChainErrors(std::uint64_t run) {
+    stopWatchingChainErrors();
+    if (!platform::Runtime::exists()) return;
+    std::weak_ptr<Application> weak = weak_from_this();
+    errorListener_ = platform::Runtime::current().addErrorObserver([weak, run] {
+        auto self = weak.lock();
+        // Errors of a step that runs right now end the chain through runStep itself.
+        if (!self || self->inStep_ > 0 || !self->runActive(run)) return;
+        // Out of the report: the reporter is still unwinding.
+        timer().performWithDelay(
+            0,
+            [weak, run](const platform::TimerEvent&) {
+                if (auto app = weak.lock()) app->failChain(run, app->pendingStep_);
+            },
+            self->timerTag_);
+    });
+}
+
+void Application::stopWatchingChainErrors() {
+    if (errorListener_ && platform::Runtime::exists()) platform::Runtime::current().removeErrorObserver(errorListener_);
+    errorListener_ = 0;
 }
 
 void Application::init() {
     const std::uint64_t run = ++initRun_;
     initialized = false;  // until this chain reaches its end
     timer().cancel(timerTag_);
+    watchChainErrors(run);
     stopLoading = false;
     // A restart dropped the memory-warning and suspend listeners of the views: listen again.
     view->startListening();
@@ -156,7 +187,10 @@ void Application::preloadViews(std::size_t index, std::uint64_t run) {
 void Application::finishInit(std::uint64_t run) {
     if (!runActive(run)) return;
     if (!runStep("afterInit", run, [&] { afterInit(); })) return;
-    if (run == initRun_) initialized = true;
+    if (run == initRun_) {
+        initialized = true;
+        stopWatchingChainErrors();
+    }
 }
 
 void Application::resumeApplication(bool /*reloadData*/, Callback onComplete) {

@@ -100,8 +100,18 @@ private:
     // Runs one step of the chain of `run` inside the runtime's guard; when it throws, the chain
     // ends and initFailed(step) runs. False when it threw.
     bool runStep(const std::string& step, std::uint64_t run, const std::function<void()>& fn);
+    // Ends the chain of `run` through initFailed at the step it waits on.
+    void failChain(std::uint64_t run, const std::string& step);
+    // While a chain waits on a step's callback, an unhandled error raised in any later callback
+    // (a controller's answer, a timer) ends the chain at that step.
+    void watchChainErrors(std::uint64_t run);
+    void stopWatchingChainErrors();
 
     std::string timerTag_;
+    // The step whose callback the chain waits on; whether a step runs synchronously right now.
+    std::string pendingStep_;
+    int inStep_ = 0;
+    std::uint64_t errorListener_ = 0;
     // The group of destroy's delays: an init does not cancel them.
     std::string destroyTag_;
     // Each init and destroy starts a new run; callbacks of an older run are ignored.

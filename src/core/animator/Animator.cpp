@@ -7,33 +7,12 @@
 #include "core/helper/errorReport.h"
 #include "core/helper/ioHelper.h"
 #include "platform/display/Display.h"
+#include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/Runtime.h"
 
 namespace core::animator {
 
 namespace {
-
-// The deepest nesting of objects and lists in a JSON text (strings skipped).
-int nestingDepth(const std::string& text, int limit) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) return deepest;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 // Reports the names of a layout that no code knows, whether or not the layout uses them.
 void validate(const AnimatorContext& c) {
@@ -112,11 +91,11 @@ std::optional<nlohmann::json> Animator::parseLayout(const std::string& text, con
         core::helper::errorReport::logError("Animator: layout refused: " + why, {{"file", fileName}});
         return std::nullopt;
     };
-    if (text.size() > MAX_FILE_BYTES) return refuse("larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
-    if (nestingDepth(text, MAX_DEPTH) > MAX_DEPTH) return refuse("nested deeper than " + std::to_string(MAX_DEPTH));
-    nlohmann::json config = nlohmann::json::parse(text, nullptr, false);
-    if (config.is_discarded()) return refuse("no JSON");
-    if (!config.is_object()) return refuse("no JSON object");
+    std::string error;
+    auto config = platform::json::parseBounded(
+        text, {.maxBytes = MAX_FILE_BYTES, .maxDepth = static_cast<std::size_t>(MAX_DEPTH)}, &error);
+    if (!config) return refuse(error);
+    if (!config->is_object()) return refuse("no JSON object");
     return config;
 }
 

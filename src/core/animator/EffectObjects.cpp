@@ -7,6 +7,7 @@
 #include "core/animator/Binding.h"
 #include "core/helper/ioHelper.h"
 #include "platform/display/Sprite.h"
+#include "platform/runtime/BoundedJson.h"
 
 namespace core::animator {
 
@@ -48,7 +49,7 @@ platform::ImageSheetPtr sheetFor(const SpriteOptions& o, const std::vector<platf
     const auto descriptor = core::AssetLoader::instance().resolve(stem + ".json");
     if (!descriptor.empty() && std::filesystem::exists(descriptor)) {
         if (auto text = core::helper::ioHelper::readFile(stem + ".json")) {
-            auto json = nlohmann::json::parse(*text, nullptr, false);
+            auto json = platform::json::parseBounded(*text).value_or(nlohmann::json());
             if (json.is_object() && json.contains("sheet")) json = json["sheet"];
             try {
                 if (json.is_object()) return core::AssetLoader::instance().newImageSheet(image, json);

@@ -73,6 +73,8 @@ struct Runtime::Impl {
     std::uint64_t frames = 0;
     bool quit = false;
     int reporting = 0;
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<std::function<void()>>>> errorObservers;
+    std::uint64_t nextErrorObserver = 1;
 
     double frameTime(std::int64_t k) const {
         return static_cast<double>(k) * 1000.0 / options.framesPerSecond;
@@ -280,6 +282,16 @@ void Runtime::reportCurrentException(const char* where) {
     // Exceptions that carry no stack of their own get the guard's.
     if (trace.empty()) trace = stackTrace(1);
     bool handled = false;
+    if (impl_->reporting == 0) {
+        // Observers see every error, handled or not; they must not throw.
+        const auto observers = impl_->errorObservers;
+        for (const auto& [id, fn] : observers) {
+            try {
+                (*fn)();
+            } catch (...) {
+            }
+        }
+    }
     if (impl_->reporting == 0) {  // an error inside an "unhandledError" listener goes to stderr
         ++impl_->reporting;
         try {
@@ -292,6 +304,21 @@ void Runtime::reportCurrentException(const char* where) {
     if (!handled)
         std::fprintf(stderr, "unhandled error in %s: %s\n%s", where ? where : "callback", message.c_str(),
                      trace.c_str());
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::uint64_t Runtime::addErrorObserver(std::function<void()> fn) {
+    const auto id = impl_->nextErrorObserver++;
+    impl_->errorObservers.emplace_back(id, std::make_shared<std::function<void()>>(std::move(fn)));
+    return id;
+}
+
+void Runtime::removeErrorObserver(std::uint64_t id) {
+    auto& list = impl_->errorObservers;
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& e) { return e.first == id; }), list.end());
 }
 
 }  // namespace platform

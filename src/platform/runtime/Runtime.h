@@ -83,6 +83,10 @@ public:
     }
     // Reports the exception being handled; call only from inside a catch block.
     void reportCurrentException(const char* where);
+    // Called for every reported exception, before the "unhandledError" listeners and whether or
+    // not one of them handles it.
+    std::uint64_t addErrorObserver(std::function<void()> fn);
+    void removeErrorObserver(std::uint64_t id);
 
     // The current call stack, one demangled frame a line, leaving out the innermost `skip` frames.
     static std::string stackTrace(int skip = 0);

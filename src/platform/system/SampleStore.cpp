@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/BoundedJson.h"
 #include "platform/system/Files.h"
 
 namespace platform {
@@ -144,7 +145,7 @@ void SampleStore::readOpen() {
         return;
     }
     auto text = Files::readFile(settings_.transactionsFile);
-    auto list = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    auto list = text ? json::parseBounded(*text).value_or(nlohmann::json()) : nlohmann::json();
     if (!list.is_array()) {
         log("transactions file is no list, ignored: " + settings_.transactionsFile.string());
         return;

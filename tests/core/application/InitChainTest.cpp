@@ -15,6 +15,8 @@ using core::application::ModelTablePtr;
 std::vector<std::string> gLog;
 std::map<std::string, Controller::Callback> gPending;
 std::string gThrowingController;
+// This controller's init returns, and its answer (a timer here) throws later.
+std::string gLateThrowingController;
 
 struct LoggedModel : Model {
     explicit LoggedModel(std::string name) { gLog.push_back("model:" + name); }
@@ -29,6 +31,11 @@ public:
     void init(Callback callback) override {
         gLog.push_back("init:" + name_);
         if (name_ == gThrowingController) throw std::runtime_error(name_ + " broke");
+        if (name_ == gLateThrowingController) {
+            core::timer().performWithDelay(10, [n = name_](const platform::TimerEvent&) { throw std::runtime_error(n + " broke later"); },
+                                           "initChainTest");
+            return;
+        }
         gPending[name_] = std::move(callback);
     }
     bool hasReloadData() const override { return reloads_; }
@@ -77,6 +84,7 @@ protected:
         gLog.clear();
         gPending.clear();
         gThrowingController.clear();
+        gLateThrowingController.clear();
         registerChainClasses("chain");
         app = TestApp::create({.name = "chain",
                                .controller = {"alpha", "beta", "gamma"},
@@ -147,6 +155,7 @@ TEST_F(InitChain, StepThatThrowsIsReportedAndEndsTheChainThroughItsFailurePath) 
     struct Case {
         std::string what, throwIn, controller, failedStep;
         std::vector<std::string> models, controllers;
+        std::string lateController = "";
     };
     const std::vector<Case> cases = {
         {"missing model class", "", "", "models", {"first", "nowhere"}, {"alpha"}},
@@ -154,6 +163,7 @@ TEST_F(InitChain, StepThatThrowsIsReportedAndEndsTheChainThroughItsFailurePath) 
         {"localisation", "loca", "", "localisation", {"first"}, {"alpha"}},
         {"loading step", "step", "", "loadingStep", {"first"}, {"alpha"}},
         {"controller init", "", "beta", "controller beta", {"first"}, {"alpha", "beta", "gamma"}},
+        {"controller's later answer", "", "", "controller beta", {"first"}, {"alpha", "beta", "gamma"}, "beta"},
         {"afterInit", "afterInit", "", "afterInit", {"first"}, {"alpha"}},
     };
     for (const auto& c : cases) {
@@ -168,7 +178,9 @@ TEST_F(InitChain, StepThatThrowsIsReportedAndEndsTheChainThroughItsFailurePath) 
         auto broken = TestApp::create({.name = name, .controller = c.controllers, .model = c.models, .preloadView = {}});
         broken->throwIn = c.throwIn;
         gThrowingController = c.controller;
+        gLateThrowingController = c.lateController;
         gPending.clear();
+        const auto logBefore = static_cast<std::ptrdiff_t>(gLog.size());
         EXPECT_NO_THROW(broken->init());
         for (int i = 0; i < 3 && !gPending.empty(); ++i) {  // controllers before the broken one call back
             auto pending = gPending;
@@ -180,14 +192,15 @@ TEST_F(InitChain, StepThatThrowsIsReportedAndEndsTheChainThroughItsFailurePath) 
         EXPECT_EQ(reports.size(), 1u);
         EXPECT_FALSE(broken->initialized);
         EXPECT_EQ(broken->afterInitCalls, c.throwIn == "afterInit" ? 1 : 0);
-        if (c.controller == "beta") {
-            EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "init:gamma"), 0);
+        if (c.controller == "beta" || c.lateController == "beta") {
+            EXPECT_EQ(std::count(gLog.begin() + logBefore, gLog.end(), "init:gamma"), 0);
         }
         for (const auto& r : reports) EXPECT_FALSE(r.empty());
 
         // Mended, the next init runs to its end.
         broken->throwIn.clear();
         gThrowingController.clear();
+        gLateThrowingController.clear();
         if (c.failedStep != "models" && c.failedStep != "controllers") {
             broken->init();
             for (int i = 0; i < 4; ++i) {
