@@ -85,7 +85,8 @@ public:
         ignore << "# Placeholder art written by orv_placeholders at build time.\n/.gitignore\n/.placeholders\n";
         for (const auto& rel : written_) {
             list << rel << "\n";
-            ignore << "/" << fs::path(rel).lexically_relative(UI).generic_string() << "\n";
+            const std::string inUi = fs::path(rel).lexically_relative(UI).generic_string();
+            if (inUi.rfind("..", 0) != 0) ignore << "/" << inUi << "\n";
         }
         writeRaw(list.str(), UI / ".placeholders");
         writeRaw(ignore.str(), UI / ".gitignore");
@@ -554,6 +555,225 @@ void writeBoxes(Writer& out) {
     }
 }
 
+// ---- effect sheets, masks and particle files ----
+
+const fs::path EFFECT = "game/assets/img/effect";
+
+struct EffectSheet {
+    std::string name;  // dotted, below the effect images
+    int frames;
+    int size = 64;     // frame width and height in points (pixels)
+    bool jpg = false;  // a jpg sheet with its grey "_mask.jpg"
+};
+
+fs::path effectPath(const std::string& dotted, const std::string& suffix) {
+    std::string p = dotted;
+    std::replace(p.begin(), p.end(), '.', '/');
+    return EFFECT / (p + suffix);
+}
+
+nlohmann::json effectDescriptor(int frames, int size, int columns, int width, int height) {
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < frames; ++i)
+        list.push_back({{"x", (i % columns) * size}, {"y", (i / columns) * size}, {"width", size}, {"height", size}});
+    return {{"sheet", {{"frames", list}, {"sheetContentWidth", width}, {"sheetContentHeight", height}}},
+            {"frameIndex", nlohmann::json::object()}};
+}
+
+// Frames of a coloured disc with a dot running round it, numbered, so that a screenshot shows the
+// sheet's name and the frame that plays. A jpg sheet is opaque (black around the disc) and gets a
+// grey mask that is white over the disc.
+void writeEffectSheet(Writer& out, const EffectSheet& e) {
+    const int columns = std::max(1, std::min(e.frames, 1024 / e.size));
+    const int rows = (e.frames + columns - 1) / columns;
+    const int width = columns * e.size, height = rows * e.size;
+    const Rgba base = variantColor(e.name);
+    SDL_Surface* sheet = newSurface(width, height);
+    SDL_Surface* mask = e.jpg ? newSurface(width, height) : nullptr;
+    if (e.jpg) {
+        // Black around the disc; white for a sheet drawn with "multiply", which leaves white unchanged.
+        const Uint8 around = e.name.ends_with("_multiply") ? 255 : 0;
+        SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, around, around, around, 255));
+        SDL_FillRect(mask, nullptr, SDL_MapRGBA(mask->format, 0, 0, 0, 255));
+    }
+    const double r = e.size * 0.42, c = e.size / 2.0;
+    for (int i = 0; i < e.frames; ++i) {
+        const int fx = (i % columns) * e.size, fy = (i / columns) * e.size;
+        const double a = 2 * M_PI * i / std::max(1, e.frames);
+        const double dx = c + std::cos(a) * r * 0.7, dy = c + std::sin(a) * r * 0.7;
+        for (int y = 0; y < e.size; ++y)
+            for (int x = 0; x < e.size; ++x) {
+                const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
+                if (d > r) continue;
+                Rgba col = d > r - 3 ? scaled(base, 0.6) : mixed(base, Rgba{255, 255, 255}, 0.25 * (1 - d / r));
+                if (std::hypot(x + 0.5 - dx, y + 0.5 - dy) < e.size * 0.09) col = Rgba{255, 255, 255};
+                col.a = e.jpg ? 255 : 220;
+                putPixel(sheet, fx + x, fy + y, col);
+                if (mask) putPixel(mask, fx + x, fy + y, Rgba{255, 255, 255, 255});
+            }
+        blitText(out, sheet, std::to_string(i + 1), SDL_Rect{fx + 4, fy + e.size / 2 - 10, e.size - 8, 20}, Rgba{255, 255, 255, 230}, 14);
+    }
+    std::string label = e.name.substr(e.name.rfind('.') + 1);
+    blitText(out, sheet, label, SDL_Rect{2, 2, std::min(width, e.size * 3) - 4, 14}, Rgba{255, 255, 255, 230}, 11, false);
+    if (e.jpg) {
+        out.saveJpg(sheet, effectPath(e.name, ".jpg"));
+        out.saveJpg(mask, effectPath(e.name, "_mask.jpg"));
+        SDL_FreeSurface(mask);
+    } else {
+        out.savePng(sheet, effectPath(e.name, ".png"));
+    }
+    SDL_FreeSurface(sheet);
+    out.saveText(effectDescriptor(e.frames, e.size, columns, width, height).dump() + "\n", effectPath(e.name, ".json"));
+}
+
+// An animated mask sheet "<name>_mask": frame k shows a white area that grows with k (frame 1 the
+// smallest), with its own descriptor.
+void writeMaskSheet(Writer& out, const std::string& name, int frames, int size) {
+    const int columns = std::max(1, std::min(frames, 1024 / size));
+    const int rows = (frames + columns - 1) / columns;
+    const int width = columns * size, height = rows * size;
+    SDL_Surface* mask = newSurface(width, height);
+    SDL_FillRect(mask, nullptr, SDL_MapRGBA(mask->format, 0, 0, 0, 255));
+    for (int i = 0; i < frames; ++i) {
+        const int fx = (i % columns) * size, fy = (i / columns) * size;
+        const double r = size * 0.5 * (frames > 1 ? 0.15 + 0.85 * i / (frames - 1) : 1);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if (std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) <= r) putPixel(mask, fx + x, fy + y, Rgba{255, 255, 255, 255});
+    }
+    out.saveJpg(mask, effectPath(name, "_mask.jpg"));
+    SDL_FreeSurface(mask);
+    out.saveText(effectDescriptor(frames, size, columns, width, height).dump() + "\n", effectPath(name, "_mask.json"));
+}
+
+void writeParticleFile(Writer& out, const std::string& name, nlohmann::json params) {
+    out.saveText(params.dump(1) + "\n", EFFECT / "particle" / (name + ".json"));
+}
+
+nlohmann::json emitterParams(double duration, double life, double angle, double speed, double size, Rgba start, bool additive = true) {
+    return {{"emitterType", 0},
+            {"maxParticles", 120},
+            {"duration", duration},
+            {"particleLifespan", life},
+            {"particleLifespanVariance", life * 0.3},
+            {"angle", angle},
+            {"angleVariance", 30},
+            {"speed", speed},
+            {"speedVariance", speed * 0.3},
+            {"sourcePositionVariancex", 40},
+            {"sourcePositionVariancey", 10},
+            {"gravityx", 0},
+            {"gravityy", 0},
+            {"startParticleSize", size},
+            {"startParticleSizeVariance", size * 0.3},
+            {"finishParticleSize", size * 0.3},
+            {"finishParticleSizeVariance", 0},
+            {"startColorRed", start.r / 255.0},
+            {"startColorGreen", start.g / 255.0},
+            {"startColorBlue", start.b / 255.0},
+            {"startColorAlpha", 1},
+            {"finishColorRed", start.r / 255.0},
+            {"finishColorGreen", start.g / 255.0},
+            {"finishColorBlue", start.b / 255.0},
+            {"finishColorAlpha", 0},
+            {"blendFuncSource", 770},
+            {"blendFuncDestination", additive ? 1 : 771}};
+}
+
+void writeGlow(Writer& out, const fs::path& rel, int size, double hardness) {
+    SDL_Surface* s = newSurface(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) / (size / 2.0);
+            const double a = std::pow(std::clamp(1 - d, 0.0, 1.0), hardness);
+            putPixel(s, x, y, Rgba{255, 255, 255, static_cast<Uint8>(255 * a)});
+        }
+    out.savePng(s, rel);
+    SDL_FreeSurface(s);
+}
+
+void writeEffects(Writer& out) {
+    std::vector<EffectSheet> sheets = {
+        {"combat.manabar", 29}, {"combat.rift", 37}, {"combat.spellHighlight", 13, 120}, {"combat.spellSelected", 37, 102},
+        {"combat.targeting", 65, 96}, {"combat.background.fireanimation", 25, 96},
+        {"combat.battlefield.field.lavapools", 60, 96},
+        {"card.aura", 68}, {"card.drop", 23}, {"card.highlight", 24, 100, true}, {"card.poisoned", 40}, {"card.stun", 60},
+        {"card.trigger", 45}, {"card.death.default", 57, 64, true}, {"card.death.fire_multiply", 50, 64, true},
+        {"card.death.fire_add", 50, 64, true}, {"card.decoration.freeze", 21}, {"card.decoration.immunity", 80},
+        {"card.heal", 54},
+        {"combat.endTurn.enemyTurn2playerTurn", 29}, {"combat.endTurn.noAction2enemyTurn", 22},
+        {"combat.endTurn.playerTurn2enemyTurn", 22}, {"combat.endTurn.playerTurn2noAction", 21},
+        {"combat.endTurn.noActionLoop", 32},
+        {"combat.background.lavaline.zapfen_bg", 50, 48, true}, {"combat.background.lavaline.mainline_bg", 45, 96, true},
+        {"achievements.check", 25}, {"achievements.reached", 30}, {"booster.fusion", 40}, {"booster.opening", 30},
+        {"campaign.lock", 22}, {"city.gold", 31}, {"download.downloading", 39}, {"download.circleprogress", 51},
+        {"general.fire", 30}, {"general.sparkle", 30}, {"mine.actionpoints", 32}, {"mine.dig", 11}, {"mine.interact", 20},
+        {"resource.fire", 16, 44}, {"resource.air", 32, 44}, {"resource.water", 16, 44}, {"resource.earth", 31, 44},
+        {"resource.gold", 31, 44},
+    };
+    for (const auto& [type, frames] : std::vector<std::pair<std::string, int>>{
+             {"fireball", 30}, {"mana", 30}, {"frostball", 30}, {"dagger", 16}, {"bolt", 30}, {"waterball", 30},
+             {"barrel", 16}, {"solarArrow", 30}, {"slime", 30}, {"poison", 30}})
+        sheets.push_back({"combat.projectile." + type, frames, 48});
+    for (const auto& [id, frames] : std::vector<std::pair<std::string, int>>{
+             {"air", 25}, {"fire", 25}, {"earth", 25}, {"water", 25}, {"buff", 42}, {"fireball", 46}, {"lightning", 26},
+             {"dispel", 47}, {"restore", 60}, {"heal", 54}, {"boilingStream", 41}, {"balance", 40}, {"thorns", 40},
+             {"militantness", 50}, {"rejuvenate", 53}, {"vengeance", 53}, {"whirlwind", 46}, {"burn", 48},
+             {"explosion_01", 51}, {"dagger", 18}, {"fanaticism", 36}, {"quintessence", 45}, {"lifeBinding", 50},
+             {"orderToDefend", 62}, {"orderToAttack", 73}, {"slime", 30}, {"poison", 39}, {"waterSplash", 30},
+             {"storm", 30}, {"acidRain", 40}, {"lavapools", 60}})
+        sheets.push_back({"card.impact." + id, frames});
+    for (const auto& [type, frames] : std::vector<std::pair<std::string, int>>{
+             {"default", 54}, {"ice", 37}, {"water", 54}, {"blazingPortal", 73}, {"serpentsCurse", 45}})
+        sheets.push_back({"card.spawn." + type, frames});
+    for (const auto& [id, frames] : std::vector<std::pair<std::string, int>>{{"heal", 54}, {"flamestrike", 60}, {"musicNote", 45}})
+        sheets.push_back({"combat.character.impact." + id, frames});
+    for (const char* id : {"air", "water", "earth", "fire", "bloodSacrifice"}) sheets.push_back({std::string("card.death.") + id, 50});
+    for (const auto& e : sheets) writeEffectSheet(out, e);
+
+    // Animated mask sheets.
+    for (int n = 1; n <= 8; ++n) writeMaskSheet(out, "combat.background.lavaline.zapfen_" + std::to_string(n), 19, 48);
+    writeMaskSheet(out, "combat.background.lavaline.mainline_bg", 8, 96);
+    for (const char* id : {"air", "water", "earth", "fire"}) writeMaskSheet(out, std::string("card.death.") + id + "_card", 50, 64);
+    writeMaskSheet(out, "campaign.waypoint.pointwave", 22, 64);
+
+    // The bloom's diagonal sweep mask: a white band from the top-left to the bottom-right.
+    {
+        SDL_Surface* m = newSurface(256, 380);
+        SDL_FillRect(m, nullptr, SDL_MapRGBA(m->format, 0, 0, 0, 255));
+        for (int y = 0; y < 380; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const double d = std::abs(x / 256.0 - y / 380.0);
+                const Uint8 v = static_cast<Uint8>(255 * std::clamp(1 - d * 4, 0.0, 1.0));
+                putPixel(m, x, y, Rgba{v, v, v, 255});
+            }
+        out.saveJpg(m, EFFECT / "codeEffect/bloomEffect/DiagonalMask.jpg");
+        SDL_FreeSurface(m);
+    }
+
+    // Particle images and parameter files.
+    writeGlow(out, EFFECT / "particle/default.png", 32, 1.5);
+    writeGlow(out, EFFECT / "particle/glow.png", 64, 2.2);
+    const Rgba fire{255, 120, 30}, water{60, 140, 255}, storm{200, 230, 255}, curse{170, 80, 220}, gold{255, 220, 90};
+    writeParticleFile(out, "impact/burningRage/emitter1", emitterParams(1.5, 0.8, 90, 60, 40, fire));
+    writeParticleFile(out, "impact/burningRage/emitter2", emitterParams(1.2, 0.6, 270, 40, 24, Rgba{255, 200, 60}));
+    writeParticleFile(out, "impact/callOfTheSea/emitter1", emitterParams(1.5, 0.8, 90, 50, 40, water));
+    writeParticleFile(out, "impact/callOfTheSea/emitter2", emitterParams(1.0, 0.6, 0, 40, 20, Rgba{180, 230, 255}));
+    writeParticleFile(out, "impact/cleansingStorm/emitter1", emitterParams(1.6, 0.6, 90, 80, 36, storm));
+    writeParticleFile(out, "impact/cleansingStorm/emitter2", emitterParams(1.4, 0.5, 180, 60, 20, Rgba{120, 200, 255}));
+    writeParticleFile(out, "impact/curseOfElements/emitter1", emitterParams(1.0, 0.8, 90, 40, 40, curse));
+    writeParticleFile(out, "impact/curseOfElements/emitter2", emitterParams(1.0, 0.6, 200, 40, 24, fire));
+    writeParticleFile(out, "impact/curseOfElements/emitter3", emitterParams(1.0, 0.6, 340, 40, 24, water));
+    writeParticleFile(out, "impact/inferno", emitterParams(1.0, 0.7, 90, 90, 48, fire));
+    writeParticleFile(out, "impact/solarArrow", emitterParams(0.4, 0.5, 90, 120, 20, gold));
+    writeParticleFile(out, "projectile/fanaticism", emitterParams(-1, 0.4, 270, 30, 18, Rgba{255, 90, 60}));
+    writeParticleFile(out, "projectile/musicNote", emitterParams(-1, 0.5, 270, 30, 16, Rgba{140, 255, 170}));
+    writeParticleFile(out, "achievements/reached", emitterParams(0.6, 0.8, 90, 120, 20, gold));
+    for (int i = 1; i <= 4; ++i)
+        writeParticleFile(out, "screenBackground/cardUpgradeOverlay/emitter" + std::to_string(i),
+                          emitterParams(-1, 2.5, 90, 20 + 10 * i, 30, Rgba{static_cast<Uint8>(120 + 30 * i), 160, 255}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -571,6 +791,7 @@ int main(int argc, char** argv) {
         Writer out(argv[1], argv[2]);
         writeButtonSheets(out);
         writeBoxes(out);
+        writeEffects(out);
         out.finish();
     } catch (const std::exception& e) {
         std::cerr << "orv_placeholders: " << e.what() << "\n";

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/Capture.h"
 #include "platform/display/Display.h"
+#include "platform/display/Emitter.h"
 #include "platform/display/Group.h"
 #include "platform/display/Image.h"
 #include "platform/display/ImageSheet.h"
@@ -339,6 +341,61 @@ TEST_F(DisplayRender, TextIsMeasuredAndDrawnInItsBox) {
             if (at(x, y).r > 128) ++lit;
     EXPECT_GT(lit, 50);
     for (int x = 12 + int(t->width()); x < 300; ++x) EXPECT_TRUE(near(at(x, 420), BLACK)) << x;
+}
+
+TEST_F(DisplayRender, AllParticlesOfAnEmitterDrawInOneBatch) {
+    EmitterParams p;
+    p.maxParticles = 300;
+    p.emissionRate = 300;
+    p.particleLifespan = 5;
+    p.speed = 40;
+    p.angleVariance = 180;
+    p.startParticleSize = p.finishParticleSize = 12;
+    p.startColor = {1, 0.5f, 0, 1};
+    p.finishColor = {1, 0.5f, 0, 1};
+    auto e = Emitter::create(p);
+    e->x = 500;
+    e->y = 400;
+    e->start();
+    runtime_.advance(1500);
+    ASSERT_EQ(e->liveCount(), 300u);
+    frame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+    EXPECT_EQ(renderer_->lastFrameStats().quads, 300);
+    // Something orange near the source.
+    bool lit = false;
+    for (int y = 380; y < 420 && !lit; ++y)
+        for (int x = 480; x < 520 && !lit; ++x) lit = at(x, y).r > 100 && at(x, y).b < 50;
+    EXPECT_TRUE(lit);
+    // Paused particles stay where they are; removal empties it.
+    e->pause();
+    const auto before = e->particles().front().x;
+    runtime_.advance(500);
+    EXPECT_EQ(e->particles().front().x, before);
+    e->removeSelf();
+    EXPECT_EQ(e->liveCount(), 0u);
+}
+
+TEST_F(DisplayRender, ACaptureShowsItsSourceOnceWithoutMovingIt) {
+    auto source = Rect::create(60, 40);
+    source->setFillColor(0, 1, 0);
+    source->x = 100;
+    source->y = 100;
+    source->rotation = 30;
+    auto copy = Capture::create(source);
+    EXPECT_EQ(copy->width(), 60);
+    EXPECT_EQ(copy->height(), 40);
+    copy->x = 400;
+    copy->y = 300;
+    frame();
+    EXPECT_TRUE(copy->isCaptured());
+    EXPECT_EQ(source->x, 100);
+    EXPECT_EQ(source->rotation, 30);
+    EXPECT_TRUE(near(at(430, 320), GREEN));
+    // Later changes of the source do not reach the picture.
+    source->setFillColor(1, 0, 0);
+    frame();
+    EXPECT_TRUE(near(at(430, 320), GREEN));
 }
 
 }  // namespace

@@ -1,22 +1,18 @@
 #pragma once
-// The highlight pulse behind a spell icon: a looping animation that fades in over 350 ms and,
-// unless asked to stay, out again over 350 ms, after which the group is empty.
+// The highlight pulse behind a spell icon ("combat.spellHighlight", 13 frames in 1000 ms, endless, scale 1.02).
 #include <memory>
 
-#include "platform/display/Group.h"
+#include "game/view/effect/combat/AbstractHighlight.h"
 
 namespace game::view::effect::combat {
 
-class SpellHighlight : public platform::Group {
+class SpellHighlight : public AbstractHighlight {
 public:
-    static constexpr double FADE_MS = 350;
     static std::shared_ptr<SpellHighlight> create();
-    void run(bool shouldStayVisible = false);
-    platform::DisplayObjectPtr sprite() const { return sprite_; }
-    const char* typeName() const override { return "effect.combat.SpellHighlight"; }
+    const char* typeName() const override { return "game.view.effect.combat.SpellHighlight"; }
 
-private:
-    platform::DisplayObjectPtr sprite_;
+protected:
+    std::shared_ptr<Sprite> getEffect() override;
 };
 
 }  // namespace game::view::effect::combat

@@ -1,20 +1,16 @@
 #pragma once
-// The selection glow of a spell icon; it loops until removed.
+// The selection glow of a spell icon ("combat.spellSelected", 37 frames in 2000 ms); it loops until removed.
 #include <memory>
 
-#include "platform/display/Group.h"
+#include "game/view/effect/EffectPreset.h"
 
 namespace game::view::effect::combat {
 
-class SpellSelected : public platform::Group {
+class SpellSelected : public Preset {
 public:
     static std::shared_ptr<SpellSelected> create();
-    void run();
-    bool isRunning() const { return running_; }
-    const char* typeName() const override { return "effect.combat.SpellSelected"; }
-
-private:
-    bool running_ = false;
+    void run(std::function<void()> callback = nullptr, bool random = false) override;
+    bool isRunning() const { return sprite_ && sprite_->sprite()->isPlaying(); }
 };
 
 }  // namespace game::view::effect::combat

@@ -1,28 +1,36 @@
 #pragma once
-// A spinning resource icon that its user places, scales and removes. For now it shows the still
-// icon of the resource; run() and stop() start and pause it.
+// A spinning resource icon: the endless sprite "resource.<type>" (16 frames in 600 ms at scale 1;
+// "air" 32 in 1000; "water" at 0.8; "earth" 31 in 600 at 0.8; "gold" 31 in 300). Its user places,
+// scales and removes it.
 #include <memory>
 #include <string>
 
-#include "platform/display/Group.h"
-#include "platform/display/Image.h"
+#include "game/view/effect/Sprite.h"
 
 namespace game::view::effect::resource {
 
+struct RotatingSpec {
+    int count = 16;
+    double time = 600;
+    double scale = 1;
+};
+
 class Rotating : public platform::Group {
 public:
-    static constexpr double SIZE = 44;
+    static RotatingSpec specOf(const std::string& resourceType);
+    // A type without a sheet is a ProgrammingError.
     static std::shared_ptr<Rotating> create(const std::string& resourceType);
 
-    void run() { running = true; }
-    void stop() { running = false; }
-    bool isRunning() const { return running; }
+    void run();
+    void stop();
+    bool isRunning() const { return sprite_->sprite()->isPlaying(); }
     const std::string& getType() const { return type; }
+    const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     const char* typeName() const override { return "game.view.effect.resource.Rotating"; }
 
 private:
     std::string type;
-    bool running = false;
+    std::shared_ptr<Sprite> sprite_;
 };
 
 }  // namespace game::view::effect::resource

@@ -1,23 +1,19 @@
 #pragma once
-// The highlight behind a hand card: a looping animation that fades in over 350 ms and, unless asked
-// to stay, out again over 350 ms, after which the group is empty.
+// The hand card highlight: the jpg sprite "card.highlight" masked by its grey mask sheet (24 frames
+// in 2500 ms, endless, scale 2), faded in and out as a highlight.
 #include <memory>
 
-#include "platform/display/Group.h"
+#include "game/view/effect/combat/AbstractHighlight.h"
 
 namespace game::view::effect::combat::card {
 
-class Highlight : public platform::Group {
+class Highlight : public AbstractHighlight {
 public:
-    static constexpr double FADE_MS = 350;
     static std::shared_ptr<Highlight> create();
-    void run(bool shouldStayVisible = false);
-    // The animation while it shows, null once it has faded out.
-    platform::DisplayObjectPtr sprite() const { return sprite_; }
-    const char* typeName() const override { return "effect.combat.card.Highlight"; }
+    const char* typeName() const override { return "game.view.effect.combat.card.Highlight"; }
 
-private:
-    platform::DisplayObjectPtr sprite_;
+protected:
+    std::shared_ptr<Sprite> getEffect() override;
 };
 
 }  // namespace game::view::effect::combat::card

@@ -1,0 +1,185 @@
+// Frame cost of the effects on the headless renderer (llvmpipe without a GPU), manual clock, one
+// frame per iteration with glFinish. "CPU" is the main thread's time; the rasteriser's own threads
+// are not in it.
+//  - BM_CombatHeavyMoment: three field effects, two projectiles with particle trails, a card
+//    impact, a fire death over a masked card and a bloom, each restarted when it ends.
+//  - BM_Emitter500: one emitter holding 500 live particles.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "game/view/effect/Emitter.h"
+#include "game/view/effect/Registry.h"
+#include "game/view/effect/codeEffect/BloomEffect.h"
+#include "game/view/effect/combat/Projectile.h"
+#include "game/view/effect/combat/card/Death.h"
+#include "platform/display/Display.h"
+#include "platform/display/Emitter.h"
+#include "platform/display/Shapes.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+namespace fx = game::view::effect;
+
+std::unique_ptr<platform::Engine> makeEngine() {
+    platform::EngineOptions o;
+    o.headless = true;
+    o.manualClock = true;
+    o.windowWidth = 1365;
+    o.windowHeight = 768;
+    o.resourceDir = ORV_RESOURCE_DIR;
+    o.dataRoot = std::filesystem::temp_directory_path() / "orv-bench-effects";
+    o.audioDriver = "dummy";
+    return std::make_unique<platform::Engine>(o);
+}
+
+void frame(platform::Engine& engine) {
+    engine.runtime().advanceFrames(1);
+    glFinish();
+}
+
+void counters(benchmark::State& state, platform::Engine& engine) {
+    if (auto* r = engine.renderer()) {
+        state.counters["drawCalls"] = r->lastFrameStats().drawCalls;
+        state.counters["quads"] = r->lastFrameStats().quads;
+    }
+}
+
+// Keeps one effect running: builds it again whenever the previous one has called back.
+struct Repeating {
+    std::function<void(std::function<void()>)> start;
+    std::shared_ptr<bool> done = std::make_shared<bool>(true);
+    void tick() {
+        if (!*done) return;
+        *done = false;
+        auto d = done;
+        start([d] { *d = true; });
+    }
+};
+
+void BM_CombatHeavyMoment(benchmark::State& state) {
+    auto engine = makeEngine();
+    auto stage = engine->display().stage();
+    auto field = std::make_shared<platform::Group>();
+    stage->insert(field);
+    for (int i = 0; i < 3; ++i) {
+        auto f = std::dynamic_pointer_cast<fx::Preset>(fx::buildEffect("combat.battlefield.Field", "lavapools"));
+        f->x = 350 + i * 200;
+        f->y = 420;
+        field->insert(f);
+        f->runSequence("idle", false, nullptr);
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto p = fx::combat::Projectile::create(i == 0 ? "fireball" : "frostball");
+        p->x = 400 + i * 300;
+        p->y = 300;
+        p->rotation = 30;
+        stage->insert(p);
+        p->run(nullptr);
+        auto trail = fx::Emitter::create({.fileName = "projectile/fanaticism"});
+        trail->x = p->x;
+        trail->y = p->y + 20;
+        stage->insert(trail);
+        trail->run(nullptr);
+    }
+    Repeating impact{[stage](std::function<void()> done) {
+        auto e = std::dynamic_pointer_cast<fx::Preset>(fx::buildEffect("combat.card.Impact", "fireball"));
+        e->x = 700;
+        e->y = 500;
+        stage->insert(e);
+        std::weak_ptr<platform::DisplayObject> weak = e;
+        e->run([weak, done] {
+            if (auto s = weak.lock()) s->removeSelf();
+            done();
+        });
+    }};
+    auto card = platform::Rect::create(150, 200);
+    card->x = 1000;
+    card->y = 400;
+    stage->insert(card);
+    Repeating death{[stage, card](std::function<void()> done) {
+        auto d = fx::combat::card::Death::create("fire", card);
+        d->x = card->x + 75;
+        d->y = card->y + 60;
+        stage->insert(d);
+        std::weak_ptr<platform::DisplayObject> weak = d;
+        d->run([weak, done] {
+            if (auto s = weak.lock()) s->removeSelf();
+            done();
+        });
+    }};
+    auto bloomed = platform::Rect::create(150, 200);
+    bloomed->setFillColor(0.8f, 0.6f, 0.2f, 1);
+    bloomed->x = 150;
+    bloomed->y = 250;
+    stage->insert(bloomed);
+    Repeating bloom{[bloomed](std::function<void()> done) {
+        auto b = fx::codeEffect::BloomEffect::create(bloomed, {.time = 600});
+        b->run([b, done] { done(); });
+    }};
+    auto tick = [&] {
+        impact.tick();
+        death.tick();
+        bloom.tick();
+    };
+    for (int i = 0; i < 30; ++i) {
+        tick();
+        frame(*engine);
+    }
+    for (auto _ : state) {
+        tick();
+        frame(*engine);
+    }
+    counters(state, *engine);
+    stage->removeSelf();
+}
+BENCHMARK(BM_CombatHeavyMoment)->Unit(benchmark::kMillisecond);
+
+// 500 particles a second living 2 s: 500 live once full.
+platform::EmitterParams fiveHundred() {
+    platform::EmitterParams p;
+    p.maxParticles = 500;
+    p.emissionRate = 500;
+    p.particleLifespan = 2;
+    p.speed = 60;
+    p.angleVariance = 180;
+    return p;
+}
+
+void BM_Emitter500(benchmark::State& state) {
+    auto engine = makeEngine();
+    platform::EmitterParams p = fiveHundred();
+    p.startParticleSize = 24;
+    p.finishParticleSize = 8;
+    p.blend = platform::BlendMode::Add;
+    p.textureFileName = "game/assets/img/effect/particle/glow.png";
+    auto e = platform::Emitter::create(p);
+    e->x = 600;
+    e->y = 400;
+    engine->display().stage()->insert(e);
+    e->start();
+    for (int i = 0; i < 90; ++i) frame(*engine);  // 3 s: the emitter is full
+    for (auto _ : state) frame(*engine);
+    state.counters["particles"] = static_cast<double>(e->liveCount());
+    counters(state, *engine);
+    e->removeSelf();
+}
+BENCHMARK(BM_Emitter500)->Unit(benchmark::kMillisecond);
+
+// The emitter's own work without drawing: 500 particles moved by one frame.
+void BM_Emitter500StepOnly(benchmark::State& state) {
+    auto e = std::make_shared<platform::Emitter>();
+    e->params = fiveHundred();
+    e->start();
+    for (int i = 0; i < 90; ++i) e->stepBy(1000.0 / 30);
+    for (auto _ : state) e->stepBy(1000.0 / 30);
+    state.counters["particles"] = static_cast<double>(e->liveCount());
+}
+BENCHMARK(BM_Emitter500StepOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
