@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameWorld.h"
+#include "CombatServer.h"
 #include "HttpServer.h"
 #include "SocketServer.h"
 #include "TestCertificates.h"
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     httpServer.gameWorld().setCombatSocket("127.0.0.1", socketServer.port());
+    devserver::CombatServer combatServer(socketServer, &socketServer);
+    combatServer.install(httpServer);
     std::optional<devserver::SocketServer> tlsServer;
     nlohmann::json ready = {{"http", httpServer.port()},
                             {"socket", socketServer.port()},

@@ -198,6 +198,15 @@ void SocketServer::Session::armResend() {
 
 // A malformed envelope closes the connection (the protocol has no error answer); the server
 // stays up for every other connection and the next one.
+namespace {
+std::string& requestIdOfHandler() {
+    static thread_local std::string id;
+    return id;
+}
+}  // namespace
+
+const std::string& SocketServer::currentRequestId() { return requestIdOfHandler(); }
+
 void SocketServer::Session::handle(const std::string& text) {
     std::string why;
     auto decoded = decodeEnvelope(text, &why);
@@ -231,12 +240,15 @@ void SocketServer::Session::handle(const std::string& text) {
     }
     const std::string ack = nlohmann::json{{"id", id}, {"type", "acknowledge"}}.dump();
     auto self = shared_from_this();
-    auto answer = [self, handler, params = decoded->params, session = decoded->session, ack, sendAck, twice] {
+    auto answer = [self, handler, params = decoded->params, session = decoded->session, ack, sendAck, twice, id] {
         if (!self->open) return;
         if (sendAck) self->write(ack);
         if (sendAck && twice) self->write(ack);
         if (!handler) return;
-        for (const auto& [event, payload] : handler(params, session)) {
+        requestIdOfHandler() = id;
+        auto events = handler(params, session);
+        requestIdOfHandler().clear();
+        for (const auto& [event, payload] : events) {
             const std::string eventId = "srv" + std::to_string(++self->server.counter);
             self->server.sendEventNow(eventId, self->server.line(eventId, event, payload));
         }

@@ -47,6 +47,8 @@ public:
 
     // Adds or replaces the handler of a request method; its events follow the acknowledgement.
     void addMethod(const std::string& name, SocketMethod method);
+    // Within a handler: the message id of the request it answers.
+    static const std::string& currentRequestId();
 
     // Sends an event to every open connection; returns its message id (made up when not given).
     std::string sendEvent(const std::string& event, const nlohmann::json& data, std::string id = {});

@@ -148,6 +148,10 @@ void Server::onAcknowledge(const std::string& id) {
         return;
     }
     dropOutstanding();
+    if (acknowledgeListener_) {
+        auto listener = acknowledgeListener_;
+        listener(id);
+    }
     if (auto next = waiting_.popFront()) send(std::move(next->first), std::move(next->second));
 }
 

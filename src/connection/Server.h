@@ -4,6 +4,7 @@
 // repeated server messages for 20000 ms, and delivery of server events and local status events to
 // one observer per event name.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +69,10 @@ public:
     std::optional<std::string> outstandingId() const;
     bool hasWaiting() const { return !waiting_.empty(); }
     bool isResendPaused() const { return resendPaused_; }
+    // Told the message id of each request the server acknowledged (one listener; empty: none).
+    void setAcknowledgeListener(std::function<void(const std::string& id)> listener) {
+        acknowledgeListener_ = std::move(listener);
+    }
 
 private:
     struct Outstanding {
@@ -95,6 +100,7 @@ private:
     std::uint64_t messageCounter_ = 0;
     std::uint64_t destroyListener_ = 0;
     std::string boundMark_;
+    std::function<void(const std::string& id)> acknowledgeListener_;
 };
 
 // The combat connection (read every 100 ms) and the push connection (every 400 ms), one each for

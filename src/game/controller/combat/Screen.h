@@ -85,6 +85,13 @@ public:
     virtual ~Hand() = default;
     // Re-evaluates which hand cards can be played (own hand).
     virtual void highlightCards() = 0;
+    // The point a spell aims at on the card view of a hand slot (content coordinates); an opponent's
+    // cast aims at the card's corner.
+    virtual Point getCardTargetCoords(int handSlot, bool enemyCaster) const {
+        (void)handSlot;
+        (void)enemyCaster;
+        return {};
+    }
 };
 
 class SpellBar {
@@ -115,6 +122,14 @@ public:
     virtual void animateCardFromHandToDeck(int handSlot, Done done) = 0;
     virtual void animateCardFromBattlefieldToDeck(int field, Done done) = 0;
     virtual void showBubble(const std::string& text) = 0;
+    // Undoes an own card play that the server refused: a card still in flight goes back to where the
+    // drag began (the model was not changed); a landed card is animated back and `modelChanged`
+    // runs to take it off the field in the model.
+    virtual void revertPlayCard(int handSlot, int field, Done modelChanged) {
+        (void)handSlot;
+        (void)field;
+        if (modelChanged) modelChanged();
+    }
 };
 
 // The combat scene.
@@ -134,6 +149,19 @@ public:
     // Done (optional) when the end-turn button's transition has ended.
     virtual void playerTurnStarted(Done done) = 0;
     virtual void playerTurnEnded(Done done) = 0;
+    // The turn banner and background of the own turn and of the opponent's; done when shown.
+    virtual void playerTurnStarting(Done done) {
+        if (done) done();
+    }
+    virtual void playerTurnEnding(Done done) {
+        if (done) done();
+    }
+    // The battlefield rift of the turn timer.
+    virtual void startTurnTimer(double fractionDone, double secondsToDo) {
+        (void)fractionDone;
+        (void)secondsToDo;
+    }
+    virtual void stopTurnTimer() {}
 };
 
 using ScenePtr = std::shared_ptr<Scene>;

@@ -20,6 +20,7 @@ public:
     // Resets both flags; the values stay until overwritten.
     void clear();
     bool isInitialized() const { return hasRawData && hasWinnerId; }
+    bool hasResultData() const { return hasRawData; }
     bool isWon() const;
 
     const nlohmann::json& getRewards() const { return rewardList; }

@@ -1,0 +1,87 @@
+#pragma once
+// The devserver's small combat rules engine: it owns the state of one combat between two sides
+// (a player and the computer opponent, or two players) and answers each move with the action
+// records the client plays, or with a refusal. Not thread-safe; the combat server locks around it.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace devserver {
+
+class CombatRules {
+public:
+    static constexpr int HAND_SIZE = 3;
+    static constexpr int FIELDS = 5;
+    static constexpr int MAX_MANA = 10;
+    static constexpr int SPELL_DAMAGE = 3;
+    // The turn damage a side takes at the end of each turn once its draw pile is empty.
+    static constexpr int TURN_DAMAGE = 2;
+
+    struct Card {
+        int cardId = 0;
+        std::string element = "fire";
+        int damage = 1, hp = 1, hpMax = 1, mana = 1, armor = 0, thorns = 0;
+        bool ready = false, poisoned = false;
+        int stunned = 0;
+        nlohmann::json record() const;
+    };
+    struct Side {
+        bool computer = false;
+        int hp = 20, hpMax = 20, mana = 0, level = 1;
+        std::string name;
+        std::vector<Card> pile;
+        std::array<std::optional<Card>, HAND_SIZE + 1> hand;   // slots 1..3
+        std::array<std::optional<Card>, FIELDS + 1> fields;    // fields 1..5
+        std::array<bool, 4> casted{};                           // spells 1..3
+        std::array<int, 4> spellMana{0, 1, 2, 4};
+    };
+    using Actions = std::vector<nlohmann::json>;
+    struct Answer {
+        std::string error;  // empty: accepted
+        Actions actions;
+    };
+
+    // Side 1 plays `deck1`, side 2 `deck2` (card records); side 2 is the computer when `computer2`.
+    CombatRules(std::vector<Card> deck1, std::vector<Card> deck2, bool computer2, double maxTurnDuration = 0);
+
+    // The "init" snapshot for the client of side `viewer`.
+    nlohmann::json snapshot(int viewer) const;
+    // The first turn starts once the client of side 1 is ready (again: nothing).
+    Actions clientReady();
+    Answer playCard(int side, const nlohmann::json& cardIndex, const nlohmann::json& targetField);
+    Answer castSpell(int side, const nlohmann::json& spellIndex, const nlohmann::json& targetCharacterNr,
+                     const nlohmann::json& targetField);
+    Answer endTurn(int side);
+    Answer quit(int side);
+
+    bool finished() const { return winner_ != 0; }
+    int winner() const { return winner_; }
+    int turn() const { return turn_; }
+    int round() const { return round_; }
+    const Side& side(int nr) const { return sides_[nr]; }
+    // The pushed "combatResult" data for a side.
+    nlohmann::json result(int nr) const;
+
+private:
+    static int other(int nr) { return 3 - nr; }
+    void startTurn(int nr, Actions& out);
+    void attacks(int nr, Actions& out);
+    void damageCard(int nr, int field, int amount, Actions& out);
+    void damageSide(int nr, int amount, Actions& out);
+    void draw(int nr, Actions& out);
+    void computerTurn(Actions& out);
+    void checkEnd(Actions& out);
+
+    std::array<Side, 3> sides_;
+    int turn_ = 0;
+    int round_ = 0;
+    int turns_ = 0;
+    int winner_ = 0;
+    bool started_ = false;
+    double maxTurnDuration_ = 0;
+};
+
+}  // namespace devserver

@@ -1,0 +1,146 @@
+#pragma once
+// The combat controller: asks the game server for a combat, connects the combat socket, fetches the
+// snapshot, shows the combat scene and then carries the player's moves to the server and the
+// server's actions to the action queue. Moves are checked against the combat models, sent and
+// played at once; a move the server refuses is undone.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "connection/SocketObserver.h"
+#include "game/controller/combat/Controls.h"
+#include "game/controller/combat/Host.h"
+#include "game/controller/combat/Queue.h"
+
+namespace connection {
+class Server;
+}
+
+namespace game::controller {
+
+class CombatConversation : public combat::Controls {
+public:
+    // How long a revert record stays after the server acknowledged its request.
+    static constexpr double INVALID_ACTION_TIMEOUT = 30000;
+    static constexpr double PVP_SEARCH_DELAY = 1000;
+    static constexpr double RESULT_REDIRECT_TIME = 200;
+
+    explicit CombatConversation(std::shared_ptr<combat::Host> host);
+    ~CombatConversation() override;
+    CombatConversation(const CombatConversation&) = delete;
+    CombatConversation& operator=(const CombatConversation&) = delete;
+
+    // Starts.
+    void startPveCampaign(std::int64_t deckId, int battleSetId, int battleId, const std::string& difficultyName);
+    void startTutorial(int battleId);
+    void startPveRandom(std::int64_t deckId, const std::string& difficultyName);
+    void startPvp(std::int64_t deckId);
+    void cancelPvp();
+    void start(const std::string& url, int port);
+    void finish(bool hasWon);
+    void setIsPveMatch(bool isPveMatch) { isPvEMatch_ = isPveMatch; }
+
+    // Socket conversation.
+    void onInit(const nlohmann::json& data);
+    void onAction(const nlohmann::json& data);
+    void onError(const nlohmann::json& data);
+    void onDisconnect();
+    void preparationDone();
+    void animationComplete() override;
+    void reconnect(std::function<void()> onSuccess = {}, std::function<void()> onFail = {});
+    // The pushed "combatResult".
+    void onCombatResult(const nlohmann::json& data);
+
+    // Moves.
+    bool canPlayCard(int position) const;
+    bool canDragCards() const { return !(isTutorial_ && tutorialCardDragDisabled_); }
+    bool isOwnTurn() const;
+    bool playCard(int handIndex, int battlefieldIndex);
+    bool canCastSpell(int position) const;
+    bool canCharacterCastSpell(int characterId, int spellIndex) const;
+    // targetField: a SlotCode, or false for an area spell. False when the tutorial refuses.
+    bool castSpell(int spellIndex, int targetCharacterNr, const nlohmann::json& targetField);
+    void endTurn();
+    void emote(int id);
+    void surrender();
+
+    // Turns (called by the actions).
+    void startOwnTurn(combat::screen::Done done) override;
+    void startEnemyTurn(combat::screen::Done done) override;
+    void startRoundTicker(std::optional<int> characterNr) override;
+    void stopRoundTicker() override;
+    void tutorialTrigger(const std::string& name, const nlohmann::json& value) override;
+    void setTutorialExpectedAction(const nlohmann::json& expectation) override;
+    void disconnectCombat() override;
+    void resultComplete() override;
+    std::string emoteText(const std::string& heroId, const std::string& emoteId) override;
+
+    // Suspend, resume (reload: away for more than 30 seconds) and exit.
+    void suspend();
+    void resume(bool reload);
+
+    // Queries and tutorial controls.
+    bool isTutorialActive() const { return isTutorial_; }
+    bool isCombatActive() const { return combatIsActive_; }
+    bool isCombatConnected() const { return isConnected_; }
+    bool isInQueue() const { return isInQueue_; }
+    void setAllowedTutorialCards(std::optional<std::vector<int>> list) { tutorialAllowedCards_ = std::move(list); }
+    void setAllowedTutorialSpells(std::optional<std::vector<int>> list) { tutorialAllowedSpells_ = std::move(list); }
+    void disableCardDrag() { tutorialCardDragDisabled_ = true; }
+    void enableCardDrag() { tutorialCardDragDisabled_ = false; }
+    bool areAbilityIconsAlwaysActive() const { return abilityIconsAreAlwaysActive_; }
+    void setAbilityIconsAreAlwaysActive(bool active) { abilityIconsAreAlwaysActive_ = active; }
+    void pauseActions();
+    void resumeActions();
+
+    // For tests and the network controller.
+    std::shared_ptr<combat::Queue> queue() const { return queue_; }
+    std::size_t revertRecordCount() const { return reverts_.size(); }
+
+private:
+    struct Revert {
+        std::function<void()> run;
+        bool acknowledged = false;
+        std::uint64_t actionsAtSend = 0;
+    };
+
+    void callStart(const std::string& method, const nlohmann::json& params);
+    void showStartError(const nlohmann::json& response, std::function<void()> retry);
+    void connectSocket(const std::string& url, int port);
+    void sendWithRevert(const std::string& method, const nlohmann::json& params, std::function<void()> revert);
+    void onAcknowledged(const std::string& id);
+    void expireRevert(const std::string& id);
+    void tearDown();
+    void clearReverts();
+    bool onList(const std::optional<std::vector<int>>& list, int slot) const;
+
+    std::shared_ptr<combat::Host> host_;
+    std::shared_ptr<connection::SocketObserverTable> observer_;
+    std::shared_ptr<combat::Queue> queue_;
+    combat::screen::ScenePtr combatScene_;
+
+    bool combatIsActive_ = false;
+    bool isConnected_ = false;
+    bool isTutorial_ = false;
+    bool isPvEMatch_ = false;
+    bool isInQueue_ = false;
+    bool finished_ = false;
+    std::optional<int> tutorialId_;
+    std::optional<std::vector<int>> tutorialAllowedCards_, tutorialAllowedSpells_;
+    bool tutorialCardDragDisabled_ = false;
+    bool abilityIconsAreAlwaysActive_ = true;
+    std::map<std::string, Revert> reverts_;
+    std::string revertTag_, startTag_;
+    std::uint64_t actionMessages_ = 0;
+    std::string lastUrl_;
+    int lastPort_ = 0;
+    std::uint64_t destroyListener_ = 0;
+};
+
+}  // namespace game::controller

@@ -1,0 +1,438 @@
+// The combat controller against the devserver's combat server over loopback, with the recording
+// combat screen as its scene.
+#include <gtest/gtest.h>
+
+#include "CombatServer.h"
+#include "HttpServer.h"
+#include "SocketServer.h"
+#include "TestCertificates.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include "connection/Connection.h"
+#include "connection/NetSupport.h"
+#include "connection/Server.h"
+#include "core/RuntimeFixture.h"
+#include "game/controller/CombatConversation.h"
+#include "game/model/Combat.h"
+#include "support/Pump.h"
+#include "support/combat/FakeScreen.h"
+
+using nlohmann::json;
+
+namespace {
+
+// The game application around the controller: records what it is asked, builds the fake scene.
+struct RecordingHost : game::controller::combat::Host {
+    std::vector<std::string> log;
+    std::shared_ptr<testsupport::combat::FakeScene> scene;
+    json lastRedirectParams;
+    bool fieldAllowed = true;
+    std::function<void()> retry;
+
+    int count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
+    bool has(const std::string& entry) const { return count(entry) > 0; }
+
+    void removeAllScenes() override { log.push_back("removeAllScenes"); }
+    void redirect(const std::string& name, const json& params, double) override {
+        log.push_back("redirect " + name);
+        lastRedirectParams = params;
+    }
+    void showOverlay(const std::string& name, game::controller::combat::screen::Done onShown) override {
+        log.push_back("showOverlay " + name);
+        if (onShown) onShown();
+    }
+    void hideOverlay(game::controller::combat::screen::Done onHidden) override {
+        log.push_back("hideOverlay");
+        if (onHidden) onHidden();
+    }
+    void queueOverlay(const std::string& name) override { log.push_back("queueOverlay " + name); }
+    game::controller::combat::screen::ScenePtr loadCombatScene() override {
+        scene = std::make_shared<testsupport::combat::FakeScene>();
+        scene->buildSides(game::model::Combat::instance());
+        return scene;
+    }
+    void removeCombatScene() override {
+        if (scene) scene->rec->dropPending();
+        log.push_back("removeCombatScene");
+    }
+    void showError(const std::string&, const std::string& text, std::function<void()> r) override {
+        log.push_back("showError " + text);
+        retry = std::move(r);
+    }
+    void showNoConnection(std::function<void()> r) override {
+        log.push_back("showNoConnection");
+        retry = std::move(r);
+    }
+    void restartLobby() override { log.push_back("restartLobby"); }
+    void playMusic(const std::string& name) override { log.push_back("playMusic " + name); }
+    void tutorialTrigger(const std::string& name, const json&) override { log.push_back("trigger " + name); }
+    bool isFieldAllowedTarget(int, std::optional<int>, int) override { return fieldAllowed; }
+    void setLastPvECombatWon(bool won) override { log.push_back(std::string("lastPvECombatWon ") + (won ? "1" : "0")); }
+};
+
+class CombatController : public coretest::RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        ASSERT_TRUE(http.start());
+        ASSERT_TRUE(socket.start());
+        combatServer.install(http);
+        connection::game().setUrl(http.gameUrl());
+        connection::game().setSession("char-session");
+        combat.ownedHero = nullptr;
+        host = std::make_shared<RecordingHost>();
+        controller = std::make_unique<game::controller::CombatConversation>(host);
+    }
+    void TearDown() override {
+        connection::combat().disconnect();
+        controller.reset();
+        if (host->scene) host->scene->rec->dropPending();
+        host.reset();
+        combat.clear();
+        socket.stop();
+        http.stop();
+        RuntimeTest::TearDown();
+    }
+
+    // Real time for the sockets, 10 ms of clock per round for the timers.
+    bool pump(const std::function<bool()>& done, double realMs = 5000) { return testsupport::pumpUntil(*rt, done, realMs); }
+    std::vector<std::string> socketMethods() const {
+        std::vector<std::string> out;
+        for (const auto& r : socket.requests()) {
+            auto m = r["data"].value("method", "");
+            if (std::find(out.begin(), out.end(), m) == out.end() || m != "ping") out.push_back(m);
+        }
+        return out;
+    }
+    std::string dump() const {
+        std::string out;
+        for (const auto& l : host->log) out += l + "\n";
+        out += "outstanding " + connection::combat().outstandingId().value_or("-") + " acks " +
+               std::to_string(socket.acknowledgements().size()) + " open " + std::to_string(socket.openConnections()) +
+               " server " + std::to_string(combatServer.hasCombat()) + "\n";
+        for (const auto& l : debugLines) out += l + "\n";
+        for (const auto& r : reports) out += r.title + " " + r.content.dump() + "\n";
+        return out;
+    }
+    int sent(const std::string& method) const { return static_cast<int>(socket.requestIdsOf(method).size()); }
+    // A campaign combat up to the player's first turn (the opening sequence is the test's).
+    void startCampaign() {
+        controller->startPveCampaign(7, 1, 2, "easy");
+        ASSERT_TRUE(pump([&] { return host->has("redirect combat"); })) << dump();
+        controller->animationComplete();
+        controller->preparationDone();
+        ASSERT_TRUE(pump([&] { return controller->isOwnTurn() && (controller->queue()->size() == 0 && !controller->queue()->processing); }));
+    }
+    // A PvP search and the pushed "startCombat" (read from the devserver).
+    void startPvp() {
+        controller->startPvp(3);
+        advance(1000);
+        ASSERT_TRUE(pump([&] { return controller->isInQueue(); }));
+        EXPECT_EQ(combatServer.queuedForPvp(), 1);
+        auto data = combatServer.matchPvp();
+        controller->start(data["socket"]["url"], data["socket"]["port"]);
+        EXPECT_FALSE(controller->isInQueue());
+    }
+    // Plays legal moves each turn (cards onto free fields, the first spell at the opponent's
+    // avatar) until the combat is decided, then takes the pushed result.
+    void playToTheEnd() { playToTheEnd(combatServer); }
+    void playToTheEnd(devserver::CombatServer& server) {
+        int turns = 0;
+        while (!combat.isFinished && turns < 60) {
+            for (int h = 1; h <= 3; ++h)
+                for (int f = 1; f <= 5; ++f)
+                    if (controller->canPlayCard(h) && controller->playCard(h, f)) break;
+            if (controller->canCastSpell(1)) controller->castSpell(1, std::stoi(combat.enemyGroup), 0);
+            settle();
+            if (combat.isFinished) break;
+            controller->endTurn();
+            ++turns;
+            ASSERT_TRUE(pump([&] { return (controller->isOwnTurn() && idle()) || combat.isFinished; }, 10000));
+        }
+        ASSERT_TRUE(combat.isFinished) << "after " << turns << " turns";
+        ASSERT_TRUE(pump([&] { return idle(); }));
+        controller->onCombatResult(server.lastResult());
+        ASSERT_TRUE(pump([&] { return host->has("redirect combat.result"); }));
+        EXPECT_NE(server.winner(), 0);
+        EXPECT_EQ(combat.getCombatResult().isWon(), server.winner() == 1);
+        EXPECT_EQ(host->count("queueOverlay combat.Result"), 1);
+        for (const auto& r : reports) ADD_FAILURE() << r.title << " " << r.content.dump();
+    }
+    bool idle() const { return controller->queue()->size() == 0 && !controller->queue()->processing; }
+    // Everything sent is acknowledged and answered.
+    void settle() {
+        pump([&] { return !connection::combat().outstandingId() && !connection::combat().hasWaiting(); });
+        pump([] { return false; }, 30);
+    }
+
+    game::model::Combat& combat = game::model::Combat::instance();
+    devserver::HttpServer http;
+    devserver::SocketServer socket;
+    devserver::CombatServer combatServer{socket};
+    std::shared_ptr<RecordingHost> host;
+    std::unique_ptr<game::controller::CombatConversation> controller;
+};
+
+TEST_F(CombatController, CampaignStartConnectsGetsAndIsReadyAfterTheOpening) {
+    startCampaign();
+    auto calls = http.callsOf("Pve.startFightCampaign");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].request["params"], json({{"deckId", 7}, {"battlesetId", 1}, {"battleId", 2}, {"difficulty", "easy"}}));
+    EXPECT_EQ(connection::combat().port(), socket.port());
+    auto methods = socketMethods();
+    ASSERT_GE(methods.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(methods.begin(), methods.begin() + 3),
+              (std::vector<std::string>{"get", "animationComplete", "clientReady"}));
+    EXPECT_TRUE(controller->isCombatActive());
+    EXPECT_TRUE(controller->isCombatConnected());
+    EXPECT_EQ(combat.round.get(), 1);
+    EXPECT_EQ(combat.self->mana.get(), 2);
+}
+
+TEST_F(CombatController, CardPlaySendsAtOnceAndARefusalWithin30sIsUndoneOnce) {
+    startCampaign();
+    settle();
+    // The server keeps its answer; the refusal comes later, from the test.
+    socket.addMethod("playCard", [](const json&, const std::string&) { return devserver::SocketEvents{}; });
+    auto card = combat.self->getCardOnHand(1);
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(controller->playCard(1, 3));
+    EXPECT_EQ(combat.self->mana.get(), 1) << "the mana drops before any answer";
+    EXPECT_FALSE(combat.self->getCardOnHand(1));
+    ASSERT_TRUE(pump([&] { return sent("playCard") == 1; }));
+    auto request = socket.requests().back();
+    EXPECT_EQ(request["data"]["params"], json({{"cardIndex", 1}, {"targetField", 3}}));
+    const std::string id = request["id"];
+    settle();
+
+    advance(29000);
+    socket.sendEvent("error", {{"error", "invalid_move"}, {"requestId", id}});
+    ASSERT_TRUE(pump([&] { return combat.self->getCardOnHand(1) != nullptr; }));
+    EXPECT_EQ(combat.self->mana.get(), 2);
+    EXPECT_FALSE(combat.self->getCardInSlot(3));
+    // The same refusal again (after the duplicate window) refunds nothing twice.
+    socket.sendEvent("error", {{"error", "invalid_move"}, {"requestId", id}});
+    settle();
+    EXPECT_EQ(combat.self->mana.get(), 2);
+    EXPECT_EQ(controller->revertRecordCount(), 0u);
+}
+
+TEST_F(CombatController, ARefusalAfter30sChangesNothingAndAnUnansweredMoveAsksForTheState) {
+    startCampaign();
+    settle();
+    socket.addMethod("playCard", [](const json&, const std::string&) { return devserver::SocketEvents{}; });
+    ASSERT_TRUE(controller->playCard(1, 3));
+    ASSERT_TRUE(pump([&] { return sent("playCard") == 1; }));
+    const std::string id = socket.requestIdsOf("playCard")[0];
+    settle();
+    const int gets = sent("get");
+    advance(31000);
+    ASSERT_TRUE(pump([&] { return sent("get") == gets + 1; })) << "no answer to the move: a new snapshot";
+    socket.sendEvent("error", {{"error", "invalid_move"}, {"requestId", id}});
+    settle();
+    EXPECT_EQ(controller->revertRecordCount(), 0u);
+}
+
+TEST_F(CombatController, TheRecordIsKeptWhileTheRequestWaitsForItsAcknowledgement) {
+    startCampaign();
+    settle();
+    socket.withholdAcknowledgements(true);
+    socket.addMethod("playCard", [](const json&, const std::string&) { return devserver::SocketEvents{}; });
+    ASSERT_TRUE(controller->playCard(1, 3));
+    ASSERT_TRUE(pump([&] { return sent("playCard") >= 1; }));
+    const std::string id = socket.requestIdsOf("playCard")[0];
+    advance(40000);  // resent, never acknowledged
+    socket.withholdAcknowledgements(false);
+    socket.acknowledge(id);
+    socket.sendEvent("error", {{"error", "invalid_move"}, {"requestId", id}});
+    ASSERT_TRUE(pump([&] { return combat.self->getCardOnHand(1) != nullptr; }));
+    EXPECT_EQ(combat.self->mana.get(), 2);
+}
+
+TEST_F(CombatController, RefusedMovesSendNothing) {
+    startCampaign();
+    settle();
+    const int before = static_cast<int>(socket.requests().size());
+    // Too little mana: hand slot 3 costs 3 of 2.
+    EXPECT_FALSE(controller->playCard(3, 1));
+    // Occupied field.
+    ASSERT_TRUE(controller->playCard(1, 3));
+    const int afterPlay = before + 1;
+    EXPECT_FALSE(controller->playCard(2, 3));
+    // A discarded card.
+    combat.self->getCardOnHand(2)->discarded = true;
+    EXPECT_FALSE(controller->playCard(2, 4));
+    combat.self->getCardOnHand(2)->discarded = false;
+    // The opponent's turn (the own side inactive after ending the turn).
+    controller->endTurn();
+    EXPECT_FALSE(controller->playCard(2, 4));
+    EXPECT_FALSE(controller->castSpell(1, 2, 0) && combat.self->getSpell(1)->casted.get());
+    ASSERT_TRUE(pump([&] { return sent("endTurn") == 1; }));
+    settle();
+    EXPECT_EQ(sent("playCard"), 1);
+    EXPECT_EQ(sent("castSpell"), 0);
+    EXPECT_EQ(static_cast<int>(socket.requests().size()), afterPlay + 1);
+}
+
+TEST_F(CombatController, TutorialAllowListsAndTheSpellTrigger) {
+    controller->startTutorial(1);
+    ASSERT_TRUE(pump([&] { return host->has("redirect combat"); }));
+    controller->preparationDone();
+    ASSERT_TRUE(pump([&] { return controller->isOwnTurn() && (controller->queue()->size() == 0 && !controller->queue()->processing); }));
+    EXPECT_EQ(http.callsOf("Pve.startFightTutorial")[0].request["params"], json({{"battleId", 1}}));
+    settle();
+    controller->setAllowedTutorialCards(std::vector<int>{2});
+    EXPECT_FALSE(controller->canPlayCard(1));
+    EXPECT_TRUE(controller->canPlayCard(2));
+    controller->setAllowedTutorialSpells(std::vector<int>{});
+    EXPECT_FALSE(controller->canCastSpell(1));
+    host->fieldAllowed = false;
+    EXPECT_FALSE(controller->playCard(2, 1));
+    // An area cast is refused; a cast the rules refuse (spell 3 costs 4 of 2) sends nothing and
+    // does not move the tutorial on.
+    EXPECT_FALSE(controller->castSpell(1, 2, false));
+    controller->castSpell(3, 1, 0);
+    settle();
+    EXPECT_EQ(sent("playCard"), 0);
+    EXPECT_EQ(sent("castSpell"), 0);
+    EXPECT_FALSE(host->has("trigger spellCasted"));
+}
+
+TEST_F(CombatController, TheResultHalvesInEitherOrderFinishOnce) {
+    for (bool endFirst : {true, false}) {
+        SCOPED_TRACE(endFirst ? "EndCombat first" : "combatResult first");
+        host->log.clear();
+        startCampaign();
+        settle();
+        if (endFirst) {
+            combatServer.endCombat(1);
+            ASSERT_TRUE(pump([&] { return combat.isFinished; }));
+            settle();
+            EXPECT_FALSE(host->has("redirect combat.result"));
+            controller->onCombatResult(combatServer.lastResult());
+        } else {
+            controller->onCombatResult(json{{"rewards", json::array()}});
+            combatServer.endCombat(1);
+        }
+        ASSERT_TRUE(pump([&] { return host->has("redirect combat.result"); }));
+        // The halves once more: a second result and a second "EndCombat".
+        controller->onCombatResult(combatServer.lastResult());
+        socket.sendEvent("action", json::array({{{"actionName", "EndCombat"}, {"characterNrWinner", 1}}}));
+        pump([] { return false; }, 200);
+        advance(500);
+        EXPECT_EQ(host->count("queueOverlay combat.Result"), 1);
+        EXPECT_EQ(host->count("redirect combat.result"), 1);
+        EXPECT_EQ(host->count("playMusic main"), 1);
+        EXPECT_EQ(host->lastRedirectParams["nextScene"], "campaign.world");
+        EXPECT_TRUE(host->has("lastPvECombatWon 1"));
+        EXPECT_FALSE(controller->isCombatActive());
+        combat.getCombatResult().clear();
+    }
+}
+
+TEST_F(CombatController, AfterPvpTheCityFollowsAndThePortraitIsChosenBySide) {
+    startPvp();
+    ASSERT_TRUE(pump([&] { return host->has("redirect combat"); }));
+    controller->preparationDone();
+    ASSERT_TRUE(pump([&] { return controller->isOwnTurn(); }));
+    controller->finish(true);
+    EXPECT_EQ(host->lastRedirectParams["nextScene"], "city");
+    EXPECT_FALSE(host->has("lastPvECombatWon 1"));
+    EXPECT_EQ(host->lastRedirectParams["characterType"], combat.enemy->type) << "a win shows the opponent";
+}
+
+TEST_F(CombatController, ResumeReconnectsOrRestartsAfterALongAbsence) {
+    startPvp();
+    ASSERT_TRUE(pump([&] { return host->has("redirect combat"); }));
+    controller->preparationDone();
+    ASSERT_TRUE(pump([&] { return controller->isOwnTurn() && (controller->queue()->size() == 0 && !controller->queue()->processing); }));
+    controller->endTurn();
+    ASSERT_TRUE(pump([&] { return controller->isOwnTurn() && (controller->queue()->size() == 0 && !controller->queue()->processing) && combat.round.get() == 3; }));
+    settle();
+
+    controller->suspend();
+    controller->resume(false);  // 29 s away
+    ASSERT_TRUE(pump([&] { return sent("ping") == 1; }));
+    settle();
+
+    const int gets = sent("get"), ready = sent("clientReady");
+    host->log.clear();
+    controller->suspend();
+    controller->resume(true);  // 31 s away
+    ASSERT_TRUE(pump([&] { return sent("get") == gets + 1 && host->has("redirect combat"); }));
+    EXPECT_TRUE(host->has("redirect combat.loading"));
+    EXPECT_TRUE(combat.running);
+    controller->preparationDone();
+    settle();
+    EXPECT_EQ(sent("clientReady"), ready) << "a combat under way sends no clientReady";
+}
+
+TEST_F(CombatController, SessionInvalidRestartsTheLobby) {
+    startCampaign();
+    socket.sendEvent("error", {{"error", "session_invalid"}, {"requestId", "x"}});
+    ASSERT_TRUE(pump([&] { return host->has("restartLobby"); }));
+}
+
+TEST_F(CombatController, FailedStartsCloseTheWaitingViewsAndOfferARetry) {
+    combatServer.refuseNextStart("battle_locked");
+    controller->startPveCampaign(7, 1, 2, "easy");
+    ASSERT_TRUE(pump([&] { return host->has("showError combatErrorbattle_locked"); }));
+    EXPECT_FALSE(host->has("redirect combat.loading"));
+
+    // An unreachable combat socket.
+    socket.stop();
+    host->log.clear();
+    controller->start("127.0.0.1", socket.port() ? socket.port() : 9);
+    ASSERT_TRUE(pump([&] { advance(500); return host->has("showNoConnection"); }, 20000));
+    EXPECT_TRUE(host->has("hideOverlay"));
+    EXPECT_FALSE(controller->isCombatConnected());
+
+    // A transport failure of the PvP search leaves no waiting view.
+    host->log.clear();
+    connection::game().setUrl("http://127.0.0.1:9/game");
+    controller->startPvp(3);
+    EXPECT_TRUE(host->has("showOverlay combat.PvpWaiting"));
+    advance(1000);
+    ASSERT_TRUE(pump([&] { return host->has("showNoConnection"); }, 10000));
+    EXPECT_TRUE(host->has("hideOverlay"));
+    EXPECT_FALSE(controller->isInQueue());
+}
+
+TEST_F(CombatController, ActionsBetweenTheSnapshotAndTheEndOfTheOpeningAreReplayed) {
+    controller->startPveCampaign(7, 1, 2, "easy");
+    ASSERT_TRUE(pump([&] { return host->has("redirect combat"); }));
+    socket.sendEvent("action", json::array({{{"actionName", "AddMana"}, {"characterNr", 2}, {"mana", 7}}}));
+    ASSERT_TRUE(pump([&] { return controller->queue()->buffer.size() == 1; }));
+    controller->animationComplete();
+    controller->preparationDone();
+    ASSERT_TRUE(pump([&] { return combat.enemy->mana.get() == 7; }));
+}
+
+TEST_F(CombatController, AWholeCombatAgainstTheComputerToItsEnd) {
+    startCampaign();
+    playToTheEnd();
+}
+
+TEST_F(CombatController, AWholeCombatOverTlsWithVerification) {
+    const auto dir = std::filesystem::temp_directory_path() / ("orv-combat-tls-" + std::to_string(::getpid()));
+    const auto certs = devserver::makeTestCertificates(dir);
+    devserver::SocketServer tls({.certFile = certs.certFile, .keyFile = certs.keyFile});
+    ASSERT_TRUE(tls.start());
+    devserver::CombatServer tlsCombat(tls);
+    tlsCombat.install(http);
+    connection::combat().setTls(true, certs.caFile.string());
+    controller->startPveCampaign(7, 1, 2, "easy");
+    ASSERT_TRUE(pump([&] { return host->has("redirect combat"); }));
+    EXPECT_EQ(connection::combat().port(), tls.port());
+    controller->preparationDone();
+    ASSERT_TRUE(pump([&] { return controller->isOwnTurn(); }));
+    playToTheEnd(tlsCombat);
+    connection::combat().disconnect();
+    connection::combat().setTls(false, "");
+    tls.stop();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
