@@ -1,8 +1,15 @@
 #include "game/view/component/download/AbstractLoadingButton.h"
 
+#include "core/Application.h"
 #include "game/view/effect/Features.h"
 
 namespace game::view::component::download {
+
+std::shared_ptr<model::Download> AbstractLoadingButton::modelOr(std::shared_ptr<model::Download> model) {
+    if (model) return model;
+    auto app = core::gameApplication();
+    return app ? app->getModel<model::Download>("download") : nullptr;
+}
 
 void AbstractLoadingButton::build() {
     animation_ = effect::featureSprite("download.ButtonAnimation");
@@ -35,7 +42,27 @@ void AbstractLoadingButton::pause() {
     if (animation_) animation_->sprite()->sprite()->pause();
 }
 
+void AbstractLoadingButton::followFileProgress() {
+    auto m = model_.lock();
+    if (following_ || !m) return;
+    following_ = true;
+    std::weak_ptr<AbstractLoadingButton> weak = std::static_pointer_cast<AbstractLoadingButton>(shared_from_this());
+    m->currentFileProgress.subscribe(
+        [weak](const std::int64_t&, const std::int64_t&) {
+            if (auto self = weak.lock(); self && self->following_ && !self->isRemoved()) self->showProgress();
+        },
+        this);
+}
+
+void AbstractLoadingButton::stopFollowing() {
+    if (!following_) return;
+    following_ = false;
+    if (auto m = model_.lock()) m->currentFileProgress.unsubscribe(this);
+}
+
 void AbstractLoadingButton::onRemove() {
+    stopFollowing();
+    model_.reset();
     touch_.reset();
     Group::onRemove();
 }

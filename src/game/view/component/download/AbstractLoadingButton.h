@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/TouchHandler.h"
+#include "game/model/Download.h"
 #include "game/view/effect/EffectPreset.h"
 #include "platform/display/Group.h"
 
@@ -21,8 +22,13 @@ public:
     bool isAnimating() const;
     const std::shared_ptr<effect::Preset>& animation() const { return animation_; }
     const std::shared_ptr<effect::Preset>& ring() const { return ring_; }
+    bool isFollowingProgress() const { return following_; }
 
 protected:
+    explicit AbstractLoadingButton(std::shared_ptr<model::Download> model) : model_(std::move(model)) {}
+    // The game application's "download" model when `model` is null.
+    static std::shared_ptr<model::Download> modelOr(std::shared_ptr<model::Download> model);
+
     // Builds a button of the subclass and runs its addSubscriptions hook.
     template <class T, class... Args>
     static std::shared_ptr<T> make(Args&&... args) {
@@ -36,13 +42,20 @@ protected:
     virtual bool tap() { return true; }
     void play();
     void pause();
+    // Calls showProgress() at once and on every change of the file progress, until stopFollowing().
+    void followFileProgress();
+    void stopFollowing();
+    virtual void showProgress() {}
     void onRemove() override;
+
+    std::weak_ptr<model::Download> model_;
 
 private:
     void build();
 
     std::shared_ptr<effect::Preset> animation_, ring_;
     std::unique_ptr<core::TouchHandler> touch_;
+    bool following_ = false;
 };
 
 }  // namespace game::view::component::download

@@ -10,10 +10,7 @@ ORV_REGISTER_CLASS("game.view.component.download.BackgroundLoadingButton", platf
                    [] { return BackgroundLoadingButton::create(); });
 
 std::shared_ptr<BackgroundLoadingButton> BackgroundLoadingButton::create(std::shared_ptr<model::Download> model) {
-    if (!model) {
-        if (auto app = core::gameApplication()) model = app->getModel<model::Download>("download");
-    }
-    return make<BackgroundLoadingButton>(std::move(model));
+    return make<BackgroundLoadingButton>(modelOr(std::move(model)));
 }
 
 void BackgroundLoadingButton::addSubscriptions() {
@@ -36,27 +33,14 @@ void BackgroundLoadingButton::onStatus(int status) {
         return;
     }
     play();
-    if (following_) return;
-    following_ = true;
-    std::weak_ptr<BackgroundLoadingButton> weak = std::static_pointer_cast<BackgroundLoadingButton>(shared_from_this());
-    m->currentFileProgress.subscribe(
-        [weak](const std::int64_t&, const std::int64_t&) {
-            if (auto self = weak.lock()) self->showProgress();
-        },
-        this);
+    followFileProgress();
 }
 
 void BackgroundLoadingButton::showProgress() {
     auto m = model_.lock();
-    if (!m || !following_) return;
+    if (!m) return;
     updateProgress(static_cast<double>(m->currentTotalProgress.get() + m->currentFileProgress.get()),
                    static_cast<double>(m->maxTotalProgress.get()));
-}
-
-void BackgroundLoadingButton::stopFollowing() {
-    if (!following_) return;
-    following_ = false;
-    if (auto m = model_.lock()) m->currentFileProgress.unsubscribe(this);
 }
 
 bool BackgroundLoadingButton::tap() {
@@ -69,9 +53,7 @@ bool BackgroundLoadingButton::tap() {
 }
 
 void BackgroundLoadingButton::onRemove() {
-    stopFollowing();
     if (auto m = model_.lock()) m->downloadStatus.unsubscribe(this);
-    model_.reset();
     AbstractLoadingButton::onRemove();
 }
 

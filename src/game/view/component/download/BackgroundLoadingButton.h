@@ -3,7 +3,6 @@
 // stands still in any other status, and opens the download popup when tapped.
 #include <memory>
 
-#include "game/model/Download.h"
 #include "game/view/component/download/AbstractLoadingButton.h"
 
 namespace game::view::component::download {
@@ -13,10 +12,9 @@ public:
     // Follows `model` (the game application's "download" model when null) until the button is
     // removed or the model is gone.
     static std::shared_ptr<BackgroundLoadingButton> create(std::shared_ptr<model::Download> model = nullptr);
-    bool isFollowingProgress() const { return following_; }
     const char* typeName() const override { return "game.view.component.download.BackgroundLoadingButton"; }
 
-    explicit BackgroundLoadingButton(std::shared_ptr<model::Download> model) : model_(std::move(model)) {}
+    explicit BackgroundLoadingButton(std::shared_ptr<model::Download> model) : AbstractLoadingButton(std::move(model)) {}
 
 protected:
     void addSubscriptions() override;
@@ -25,11 +23,8 @@ protected:
 
 private:
     void onStatus(int status);
-    void showProgress();
-    void stopFollowing();
+    void showProgress() override;
 
-    std::weak_ptr<model::Download> model_;
-    bool following_ = false;
 };
 
 }  // namespace game::view::component::download

@@ -10,10 +10,7 @@ ORV_REGISTER_CLASS("game.view.component.download.ForcedLoadingButton", platform:
                    [](const std::string& bundleName) { return ForcedLoadingButton::create(bundleName); });
 
 std::shared_ptr<ForcedLoadingButton> ForcedLoadingButton::create(const std::string& bundleName, std::shared_ptr<model::Download> model) {
-    if (!model) {
-        if (auto app = core::gameApplication()) model = app->getModel<model::Download>("download");
-    }
-    return make<ForcedLoadingButton>(bundleName, std::move(model));
+    return make<ForcedLoadingButton>(bundleName, modelOr(std::move(model)));
 }
 
 void ForcedLoadingButton::addSubscriptions() {
@@ -41,7 +38,7 @@ void ForcedLoadingButton::addSubscriptions() {
 
 void ForcedLoadingButton::onForcedProgress(std::int64_t done) {
     forcedDone_ = done;
-    if (following_ && forcedDone_ >= forcedMax_) removeWhenComplete();
+    if (isFollowingProgress() && forcedDone_ >= forcedMax_) removeWhenComplete();
 }
 
 void ForcedLoadingButton::removeWhenComplete() {
@@ -66,42 +63,28 @@ void ForcedLoadingButton::onBundle(const std::string& bundle) {
         stopFollowing();
         return;
     }
-    if (following_) return;
-    following_ = true;
+    if (isFollowingProgress()) return;
     if (forcedDone_ >= forcedMax_) {
         removeWhenComplete();
         return;
     }
     play();
-    std::weak_ptr<ForcedLoadingButton> weak = std::static_pointer_cast<ForcedLoadingButton>(shared_from_this());
-    m->currentFileProgress.subscribe(
-        [weak](const std::int64_t&, const std::int64_t&) {
-            if (auto self = weak.lock()) self->showProgress();
-        },
-        this);
+    followFileProgress();
 }
 
 void ForcedLoadingButton::showProgress() {
     auto m = model_.lock();
-    if (!m || !following_ || isRemoved()) return;
+    if (!m) return;
     const auto done = m->currentForcedProgress.get(), max = m->maxForcedProgress.get();
     updateProgress(static_cast<double>(done + m->currentFileProgress.get()), static_cast<double>(max));
 }
 
-void ForcedLoadingButton::stopFollowing() {
-    if (!following_) return;
-    following_ = false;
-    if (auto m = model_.lock()) m->currentFileProgress.unsubscribe(this);
-}
-
 void ForcedLoadingButton::onRemove() {
-    stopFollowing();
     if (auto m = model_.lock()) {
         m->currentForcedBundle.unsubscribe(this);
         m->maxForcedProgress.unsubscribe(this);
         m->currentForcedProgress.unsubscribe(this);
     }
-    model_.reset();
     AbstractLoadingButton::onRemove();
 }
 

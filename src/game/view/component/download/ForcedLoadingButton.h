@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "game/model/Download.h"
 #include "game/view/component/download/AbstractLoadingButton.h"
 
 namespace game::view::component::download {
@@ -16,11 +15,10 @@ public:
     // removed or the model is gone.
     static std::shared_ptr<ForcedLoadingButton> create(const std::string& bundleName, std::shared_ptr<model::Download> model = nullptr);
     const std::string& bundleName() const { return bundleName_; }
-    bool isFollowingProgress() const { return following_; }
     const char* typeName() const override { return "game.view.component.download.ForcedLoadingButton"; }
 
     ForcedLoadingButton(std::string bundleName, std::shared_ptr<model::Download> model)
-        : bundleName_(std::move(bundleName)), model_(std::move(model)) {}
+        : AbstractLoadingButton(std::move(model)), bundleName_(std::move(bundleName)) {}
 
 protected:
     void addSubscriptions() override;
@@ -30,12 +28,9 @@ private:
     void onBundle(const std::string& bundle);
     void onForcedProgress(std::int64_t done);
     void removeWhenComplete();
-    void showProgress();
-    void stopFollowing();
+    void showProgress() override;
 
     std::string bundleName_;
-    std::weak_ptr<model::Download> model_;
-    bool following_ = false;
     bool building_ = true;
     std::int64_t forcedDone_ = 0, forcedMax_ = 0;
 };
