@@ -32,8 +32,9 @@ TEST(StartupRender, ShowsTheLobbyMainScene) {
     config.environment = "live";
     config.version = "1.00.0";
     config.lobbyUrl = server.lobbyUrl();
+    // A short run: the road (version check, configuration, login) has not moved on from "main".
     auto startup = startClient(*engine, config);
-    engine->runtime().advance(500);
+    engine->runtime().advance(100);
     ASSERT_EQ(engine->scenes().getSceneName("current"), "lobby.main");
 
     auto* renderer = engine->renderer();
