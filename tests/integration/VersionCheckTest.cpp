@@ -61,6 +61,8 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return lobbyApp->initialized && gameApp->initialized; }));
         ASSERT_TRUE(pumpUntil([] { return lobby::controller::Application::isNoConnectionScreenShown(); }));
         lobby::controller::Application::removeNoConnectionScreen();
+        // The game opens its first screen on its own; the tests show the lobby's scenes after it.
+        ASSERT_TRUE(pumpUntil([&] { return currentScene() == "game.city"; }));
         handler = core::SuspendResumeHandler::create({lobbyApp, gameApp}, [this] { ++restarts; }, nullptr);
         core::suspendResumeHandler() = handler;
     }
