@@ -452,8 +452,10 @@ public:
         Level& l = levels_.back();
         float x0 = r.x * l.sx + l.ox, x1 = (r.x + r.w) * l.sx + l.ox;
         float y0 = r.y * l.sy + l.oy, y1 = (r.y + r.h) * l.sy + l.oy;
-        PixelRect px{static_cast<int>(std::lround(std::min(x0, x1))), static_cast<int>(std::lround(std::min(y0, y1))), 0,
-                     0};
+        // Edges round to the nearest pixel edge. A left edge on a pixel's centre takes that pixel in,
+        // as the rasteriser does for a shape there, so a clipped child meets its unclipped neighbour.
+        PixelRect px{static_cast<int>(std::ceil(std::min(x0, x1) - 0.5f)), static_cast<int>(std::lround(std::min(y0, y1))),
+                     0, 0};
         px.w = std::max(0, static_cast<int>(std::lround(std::max(x0, x1))) - px.x);
         px.h = std::max(0, static_cast<int>(std::lround(std::max(y0, y1))) - px.y);
         l.clips.push_back(intersect(l.scissor(), px));
@@ -744,6 +746,17 @@ private:
     // (null: none). Untextured drawing uses the white block of the batch's page.
     const std::array<float, 4>* prepare(const TexturePtr& given, BlendMode blend, const Filter* filter,
                                         const Mask* givenMask, std::size_t count) {
+        // Most draws continue a plain batch: same blend, no filter, no mask, the same texture or page.
+        if (!filter && !givenMask && !vertices_.empty() && !batch_.filter && batch_.maskId == 0 && batch_.blend == blend &&
+            vertices_.size() + count <= 65535) {
+            if (!given) {
+                if (batch_.page) return &batch_.page->white;
+            } else if (const std::array<float, 4>* rect = given->atlasRect()) {
+                if (static_cast<const AtlasPart*>(given.get())->page() == batch_.page) return rect;
+            } else if (!batch_.page && given->glId() == batch_.texId) {
+                return nullptr;
+            }
+        }
         std::shared_ptr<const FilterDef> found;  // the plain one is held by plain_
         if (filter && !filter->name.empty()) {
             found = findFilter(filter->name);
