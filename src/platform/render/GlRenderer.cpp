@@ -415,8 +415,11 @@ public:
     void drawQuad(const TexturePtr& tex, const std::array<Vertex, 4>& quad, BlendMode blend, const Filter* filter,
                   const Mask* mask) override {
         const std::array<float, 4>* rect = prepare(tex, blend, filter, mask, 4);
-        auto base = static_cast<std::uint16_t>(vertices_.size());
-        for (const auto& v : quad) push(v, rect);
+        const std::size_t n = vertices_.size();
+        auto base = static_cast<std::uint16_t>(n);
+        vertices_.resize(n + 4);
+        GpuVertex* out = vertices_.data() + n;
+        for (const auto& v : quad) *out++ = gpuVertex(v, rect);
         if (batch_.indexed) {  // after triangles: indices of its own; otherwise the shared quad indices
             const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
                                           base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
@@ -811,7 +814,11 @@ private:
         return rect;
     }
 
-    void push(const Vertex& v, const std::array<float, 4>* rect) {
+    void push(const Vertex& v, const std::array<float, 4>* rect) { vertices_.push_back(gpuVertex(v, rect)); }
+
+    // The vertex as the GPU takes it: premultiplied colour bytes, texture coordinates in the atlas
+    // page and times q.
+    [[gnu::always_inline]] GpuVertex gpuVertex(const Vertex& v, const std::array<float, 4>* rect) {
         if (v.q != 1) batch_.projective = true;
         if (!(v.color == lastColor_)) {  // most vertices share their tint
             lastColor_ = v.color;
@@ -824,7 +831,7 @@ private:
             u = r[0] + u * (r[2] - r[0]);
             t = r[1] + t * (r[3] - r[1]);
         }
-        vertices_.push_back({v.x, v.y, u * v.q, t * v.q, v.q, lastBytes_[0], lastBytes_[1], lastBytes_[2], lastBytes_[3]});
+        return {v.x, v.y, u * v.q, t * v.q, v.q, lastBytes_[0], lastBytes_[1], lastBytes_[2], lastBytes_[3]};
     }
 
     static void setBlend(BlendMode m) {
