@@ -478,7 +478,7 @@ TEST_F(GameRoad, NotificationSettingsAreStoredOnlyAfterTheServerTookThem) {
 TEST_F(GameRoad, ACardUpgradeRaisesTheCardAndAFailedOneShowsTheButtonAgain) {
     reachFirstScreen();
     auto cards = controller<game::controller::Cards>("cards");
-    auto card = inventory()->cards->getCardById(2);  // level 3, upgrade for 150 gold
+    auto card = inventory()->cards->getCardById(2);  // level 3, upgrade for 6 water
     ASSERT_NE(card, nullptr);
     auto view = std::make_shared<UpgradeView>();
     cards->upgradeCard(2, 150, view);
@@ -487,7 +487,7 @@ TEST_F(GameRoad, ACardUpgradeRaisesTheCardAndAFailedOneShowsTheButtonAgain) {
     EXPECT_EQ(view->oldLevel, 3);
     EXPECT_EQ(view->newLevel, std::optional<double>(4));
     EXPECT_EQ(card->base.level.get(), std::optional<double>(4));
-    EXPECT_DOUBLE_EQ(inventory()->resources->gold.get(), 2350);
+    EXPECT_DOUBLE_EQ(inventory()->resources->water.get(), 1);
 
     for (const bool drop : {false, true}) {
         SCOPED_TRACE(drop ? "transport failure" : "refusal");
