@@ -12,6 +12,7 @@
 #include "Startup.h"
 #include "core/application/view/Manager.h"
 #include "game/Application.h"
+#include "game/controller/Decks.h"
 #include "game/model/Character.h"
 #include "game/model/Inventory.h"
 #include "game/view/component/cards/upgrade/CardDetail.h"
@@ -350,7 +351,11 @@ TEST_F(Collection, EveryScreenRendersHeadless) {
     advance(1500);
     shot("hero-detail");
     game()->view->hideOverlay({.time = 0});
-    ASSERT_TRUE(shownScene<game::view::scene::scrollListVertical::HeroSelection>("scrollListVertical.heroSelection"));
+    // As a new deck reaches it: without the navigation bar.
+    game()->getController<game::controller::Decks>("decks")->startCreateDeck();
+    advance(300);
+    ASSERT_TRUE(std::dynamic_pointer_cast<game::view::scene::scrollListVertical::HeroSelection>(
+        game()->view->getScene("scrollListVertical.heroSelection")));
     shot("hero-selection");
 }
 
