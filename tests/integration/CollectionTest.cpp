@@ -1,7 +1,10 @@
 // The collection screens against the devserver: the card upgrade list and overlay with real
 // "Cards.upgrade" answers, the library and the hero selection; each screen is also rendered
 // headless to build/collection-scenes/<name>.png for a look.
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 #include <SDL_image.h>
@@ -179,15 +182,30 @@ TEST_F(Collection, AStepWithinTheLevelRebuildsTheRowWithTheNextCountAndARefusalB
 
 TEST_F(Collection, AnAnswerAfterTheOverlayClosedUpdatesTheCardOnly) {
     reachFirstScreen();
+    // The devserver holds its "Cards.upgrade" answers back until the overlay is gone.
+    std::atomic<bool> release{false};
+    auto upgraded = [](std::int64_t id) {
+        json record = {{"cardId", id}, {"element", "water"}, {"level", 9}, {"step", 1}, {"stepMax", 1}, {"xp", 0}, {"xpMax", 10},
+                       {"upgradeCosts", 1}};
+        record["nextLevel"] = record;
+        record["nextLevel"]["level"] = 10;
+        return record;
+    };
+    server->addMethod("Cards.upgrade", [&](const devserver::RpcCall& call) {
+        for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto id = call.request["params"].value("cardId", std::int64_t{0});
+        return devserver::RpcReply::success({{"cards", json::array({upgraded(id)})}, {"resources", {{"water", 1}}}});
+    });
+    int errors = 0;
+    engine->runtime().addErrorObserver([&] { ++errors; });
     for (const bool keepHandle : {true, false}) {
         SCOPED_TRACE(keepHandle ? "the overlay object still held" : "the overlay object gone");
-        auto card = inventory()->cards->getCardById(keepHandle ? 2 : 5);  // water and earth: each purse pays once
-        const auto levelBefore = card->base.level.get().value_or(0);
+        release = false;
+        auto card = inventory()->cards->getCardById(keepHandle ? 2 : 5);
         auto overlay = openUpgrade(card->id);
         ASSERT_TRUE(overlay);
         advance(400);
         press(overlay);
-        // The request leaves after the button's fade; the overlay closes before its answer is read.
         const std::size_t before = upgradeCalls();
         advance(150);
         ASSERT_TRUE(pump([&] { return upgradeCalls() == before + 1; }));
@@ -196,7 +214,8 @@ TEST_F(Collection, AnAnswerAfterTheOverlayClosedUpdatesTheCardOnly) {
         EXPECT_TRUE(overlay->isDestroyed());
         std::weak_ptr<UpgradeOverlay> weak = overlay;
         if (!keepHandle) overlay.reset();
-        ASSERT_TRUE(pump([&] { return card->base.level.get() == std::optional<double>(levelBefore + 1); }));
+        release = true;
+        ASSERT_TRUE(pump([&] { return card->base.level.get() == std::optional<double>(9); }));
         advance(6000);
         if (keepHandle) {
             EXPECT_FALSE(overlay->cardDetail);
@@ -205,6 +224,46 @@ TEST_F(Collection, AnAnswerAfterTheOverlayClosedUpdatesTheCardOnly) {
         } else {
             EXPECT_TRUE(weak.expired());
         }
+        EXPECT_EQ(errors, 0);
+    }
+}
+
+TEST_F(Collection, TheArrowsPageRoundTheListTheCardCameFrom) {
+    reachFirstScreen();
+    auto list = shownScene<UpgradeList>(UpgradeList::SCENE_NAME);
+    ASSERT_TRUE(list);
+    const auto models = list->cardModels;
+    ASSERT_GT(models.size(), 2u);
+    list->onTap(models.front());
+    advance(400);
+    auto overlay = std::dynamic_pointer_cast<UpgradeOverlay>(game()->view->getCurrentOverlay());
+    ASSERT_TRUE(overlay);
+    overlay->prevCardButton->triggerPressEvent();
+    EXPECT_EQ(overlay->currentCard, models.back());
+    advance(500);
+    overlay->nextCardButton->triggerPressEvent();
+    EXPECT_EQ(overlay->currentCard, models.front());
+    advance(500);
+    overlay->nextCardButton->triggerPressEvent();
+    EXPECT_EQ(overlay->currentCard, models[1]);
+    advance(300);
+    ASSERT_TRUE(overlay->cardDetail);
+    EXPECT_EQ(overlay->cardDetail->model, models[1]);
+    game()->view->hideOverlay({.time = 0});
+    advance(300);
+
+    // A list of one card shows that card again from both sides.
+    game()->view->showOverlay("card.Upgrade", {.params = {{"cardModel", game::view::element::card::modelRef(models[2])},
+                                                          {"cardModelList", json::array({game::view::element::card::modelRef(models[2])})}}});
+    advance(400);
+    overlay = std::dynamic_pointer_cast<UpgradeOverlay>(game()->view->getCurrentOverlay());
+    ASSERT_TRUE(overlay);
+    for (auto* button : {&overlay->prevCardButton, &overlay->nextCardButton}) {
+        (*button)->triggerPressEvent();
+        EXPECT_EQ(overlay->currentCard, models[2]);
+        advance(500);
+        ASSERT_TRUE(overlay->cardDetail);
+        EXPECT_EQ(overlay->cardDetail->model, models[2]);
     }
 }
 
@@ -227,7 +286,10 @@ TEST_F(Collection, TheLockReasonDecidesButtonMessageAndInfoButton) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         editCard(2, c.cardFields);
-        server->gameWorld().edit([&](json& s) { s["character"]["maxCardLevel"] = c.maxCardLevel; });
+        server->gameWorld().edit([&](json& s) {
+            s["character"]["maxCardLevel"] = c.maxCardLevel;
+            s["character"]["nextCardLevel"] = 7;
+        });
         game()->getModel<game::model::Character>("character")->init(server->gameWorld().snapshotOf("")["character"]);
         ASSERT_DOUBLE_EQ(character->getMaxCardLevel(), c.maxCardLevel);
         auto overlay = openUpgrade(2);
@@ -236,7 +298,7 @@ TEST_F(Collection, TheLockReasonDecidesButtonMessageAndInfoButton) {
         EXPECT_EQ(overlay->getAllUpgradesLockedReason(), c.reason);
         EXPECT_EQ(overlay->lockedMessage != nullptr, c.message);
         if (c.message) {
-            EXPECT_NE(overlay->lockedMessage->text.find("maxLevelPlayerWithLevel"), std::string::npos);
+            EXPECT_EQ(overlay->lockedMessage->text, "Card level 7 unlocks the next upgrade.");
         }
         EXPECT_EQ(overlay->infoButton != nullptr, c.info);
         EXPECT_EQ(overlay->cardDetail->afterUpgrade != nullptr, c.nextCard);

@@ -10,6 +10,10 @@
 #include "game/view/element/card/Support.h"
 #include "game/view/overlay/card/Detail.h"
 #include "game/view/overlay/card/detail/DetailCallout.h"
+#include "game/model/Inventory.h"
+#include "game/view/element/scrollListVertical/HeroItem.h"
+#include "game/view/element/scrollListVertical/cardItem/Deck.h"
+#include "game/view/element/scrollListVertical/cardItem/Upgrade.h"
 #include "game/view/scene/scrollListVertical/Card.h"
 #include "game/view/scene/scrollListVertical/card/Upgrade.h"
 
@@ -194,6 +198,91 @@ TEST_F(CardPanelsTest, AbilityNamesFromTheServerNameOnlyTheirOwnIcon) {
         ASSERT_TRUE(callout->icon && callout->icon->image);
         EXPECT_EQ(callout->icon->image->filePath(), c.file);
     }
+}
+
+TEST_F(CardPanelsTest, AnUpgradeItemAtItsMaximumLevelIsBlackedOutAndTakesNoTaps) {
+    using UpgradeItem = game::view::element::scrollListVertical::cardItem::Upgrade;
+    for (const bool atMaximum : {false, true}) {
+        SCOPED_TRACE(atMaximum ? "maximum level" : "upgradeable");
+        nlohmann::json record = {{"cardId", 4}, {"element", "air"}, {"level", 5}, {"step", 1}, {"stepMax", 3}, {"xp", 0}};
+        if (!atMaximum) record["xpMax"] = 100;
+        auto model = std::make_shared<game::model::card::Inventory>(record);
+        int taps = 0;
+        auto item = UpgradeItem::create(model, [&](const auto&) { ++taps; });
+        stage()->insert(item);
+        item->load();
+        ASSERT_TRUE(item->blackOut);
+        EXPECT_EQ(item->blackOut->isVisible, atMaximum);
+        EXPECT_EQ(item->xpBar != nullptr, !atMaximum);
+        EXPECT_EQ(item->reactsToTaps(), !atMaximum);
+        input().injectTouch("began", 50, 50);
+        input().injectTouch("ended", 50, 50);
+        advance(50);
+        EXPECT_EQ(taps, atMaximum ? 0 : 1);
+        // A hold still opens the card's detail.
+        hold(50, 50, 300);
+        advance(50);
+        EXPECT_EQ(currentOverlay(), std::optional<std::string>("card.Detail"));
+        overlays()->hideOverlay({.time = 0});
+        advance(50);
+        item->removeSelf();
+    }
+}
+
+TEST_F(CardPanelsTest, DeckItemCountersFollowTheCopiesInTheEditedDeck) {
+    auto inventory = std::make_shared<game::model::Inventory>();
+    (*core::gameApplication()->model)["inventory"] = inventory;
+    auto model = std::make_shared<game::model::card::Inventory>(
+        nlohmann::json{{"cardId", 8}, {"element", "fire"}, {"level", 1}, {"maxInDeck", 2}, {"mana", 2}});
+    inventory->decks->edit = inventory->decks->makeDeck({{"deckName", "Test"}});
+    auto deck = inventory->decks->edit;
+    auto item = game::view::element::scrollListVertical::cardItem::Deck::create(model, {});
+    stage()->insert(item);
+    item->load();
+    auto symbols = [&] {
+        std::vector<std::string> out;
+        for (const auto& c : item->counters->children())
+            if (auto image = std::dynamic_pointer_cast<platform::Image>(c))
+                out.push_back(image->filePath().find("counter_on") != std::string::npos ? "on" : "off");
+        return out;
+    };
+    struct Step {
+        int copies;
+        std::vector<std::string> counters;
+        bool glow, blackout;
+    };
+    for (const auto& step : std::vector<Step>{{0, {"on", "on"}, false, false}, {1, {"on", "off"}, true, false}, {2, {"off", "off"}, true, true}}) {
+        SCOPED_TRACE(step.copies);
+        while (item->copiesInDeck() < step.copies) ASSERT_TRUE(deck->addCard(model));
+        EXPECT_EQ(item->copiesInDeck(), step.copies);
+        EXPECT_EQ(symbols(), step.counters);
+        EXPECT_EQ(item->glow != nullptr, step.glow);
+        EXPECT_EQ(item->blackOut != nullptr && item->blackOut->isVisible, step.blackout);
+    }
+    deck->removeCardByIndex(1);
+    EXPECT_EQ(symbols(), (std::vector<std::string>{"on", "off"}));
+    item->removeSelf();
+    (*core::gameApplication()->model).erase("inventory");
+}
+
+TEST_F(CardPanelsTest, AHeroItemSelectedTwiceKeepsItsFirstPosition) {
+    auto hero = std::make_shared<game::model::Hero>(nlohmann::json{{"heroId", 2}, {"level", 1}, {"spells", nlohmann::json::array()}});
+    auto item = game::view::element::scrollListVertical::HeroItem::create(hero);
+    item->x = 100;
+    item->y = 40;
+    stage()->insert(item);
+    item->setSelected(true);
+    advance(100);
+    item->setSelected(true);
+    advance(300);
+    EXPECT_DOUBLE_EQ(item->xScale, game::view::element::scrollListVertical::HeroItem::SELECTED_SCALE);
+    ASSERT_TRUE(item->glow);
+    item->setSelected(false);
+    advance(200);
+    EXPECT_FALSE(item->glow);
+    EXPECT_DOUBLE_EQ(item->xScale, 1);
+    EXPECT_DOUBLE_EQ(item->x, 100);
+    EXPECT_DOUBLE_EQ(item->y, 40);
 }
 
 }  // namespace
