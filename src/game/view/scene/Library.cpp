@@ -34,13 +34,8 @@ Library::Library()
 
 void Library::onCreate(const platform::SceneEvent& event) {
     Abstract::onCreate(event);
-    const auto& display = platform::Display::current();
+    placeHeroGrid(ITEMS_PER_ROW, {.head = 215, .tail = 200, .left = 50}, LIST_Y, MASK);
     auto& list = *scrollListVertical;
-    list.setMaxItemsPerRow(ITEMS_PER_ROW);
-    list.setPadding({.head = 215, .tail = 200, .left = 50});
-    list.x = (display.contentWidth() - list.viewWidth()) / 2;
-    list.y = LIST_Y;
-    setListMask(MASK, 1.3, 0.85);
     items.clear();
     if (auto application = app()) {
         auto heroes = application->getModel<model::Inventory>("inventory")->heroes;

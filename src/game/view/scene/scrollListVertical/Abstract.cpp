@@ -1,5 +1,7 @@
 #include "game/view/scene/scrollListVertical/Abstract.h"
 
+#include "platform/display/Display.h"
+
 namespace game::view::scene::scrollListVertical {
 
 namespace {
@@ -25,6 +27,15 @@ void Abstract::setListMask(const std::string& path, double scaleX, double scaleY
     scrollListVertical->maskY = scrollListVertical->viewHeight() / 2;
     scrollListVertical->maskScaleX = scaleX;
     scrollListVertical->maskScaleY = scaleY;
+}
+
+void Abstract::placeHeroGrid(int itemsPerRow, core::widget::ScrollListPadding padding, double y, const std::string& mask) {
+    auto& list = *scrollListVertical;
+    list.setMaxItemsPerRow(itemsPerRow);
+    list.setPadding(padding);
+    list.x = (platform::Display::current().contentWidth() - list.viewWidth()) / 2;
+    list.y = y;
+    setListMask(mask, 1.3, 0.85);
 }
 
 void Abstract::onCreate(const platform::SceneEvent& event) {

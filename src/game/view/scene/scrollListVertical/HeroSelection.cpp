@@ -36,13 +36,9 @@ HeroSelection::HeroSelection() : Abstract(SCENE_NAME, {{"showNavigation", true}}
 void HeroSelection::onCreate(const platform::SceneEvent& event) {
     Abstract::onCreate(event);
     onChoose = view::overlay::general::typedCallbackOf<OnChoose>(params, "onChoose");
+    placeHeroGrid(ITEMS_PER_ROW, {.head = 10, .tail = 15, .left = 50}, LIST_Y, MASK);
     const auto& display = platform::Display::current();
     auto& list = *scrollListVertical;
-    list.setMaxItemsPerRow(ITEMS_PER_ROW);
-    list.setPadding({.head = 10, .tail = 15, .left = 50});
-    list.x = (display.contentWidth() - list.viewWidth()) / 2;
-    list.y = LIST_Y;
-    setListMask(MASK, 1.3, 0.85);
 
     std::weak_ptr<platform::Scene> weak = weak_from_this();
     continueButton = element::button::Text::create({.text = model::translate("general", "continue"), .onPress = [weak, this] {
