@@ -198,6 +198,10 @@ SocketEvents CombatServer::answer(const std::string& method, const nlohmann::jso
     const int side = match->sessions[2] == session && match->sessions[1] != session ? 2 : 1;
     auto& rules = *match->rules;
     if (method == "emote") {
+        const int id = whole(member(params, "id"), 0);
+        if (id < 1 || id > 5) return error("invalid_params");
+        // Both players see the emote; the one who sent it gets the emote block.
+        sendLocked(*match, {{{"actionName", "Emote"}, {"characterNr", side}, {"emoteId", id}}});
         combat_.sendEventTo(session, "action", nlohmann::json::array({{{"actionName", "EmoteControl"}, {"blockedSeconds", 5}}}));
         return {};
     }

@@ -548,6 +548,11 @@ TEST_F(CombatController, TwoPlayersMeetAndOnlyTheirCombatReachesThem) {
     EXPECT_NE(rival.received.find(R"("actionName":"PlayCard","card")"), std::string::npos);
     rival.send("endTurn");
     ASSERT_TRUE(pump([&] { return combat.round.get() == 3 && controller->isOwnTurn() && idle(); })) << dump();
+    // An emote reaches the other player; its block comes back to the one who sent it.
+    controller->emote(2);
+    ASSERT_TRUE(rival.awaits(R"("actionName":"Emote","characterNr":1,"emoteId":2)", step)) << rival.received;
+    ASSERT_TRUE(pump([&] { return combat.emoteBlocked.get(); })) << dump();
+    EXPECT_EQ(rival.received.find("EmoteControl"), std::string::npos);
     // Moves out of turn are refused to the one who made them.
     rival.send("endTurn");
     ASSERT_TRUE(rival.awaits(R"("error":"not_your_turn")", step));

@@ -81,13 +81,13 @@ TEST_F(CombatOverlays, TheResultShowsTheOutcomeAndItsFigures) {
           {"stats", {{"combat", {{"turns", 7}, {"length", 185}}}, {"character", stats}, {"opponent", json::object()}}},
           {"campaign", {{"starsAwarded", 2}}}},
          "Victory",
-         {"Player - Enemy", "Stars: 2", "Turns: 7   Duration: 3:05", "Player: 9 cards played, 4 destroyed, 2 spells",
+         {"Player - Enemy", "Stars: 2", "Turns: 7   Duration: 03:05", "Player: 9 cards played, 4 destroyed, 2 spells",
           "Rewards: 120 gold, 40 xp"}},
         {"a PvP loss with text numbers, partial statistics and no rewards", 2,
          {{"rewards", json::array()},
           {"stats", {{"combat", {{"turns", "12"}, {"length", "61"}}}, {"opponent", {{"cardsPlayed", "5"}}}}}},
          "Defeat",
-         {"Player - Enemy", "Turns: 12   Duration: 1:01", "Enemy: 5 cards played, - destroyed, - spells"}},
+         {"Player - Enemy", "Turns: 12   Duration: 01:01", "Enemy: 5 cards played, - destroyed, - spells"}},
         {"a result without figures", 1, json::object(), "Victory", {"Player - Enemy", "Turns: -   Duration: -"}},
     };
     for (const auto& c : cases) {
@@ -144,9 +144,9 @@ TEST_F(CombatOverlays, TheWaitFollowsTheEstimateAndItsCancelLeavesTheQueue) {
     EXPECT_EQ(overlay->getWaitingText(), "Estimating the waiting time...");
     pvp->updateEstimatedWaitingTime(75);
     advance(100);
-    EXPECT_EQ(overlay->getWaitingText(), "Estimated wait: 1:15");
+    EXPECT_EQ(overlay->getWaitingText(), "Estimated wait: 01:15");
     advance(2000);
-    EXPECT_EQ(overlay->getWaitingText(), "Estimated wait: 1:13");
+    EXPECT_EQ(overlay->getWaitingText(), "Estimated wait: 01:13");
 
     pvp->updateData({{"state", 2}});
     press(overlay->getCancelButton());

@@ -1,10 +1,10 @@
 #include "game/view/overlay/combat/PvpWaiting.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "core/Application.h"
 #include "core/ClassRegistry.h"
+#include "core/helper/stringHelper.h"
 #include "game/controller/Combat.h"
 #include "game/model/Translate.h"
 #include "game/view/element/button/Text.h"
@@ -23,10 +23,8 @@ PvpWaiting::PvpWaiting() {
 
 std::string PvpWaiting::waitingLine(double seconds) {
     if (!(seconds >= 0)) return model::translate("combat", "pvpEstimating", nullptr, "Estimating the waiting time...");
-    const auto whole = static_cast<long long>(std::floor(seconds));
-    char clock[32];
-    std::snprintf(clock, sizeof clock, "%lld:%02lld", whole / 60, whole % 60);
-    return model::translate("combat", "pvpWaitingTime", {{"time", clock}}, std::string("Estimated wait: ") + clock);
+    const auto clock = core::helper::stringHelper::formatTime(static_cast<std::int64_t>(std::floor(seconds)), {.hideHours = true});
+    return model::translate("combat", "pvpWaitingTime", {{"time", clock}}, "Estimated wait: " + clock);
 }
 
 std::optional<std::string> PvpWaiting::getTitle(const nlohmann::json&) {

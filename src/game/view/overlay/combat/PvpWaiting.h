@@ -20,7 +20,7 @@ public:
     // The shown waiting-time line.
     std::string getWaitingText() const { return waitingText ? waitingText->text : ""; }
 
-    // "m:ss" for a known estimate, the estimating text for none (-1).
+    // "mm:ss" for a known estimate, the estimating text for none (-1).
     static std::string waitingLine(double seconds);
 
 protected:

@@ -1,9 +1,9 @@
 #include "game/view/overlay/combat/Result.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "core/ClassRegistry.h"
+#include "core/helper/stringHelper.h"
 #include "core/widget/Text.h"
 #include "game/model/Combat.h"
 #include "game/model/Number.h"
@@ -27,10 +27,7 @@ std::string wholeText(const nlohmann::json& value) {
 std::string durationText(const nlohmann::json& seconds) {
     auto number = model::toNumber(seconds);
     if (!number || *number < 0) return "-";
-    const auto whole = static_cast<long long>(std::llround(*number));
-    char clock[32];
-    std::snprintf(clock, sizeof clock, "%lld:%02lld", whole / 60, whole % 60);
-    return clock;
+    return core::helper::stringHelper::formatTime(std::llround(*number), {.hideHours = true});
 }
 
 std::string statsLine(const std::string& name, const nlohmann::json& stats) {
