@@ -5,6 +5,7 @@
 #include "core/Application.h"
 #include "core/ClassRegistry.h"
 #include "core/application/view/Manager.h"
+#include "core/TaggedTimer.h"
 #include "core/helper.h"
 #include "core/helper/errorReport.h"
 #include "game/controller/TutorialTriggers.h"
@@ -171,7 +172,10 @@ void Upgrade::onDestroy(const OverlayEvent&) {
     destroyed = true;
     if (removeResumeListener) removeResumeListener();
     removeResumeListener = nullptr;
-    if (platform::Runtime::exists()) platform::runtime().transitions().cancelTag(transitionTag);
+    if (platform::Runtime::exists()) {
+        platform::runtime().transitions().cancelTag(transitionTag);
+        core::timer().cancel(transitionTag);
+    }
     for (platform::DisplayObjectPtr o : std::initializer_list<platform::DisplayObjectPtr>{
              cardDetail, resourceBar, lockedMessage, upgradeButtonGroup, infoButton})
         if (o) o->removeSelf();
@@ -241,21 +245,15 @@ void Upgrade::setCard(const std::shared_ptr<model::card::Inventory>& card, const
         showCardDetail(cardDetail, showDirection);
     } else {
         // The new row comes in once the old one has left.
-        platform::TransitionParams wait;
-        wait.time = SLIDE_MS;
-        wait.tag = transitionTag;
-        auto placeholder = platform::Group::create();
-        view->insert(placeholder);
-        std::weak_ptr<platform::DisplayObject> weakPlaceholder = placeholder;
-        wait.onComplete = alive([this, card, showDirection, weakPlaceholder] {
-            if (auto ph = weakPlaceholder.lock()) ph->removeSelf();
-            if (currentCard != card) return;
-            if (cardDetail) cardDetail->removeSelf();
-            cardDetail = createCardDetail(card);
-            showCardDetail(cardDetail, showDirection);
-        });
-        wait.properties = {{"alpha", 1}};
-        platform::runtime().transitions().to(placeholder, std::move(wait));
+        core::timer().performWithDelay(
+            SLIDE_MS,
+            [run = alive([this, card, showDirection] {
+                 if (currentCard != card) return;
+                 if (cardDetail) cardDetail->removeSelf();
+                 cardDetail = createCardDetail(card);
+                 showCardDetail(cardDetail, showDirection);
+             })](const platform::TimerEvent&) { run(); },
+            transitionTag);
     }
     showButton(nullptr);
 }
