@@ -8,7 +8,9 @@
 #include "game/controller/TutorialTriggers.h"
 #include "game/view/element/card/CardFixture.h"
 #include "game/view/element/card/Support.h"
+#include "core/helper/errorReport.h"
 #include "game/view/overlay/card/Detail.h"
+#include "game/view/overlay/card/Upgrade.h"
 #include "game/view/overlay/card/detail/DetailCallout.h"
 #include "game/model/Inventory.h"
 #include "game/view/element/scrollListVertical/HeroItem.h"
@@ -198,6 +200,31 @@ TEST_F(CardPanelsTest, AbilityNamesFromTheServerNameOnlyTheirOwnIcon) {
         ASSERT_TRUE(callout->icon && callout->icon->image);
         EXPECT_EQ(callout->icon->image->filePath(), c.file);
     }
+}
+
+TEST_F(CardPanelsTest, TheUpgradeOverlayReportsItselfOpenedAndWithoutACharacterTreatsTheCardAsLockedByLevel) {
+    std::vector<std::string> reports;
+    core::helper::errorReport::setReporter(
+        [&](core::helper::errorReport::Level, const std::string& title, const nlohmann::json&) { reports.push_back(title); });
+    auto model = std::make_shared<game::model::card::Inventory>(nlohmann::json{
+        {"cardId", 4}, {"element", "air"}, {"level", 2}, {"step", 1}, {"stepMax", 3}, {"xp", 0}, {"xpMax", 100}, {"upgradeCosts", 5},
+        {"nextLevel", {{"cardId", 4}, {"element", "air"}, {"level", 3}}}});
+    ASSERT_TRUE(game::view::element::card::showGameOverlay("card.Upgrade", {{"cardModel", game::view::element::card::modelRef(model)}},
+                                                           false, 0));
+    auto overlay = std::dynamic_pointer_cast<game::view::overlay::card::Upgrade>(overlays()->getCurrentOverlay());
+    ASSERT_TRUE(overlay);
+    advance(400);
+    EXPECT_EQ(tutorial->triggers, std::vector<std::string>{"cardUpgradeOpened"});
+    EXPECT_EQ(overlay->getAllUpgradesLockedReason(), std::optional<std::string>("maxLevelPlayer"));
+    EXPECT_NE(std::find(reports.begin(), reports.end(), "Card Upgrade"), reports.end());
+    EXPECT_TRUE(overlay->lockedMessage);
+    EXPECT_FALSE(overlay->infoButton);
+    ASSERT_TRUE(overlay->upgradeButtonGroup);
+    EXPECT_DOUBLE_EQ(overlay->upgradeButtonGroup->alpha, 0);
+    // Both arrows of a one-card list show that card again.
+    overlay->nextCardButton->triggerPressEvent();
+    EXPECT_EQ(overlay->currentCard, model);
+    core::helper::errorReport::resetReporter();
 }
 
 TEST_F(CardPanelsTest, AnUpgradeItemAtItsMaximumLevelIsBlackedOutAndTakesNoTaps) {
