@@ -27,6 +27,7 @@
 #include "game/view/scene/Library.h"
 #include "game/view/scene/scrollListVertical/HeroSelection.h"
 #include "game/view/scene/scrollListVertical/card/Upgrade.h"
+#include "game/view/overlay/general/Callback.h"
 #include "lobby/controller/Application.h"
 #include "platform/scene/SceneManager.h"
 #include "support/Pump.h"
@@ -372,6 +373,45 @@ TEST_F(Collection, TheLibraryAndTheHeroSelectionLockScrollingUpToTheirHeroCount)
         game()->view->redirect("city", {.time = 0});
         advance(300);
     }
+}
+
+TEST_F(Collection, TheHeroSelectionPreselectsTheDecksHeroAndMovesTheHighlightWithTheDetails) {
+    reachFirstScreen();
+    auto decks = inventory()->decks;
+    decks->edit = decks->cloneDeck(*decks->getDeckById(22));  // led by hero 2
+    std::shared_ptr<game::model::Hero> chosen;
+    game::view::scene::scrollListVertical::HeroSelection::OnChoose onChoose = [&](std::shared_ptr<game::model::Hero> h) { chosen = h; };
+    game()->view->redirect("scrollListVertical.heroSelection",
+                           {.params = {{"onChoose", game::view::overlay::general::typedCallbackParam(onChoose)}}, .time = 0});
+    advance(300);
+    auto selection = std::dynamic_pointer_cast<game::view::scene::scrollListVertical::HeroSelection>(
+        game()->view->getScene("scrollListVertical.heroSelection"));
+    ASSERT_TRUE(selection);
+    ASSERT_TRUE(selection->selectedHeroItem);
+    EXPECT_EQ(selection->selectedHeroItem->hero()->id, 2);
+    EXPECT_EQ(selection->initialHeroItem, selection->selectedHeroItem);
+    auto second = selection->selectedHeroItem;
+    auto firstPanel = selection->selectedHeroDetails;
+
+    // The same hero again: still selected, a new panel fading in while the old one fades out.
+    selection->selectHero(second->hero());
+    EXPECT_TRUE(second->isSelected());
+    ASSERT_NE(selection->selectedHeroDetails, firstPanel);
+    advance(150);
+    EXPECT_GT(selection->selectedHeroDetails->alpha, 0);
+    EXPECT_LT(firstPanel->alpha, 1);
+    advance(300);
+    EXPECT_TRUE(firstPanel->isRemoved());
+
+    // Another hero takes the highlight.
+    auto third = inventory()->heroes->getHeroById(3);
+    selection->selectHero(third);
+    EXPECT_FALSE(second->isSelected());
+    EXPECT_EQ(selection->selectedHeroItem->hero(), third);
+    advance(400);
+    selection->continueButton->triggerPressEvent();
+    EXPECT_EQ(chosen, third);
+    decks->edit = nullptr;
 }
 
 // Every collection screen drawn headless, written for a look.

@@ -314,6 +314,7 @@ void Upgrade::createUpgradeButtonGroup() {
     trail.push_back("createUpgradeButtonGroup");
     const auto& display = platform::Display::current();
     upgradeButtonGroup = platform::Group::create();
+    trail.push_back("getGenericUpgradeButtonGroup");
     trail.push_back("getUpgradeStepButtonGroup");
     std::weak_ptr<Upgrade> weak = self();
     upgradeStepButtonGroup = platform::makeDisplayObject<UpgradeStepButtonGroup>(currentCard, [weak](double price) {
