@@ -9,6 +9,10 @@
 #include "loca/Loca.h"
 #include "platform/display/DisplayObject.h"
 
+namespace game::view::component::achievements {
+class Overlay;
+}
+
 namespace game {
 
 class Application : public core::Application {
@@ -45,6 +49,8 @@ public:
 
     // The game's translations; none without an engine (logic tests).
     std::shared_ptr<loca::Loca> loca;
+    // The achievement prompt layer on the stage, placed after the effects were preloaded.
+    std::shared_ptr<view::component::achievements::Overlay> achievementOverlay;
 
 protected:
     Application();
@@ -57,6 +63,7 @@ protected:
 
 private:
     void preloadEffects(std::size_t index);
+    void placeAchievementOverlay();
     void startKeepAlive();
     void stopKeepAlive();
 
