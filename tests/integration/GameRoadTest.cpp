@@ -38,6 +38,7 @@
 #include "game/view/scene/Placeholder.h"
 #include "lobby/controller/Application.h"
 #include "platform/display/Display.h"
+#include "platform/display/Shapes.h"
 #include "platform/scene/SceneManager.h"
 #include "support/ClientRoad.h"
 #include "support/DevSceneShot.h"
@@ -546,7 +547,8 @@ TEST_F(GameRoad, ReachedAchievementsShowOneAtATimeAtTheBottomOverTheFirstScreen)
     queue->addPromptToQueue(model->getOngoingById(1));
     ASSERT_NE(layer->getPrompt(), nullptr) << "a prompt queued while none shows appears at once";
     const auto stage = platform::Display::current().stage();
-    EXPECT_EQ(stage->child(stage->numChildren()), layer) << "the layer lies in front of the scenes and their elements";
+    auto indexOf = [&](const platform::DisplayObjectPtr& o) { return stage->indexOf(o.get()).value_or(0); };
+    EXPECT_GT(indexOf(layer), indexOf(engine->scenes().stage())) << "the layer lies in front of the scenes";
     queue->addPromptToQueue(model->getOngoingById(2));
     queue->addPromptToQueue(model->getOngoingById(3));
     EXPECT_EQ(queue->queuedPrompts(), 2u);
@@ -557,11 +559,17 @@ TEST_F(GameRoad, ReachedAchievementsShowOneAtATimeAtTheBottomOverTheFirstScreen)
     };
     std::vector<Shown> shown;
     const double w = platform::Display::current().contentWidth(), h = platform::Display::current().contentHeight();
+    std::shared_ptr<platform::Rect> cover;
     for (double t = 0; t <= 12000; t += 10) {
         auto prompt = layer->getPrompt();
         if (!shown.empty() && shown.back().until < 0 && shown.back().prompt != prompt) shown.back().until = t;
         if (prompt && (shown.empty() || shown.back().prompt != prompt)) shown.push_back({prompt, t});
         EXPECT_LE(layer->numChildren(), 1) << "at " << t;
+        if (prompt && shown.size() == 2 && t - shown.back().from == 800) {
+            // Something new on the stage meanwhile, as a scene's view element: the prompt stays over it.
+            cover = platform::Rect::create(w, h);
+            cover->setFillColor(0, 0, 0, 1);
+        }
         if (prompt && t - shown.back().from == 1600) {
             // Grown, the check drawn, held: centred, its bottom 50 points above the screen's.
             SCOPED_TRACE(shown.size());
@@ -577,13 +585,20 @@ TEST_F(GameRoad, ReachedAchievementsShowOneAtATimeAtTheBottomOverTheFirstScreen)
             EXPECT_NEAR((bounds.xMin + bounds.xMax) / 2, w / 2, 0.5);
             EXPECT_NEAR(bounds.yMax, h - 50, 0.5);
             EXPECT_NE(prompt->getCheck()->getMark(), nullptr);
-            if (shown.size() == 1) {
-                auto with = shot("achievementPrompt");
+            if (shown.size() <= 2) {
+                auto with = shot(shown.size() == 1 ? "achievementPrompt" : "achievementPromptOverANewElement");
                 ASSERT_NE(with, nullptr);
                 const auto box = prompt->getBox()->contentBounds();
-                const int px = static_cast<int>((box.xMin + box.xMax) / 2 * with->w / w), py = static_cast<int>((box.yMin + box.yMax) / 2 * with->h / h);
+                // A point of the box's top right, where no text is.
+                const int px = static_cast<int>((box.xMax - 20) * with->w / w), py = static_cast<int>((box.yMin + 20) * with->h / h);
                 const auto a = testsupport::pixelAt(before.get(), px, py), b = testsupport::pixelAt(with.get(), px, py);
-                EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 30) << "the box is drawn over the city";
+                if (shown.size() == 1) {
+                    EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 30) << "the box is drawn over the city";
+                } else {
+                    EXPECT_GT(indexOf(layer), indexOf(cover));
+                    EXPECT_GT(b.r + b.g + b.b, 30) << "the box is drawn over the black cover that came after it";
+                    cover->removeSelf();
+                }
             }
         }
         runtime.advance(10);

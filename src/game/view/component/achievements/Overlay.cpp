@@ -15,8 +15,7 @@ std::shared_ptr<Overlay> Overlay::create() {
 }
 
 void Overlay::showPrompt(const model::Achievements::Entry& entry, std::function<void()> onComplete) {
-    // Scenes and stage elements inserted since keep to their place below the prompts.
-    toFront();
+    keepInFront(true);
     auto prompt = reached::Prompt::create(entry);
     const auto& display = platform::Display::current();
     const auto box = prompt->childrenBounds();
@@ -35,7 +34,11 @@ void Overlay::showPrompt(const model::Achievements::Entry& entry, std::function<
                 auto shown = weakPrompt.lock();
                 if (!shown || shown->isRemoved()) return;
                 shown->hide([weakPrompt, onComplete] {
-                    if (auto gone = weakPrompt.lock()) gone->removeSelf();
+                    auto gone = weakPrompt.lock();
+                    if (!gone) return;
+                    auto layer = std::dynamic_pointer_cast<Overlay>(gone->parent());
+                    gone->removeSelf();
+                    if (layer) layer->keepInFront(false);
                     if (onComplete) onComplete();
                 });
             },
@@ -43,7 +46,24 @@ void Overlay::showPrompt(const model::Achievements::Entry& entry, std::function<
     });
 }
 
+void Overlay::keepInFront(bool on) {
+    if (!platform::Runtime::exists()) return;
+    auto& events = platform::Runtime::current().events();
+    if (frameListener_) events.removeEventListener(frameListener_);
+    frameListener_ = 0;
+    if (!on) return;
+    toFront();
+    std::weak_ptr<Overlay> weak = std::static_pointer_cast<Overlay>(shared_from_this());
+    frameListener_ = events.addEventListener(platform::event::ENTER_FRAME, [weak](const platform::Event&) {
+        auto self = weak.lock();
+        auto stage = self ? self->parent() : nullptr;
+        if (stage && stage->child(stage->numChildren()) != self) self->toFront();
+        return false;
+    });
+}
+
 void Overlay::onRemove() {
+    keepInFront(false);
     if (platform::Runtime::exists()) core::timer().cancel(tag_);
     Group::onRemove();
 }

@@ -2,7 +2,9 @@
 // The achievement prompt layer: a group on the stage above the scenes that holds the reached
 // prompts while they show, one at a time as the achievements controller hands them over.
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "game/model/Achievements.h"
 #include "game/view/component/achievements/reached/Prompt.h"
@@ -34,8 +36,13 @@ protected:
     void onRemove() override;
 
 private:
+    // While a prompt shows, the layer keeps itself in front of what the stage gets meanwhile (scenes
+    // brought forward by a change of scene, their view elements).
+    void keepInFront(bool on);
+
     std::weak_ptr<reached::Prompt> prompt_;
     std::string tag_;
+    std::uint64_t frameListener_ = 0;
 };
 
 }  // namespace game::view::component::achievements
