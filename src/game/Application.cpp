@@ -24,6 +24,8 @@
 #include "game/controller/Mine.h"
 #include "game/controller/Resources.h"
 #include "game/controller/Taxes.h"
+#include "game/controller/Tracking.h"
+#include "game/controller/Tutorial.h"
 #include "game/model/Achievements.h"
 #include "game/model/Audio.h"
 #include "game/model/Campaign.h"
@@ -35,6 +37,7 @@
 #include "game/model/Pvp.h"
 #include "game/model/Shop.h"
 #include "game/model/Taxes.h"
+#include "game/model/Tutorial.h"
 #include "game/view/effect/Registry.h"
 #include "game/view/overlay/campaign/Mission.h"
 #include "game/view/scene/Placeholder.h"
@@ -73,9 +76,9 @@ void registerController(const std::string& path) {
 // paths until a class of their own is registered there.
 void registerBaseWhereMissing() {
     auto& registry = core::ClassRegistry::instance();
-    for (const char* path : {"game.model.Combat", "game.model.Tutorial"})
+    for (const char* path : {"game.model.Combat"})
         if (!registry.isAvailable(path)) registerModel<core::application::Model>(path);
-    for (const char* path : {"game.controller.Tutorial", "game.controller.Push", "game.controller.Tracking", "game.controller.Support",
+    for (const char* path : {"game.controller.Push", "game.controller.Support",
                              "game.controller.Network", "game.controller.Pvp"})
         if (!registry.isAvailable(path)) registerController<core::application::Controller>(path);
 }
@@ -106,6 +109,7 @@ void Application::registerClasses() {
     registerModel<model::Audio>("game.model.Audio");
     registerModel<model::Pvp>("game.model.Pvp");
     registerModel<model::Checkpoints>("game.model.Checkpoints");
+    registerModel<model::Tutorial>("game.model.Tutorial");
     registerController<controller::Application>("game.controller.Application");
     registerController<controller::Config>("game.controller.Config");
     registerController<controller::Checkpoints>("game.controller.Checkpoints");
@@ -122,6 +126,8 @@ void Application::registerClasses() {
     if (!core::ClassRegistry::instance().isAvailable("game.controller.Combat")) registerController<controller::Combat>("game.controller.Combat");
     registerController<controller::Highscore>("game.controller.Highscore");
     registerController<controller::Events>("game.controller.Events");
+    registerController<controller::Tutorial>("game.controller.Tutorial");
+    registerController<controller::Tracking>("game.controller.Tracking");
     registerBaseWhereMissing();
     view::scene::Placeholder::registerWhereMissing();
     view::overlay::campaign::Mission::registerWhereMissing();
