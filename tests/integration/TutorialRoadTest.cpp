@@ -323,4 +323,28 @@ TEST_F(TutorialRoad, AStepWhoseSceneWasRemovedByAMemoryWarningEndsCleanly) {
         if (report.value("message", "") != "[warning] Memory") ADD_FAILURE() << report.dump();
 }
 
+TEST_F(TutorialRoad, AResumeAfterMoreThan30SecondsWithTheCombatSceneLoadedEndsTheCombatAsLostAndRestarts) {
+    for (const int seconds : {30, 31}) {
+        SCOPED_TRACE(seconds);
+        reachCity();
+        // A tutorial combat whose scene is still loaded.
+        game()->view->scenes["combat"] = std::make_shared<core::application::view::Scene>("game", "combat");
+        std::vector<bool> finished;
+        tutorial()->finishCombat = [&](bool won) { finished.push_back(won); };
+        int gameDestroyed = 0;
+        engine->runtime().events().addEventListener(core::Application::DESTROY_EVENT, [&](const platform::Event& e) {
+            gameDestroyed += e.data.value("application", "") == "game";
+            return false;
+        });
+        core::suspendResumeHandler()->onSuspend();
+        engine->runtime().advance(seconds * 1000.0);
+        core::suspendResumeHandler()->onResume();
+        pump([] { return false; }, 300);
+        EXPECT_EQ(finished, seconds > 30 ? std::vector<bool>{false} : std::vector<bool>{});
+        EXPECT_EQ(gameDestroyed > 0, seconds > 30);
+        TearDown();
+        SetUp();
+    }
+}
+
 }  // namespace
