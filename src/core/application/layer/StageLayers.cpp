@@ -85,12 +85,6 @@ void placeOnStage(const platform::DisplayObjectPtr& object, StageLayer layer) {
     bringToFront(object);
 }
 
-void registerOnStage(const platform::DisplayObjectPtr& object, StageLayer layer) {
-    if (!object) throw ProgrammingError("registerOnStage: no display object");
-    registerLayer(object, layer);
-    bringToFront(object);
-}
-
 void bringToFront(const platform::DisplayObjectPtr& object) {
     auto s = stage();
     if (!onStage(object, s)) return;

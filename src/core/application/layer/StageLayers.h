@@ -28,8 +28,6 @@ enum class StageLayer { OverlayLayer, AchievementPrompts, TutorialOverlay, Pulse
 // Inserts the object into the display stage (it may lie elsewhere before), registers its layer
 // and brings it to the front of its band.
 void placeOnStage(const platform::DisplayObjectPtr& object, StageLayer layer);
-// Registers an object that already lies on the stage and brings it to the front of its band.
-void registerOnStage(const platform::DisplayObjectPtr& object, StageLayer layer);
 // To the front of its band; an unregistered object goes to the top of the stage, below the touch band.
 void bringToFront(const platform::DisplayObjectPtr& object);
 // Stacks every registered layer that lies on the stage above everything else, keeping the

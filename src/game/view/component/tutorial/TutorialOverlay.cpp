@@ -106,10 +106,14 @@ void TutorialOverlay::restore(const platform::DisplayObjectPtr& displayObject) {
     }
 }
 
-void TutorialOverlay::restoreAll() {
+void TutorialOverlay::restoreLifted() {
     const std::vector<Record> lifted = records;
     for (const auto& r : lifted)
         if (auto object = r.object.lock()) restore(object);
+}
+
+void TutorialOverlay::restoreAll() {
+    restoreLifted();
     for (auto* layer : {&bgGroup, &fgGroup})
         if (*layer) (*layer)->removeSelf();
     if (textBox) textBox->removeSelf();
@@ -121,9 +125,7 @@ void TutorialOverlay::nextStep() {
         platform::runtime().transitions().cancelTag(*animationTagToCancelOnContinue);
         animationTagToCancelOnContinue.reset();
     }
-    const std::vector<Record> lifted = records;
-    for (const auto& r : lifted)
-        if (auto object = r.object.lock()) restore(object);
+    restoreLifted();
     if (auto c = getController()) c->nextStep();
 }
 

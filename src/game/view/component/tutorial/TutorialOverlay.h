@@ -127,6 +127,7 @@ private:
 
     void construct();
     void lift(const platform::DisplayObjectPtr& displayObject, const std::shared_ptr<platform::Group>& layer);
+    void restoreLifted();
     void openTextBox(const LocaKey& locakey, const BoxPosition& x, const BoxPosition& y, bool delayAppearance,
                      double textHeightOffset, bool tapToContinueBox);
     std::shared_ptr<platform::Rect> layerRect(double alpha) const;

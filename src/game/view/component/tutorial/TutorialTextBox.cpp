@@ -120,7 +120,7 @@ void TutorialTextBox::stopShimmer() {
 void TutorialTextBox::fadeOut(std::function<void()> callbackWhenInvisible) {
     stopShimmer();
     platform::runtime().transitions().cancelTag(tag_);
-    alpha = FADE_OUT_DURATION > 0 ? alpha : 0;
+    alpha = 0;  // FADE_OUT_DURATION
     visible_ = false;
     invalidateContent();
     if (callbackWhenInvisible) callbackWhenInvisible();
