@@ -5,7 +5,9 @@
 
 #include <functional>
 
+#include "core/ClassRegistry.h"
 #include "core/application/layer/StageLayers.h"
+#include "core/application/view/Scene.h"
 #include "core/application/view/Manager.h"
 #include "game/Application.h"
 #include "game/view/ViewFixture.h"
@@ -350,6 +352,16 @@ TEST_F(TutorialOverlayTest, TheTapAndHoldFingerShowsByAlpha) {
     finger->removeSelf();
 }
 
+// A scene whose background image is a view element carried across scene changes.
+class ImageScene : public core::application::view::Scene {
+public:
+    ImageScene() : Scene("game", "layersProbe") {
+        backgroundLayer.addViewElementFactoryData(
+            {"game.view.element.FullScreenImage", {{"imageName", "game/assets/img/ui/content/background/citysubscreen.jpg"}}});
+    }
+};
+ORV_REGISTER_CLASS("game.view.scene.LayersProbe", core::application::view::Scene, [] { return std::make_shared<ImageScene>(); });
+
 class TutorialStageLayers : public gameviewtest::ViewTest {
 protected:
     void SetUp() override {
@@ -383,12 +395,23 @@ TEST_F(TutorialStageLayers, AnOverlayOpenedDuringAStepLiesAboveItAndFingerDetect
     openQuestion();
     EXPECT_GT(indexOnStage(overlays), indexOnStage(step)) << "an overlay opened during the step lies above it";
     EXPECT_EQ(indexOnStage(detector), stage()->numChildren()) << "the detector stays on top";
-    // A scene change does not lift the scenes above the layers.
+    // A scene change, with a background image carried on the stage, lifts neither the scenes nor
+    // the image above the layers.
     app->view->redirect("empty", {.time = 0});
+    advance(100);
+    app->view->redirect("layersProbe", {.time = 0});
     advance(100);
     const int scenes = indexOnStage(platform::SceneManager::current().stage());
     EXPECT_LT(scenes, indexOnStage(step));
     EXPECT_LT(scenes, indexOnStage(overlays));
+    int images = 0;
+    for (const auto& child : stage()->children()) {
+        if (child->typeName() != std::string("Image")) continue;
+        ++images;
+        EXPECT_LT(indexOnStage(child), indexOnStage(step)) << "the carried image";
+    }
+    EXPECT_EQ(images, 1);
+    EXPECT_EQ(indexOnStage(detector), stage()->numChildren());
     // A second step made now lies above the open overlay.
     auto second = TutorialOverlay::create<ProbeStep>();
     EXPECT_GT(indexOnStage(second), indexOnStage(overlays));
