@@ -38,6 +38,11 @@ std::optional<int> Tutorial::sequenceId(const std::string& tutorialName) {
     return std::nullopt;
 }
 
+std::shared_ptr<Tutorial> Tutorial::ofGame() {
+    auto game = core::gameApplication();
+    return game ? game->getController<Tutorial>("tutorial") : nullptr;
+}
+
 Tutorial::Tutorial(core::application::ModelTablePtr models) : Controller(std::move(models)) {}
 
 Tutorial::~Tutorial() {

@@ -46,6 +46,9 @@ public:
     static const std::vector<std::pair<std::string, int>>& TUTORIAL_NAME_ID_LIST();
     static std::optional<int> sequenceId(const std::string& tutorialName);
 
+    // The running game's tutorial controller, or null (no game, or none under "tutorial").
+    static std::shared_ptr<Tutorial> ofGame();
+
     explicit Tutorial(core::application::ModelTablePtr models);
     ~Tutorial() override;
 
@@ -59,8 +62,8 @@ public:
     bool nextStep();
     // Removes the step on screen and forgets the sequence; sends no tracking.
     void finishCurrentTutorial();
-    // Hands the trigger to the step on screen; nothing without one.
-    void customTrigger(const std::string& trigger, const nlohmann::json& data = nullptr);
+    // Hands the trigger (and its data) to the step on screen; nothing without one.
+    virtual void customTrigger(const std::string& trigger, const nlohmann::json& data = nullptr);
     // The sub-step mark moves to now + delay (ms): a text box opened with that appearance delay.
     void setTextBoxOpened(double delay);
 

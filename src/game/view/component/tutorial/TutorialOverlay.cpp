@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Application.h"
 #include "core/application/layer/StageLayers.h"
 #include "core/helper/displayObjectHelper.h"
 #include "core/helper/errorReport.h"
@@ -176,10 +175,7 @@ void TutorialOverlay::openTextBox(const LocaKey& locakey, const BoxPosition& bx,
     insert(box);
     textBox = box;
     auto c = getController();
-    if (!c) {
-        auto app = core::gameApplication();
-        c = app ? app->getController<controller::Tutorial>("tutorial") : nullptr;
-    }
+    if (!c) c = controller::Tutorial::ofGame();
     if (c) c->setTextBoxOpened(box->getShowDelay());
 }
 
