@@ -108,11 +108,14 @@ void TutorialTextBox::shimmer() {
     o.time = SHIMMER_MS;
     o.createCopy = true;
     o.createCopyImmediate = true;
-    effect::codeEffect::BloomEffect::create(marker_, o)->run();
+    if (shimmerEffect_) shimmerEffect_->cancel();
+    shimmerEffect_ = effect::codeEffect::BloomEffect::create(marker_, o);
+    shimmerEffect_->run();
 }
 
 void TutorialTextBox::stopShimmer() {
     shimmering_ = false;
+    if (auto running = std::move(shimmerEffect_)) running->cancel();
     if (shimmerTimer_ && platform::Runtime::exists()) core::timer().cancel(*shimmerTimer_);
     shimmerTimer_.reset();
 }

@@ -13,6 +13,10 @@
 #include "platform/display/Group.h"
 #include "platform/runtime/Timers.h"
 
+namespace game::view::effect::codeEffect {
+class BloomEffect;
+}
+
 namespace game::view::component::tutorial {
 
 // "left" / "right" (x), "top" / "bottom" (y), or an offset from the screen's centre.
@@ -64,6 +68,7 @@ private:
     platform::DisplayObjectPtr marker_;
     std::optional<platform::TimerHandle> shimmerTimer_;
     bool shimmering_ = false;
+    std::shared_ptr<effect::codeEffect::BloomEffect> shimmerEffect_;
 };
 
 }  // namespace game::view::component::tutorial

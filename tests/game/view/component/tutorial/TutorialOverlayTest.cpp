@@ -271,6 +271,37 @@ TEST_F(TutorialOverlayTest, TextBoxDelayAndPlacement) {
     step->removeSelf();
 }
 
+TEST_F(TutorialOverlayTest, ARemovedTextBoxNeverAppearsAndItsMarkerShimmersOnlyWhileShown) {
+    int visible = 0;
+    auto early = TutorialTextBox::create("gone", TutorialTextBox::STANDARD_X_OFFSET, TutorialTextBox::STANDARD_Y_OFFSET, true,
+                                         [&] { ++visible; }, true);
+    stage()->insert(early);
+    advance(1000);
+    early->removeSelf();
+    advance(6000);
+    EXPECT_EQ(visible, 0);
+    EXPECT_DOUBLE_EQ(early->alpha, 0);
+
+    // The shimmer: a copy of the marker laid on top of it from 4000 ms after the fade-in started.
+    auto box = TutorialTextBox::create("stays", TutorialTextBox::STANDARD_X_OFFSET, TutorialTextBox::STANDARD_Y_OFFSET, false,
+                                       [&] { ++visible; }, true);
+    stage()->insert(box);
+    const int children = box->numChildren();
+    advance(3900);
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(box->numChildren(), children);
+    advance(200);
+    EXPECT_GT(box->numChildren(), children) << "the shimmering copy";
+    advance(TutorialTextBox::SHIMMER_MS + 100);
+    EXPECT_EQ(box->numChildren(), children) << "one shimmer ends";
+    advance(TutorialTextBox::SHIMMER_EVERY_MS - TutorialTextBox::SHIMMER_MS);
+    EXPECT_GT(box->numChildren(), children) << "the next one, 2000 ms after the first";
+    box->fadeOut();
+    advance(10000);
+    EXPECT_EQ(box->numChildren(), children) << "no shimmer after the fade-out";
+    box->removeSelf();
+}
+
 TEST_F(TutorialOverlayTest, RestoreAllLeavesFingersAndTheClickLayer) {
     auto step = TutorialOverlay::create<ProbeStep>();
     auto finger = TutorialDragging::create();
