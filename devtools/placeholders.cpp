@@ -704,6 +704,8 @@ void writeEffects(Writer& out) {
         {"combat.endTurn.enemyTurn2playerTurn", 29}, {"combat.endTurn.noAction2enemyTurn", 22},
         {"combat.endTurn.playerTurn2enemyTurn", 22}, {"combat.endTurn.playerTurn2noAction", 21},
         {"combat.endTurn.noActionLoop", 32},
+        {"combat.turnDamage.turnDamageLoading", 29}, {"combat.turnDamage.turnDamageShot", 55},
+        {"combat.turnDamage.turnDamage", 42}, {"combat.character.buildup", 38},
         {"combat.background.lavaline.zapfen_bg", 50, 48, true}, {"combat.background.lavaline.mainline_bg", 45, 96, true},
         {"achievements.check", 25}, {"achievements.reached", 30}, {"booster.fusion", 40}, {"booster.opening", 30},
         {"campaign.lock", 22}, {"city.gold", 31}, {"download.downloading", 39}, {"download.circleprogress", 51},
