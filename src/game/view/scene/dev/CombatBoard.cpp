@@ -110,6 +110,8 @@ void CombatBoard::populate(const std::shared_ptr<platform::Group>& g, game::mode
     auto banner = TurnInfo::create();
     g->insert(banner);
     banner->showSelf(nullptr);
+    // The scene runs without the game's translations.
+    banner->show("Your turn", nullptr);
 
     auto emotes = emote::Menu::create(combat.emoteBlocked);
     emotes->alpha = 0;

@@ -166,7 +166,8 @@ void Abstract::highlightSpellTargetArea(bool state, bool flipped) {
             highlightForSpell->path = {0, h, 0, -h, 0, -h, 0, h};
         }
         highlightForSpell->alpha = 0;
-        insert(highlightForSpell);
+        // Beneath the fields, so that the cards stay in front of it.
+        insert(1, highlightForSpell);
         fadeTo(highlightForSpell, 1, HIGHLIGHT_FADE_MS);
     } else if (!state && highlightForSpell) {
         std::weak_ptr<platform::Image> weak = highlightForSpell;
