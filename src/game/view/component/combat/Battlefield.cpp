@@ -21,6 +21,11 @@ std::shared_ptr<Battlefield> Battlefield::create(game::model::Combat& combat) {
     b->rift->x = element::combat::contentCenterX() - Rift::FULL_WIDTH / 2 - 75;
     b->rift->y = element::combat::contentCenterY() - 76;
     b->insert(b->rift);
+    std::weak_ptr<Battlefield> weak = b;
+    b->extendTutorialData({{"areaEnemy", [weak]() -> core::helper::tutorialHelper::TutorialMember {
+                                auto s = weak.lock();
+                                return s ? core::helper::tutorialHelper::TutorialMember(s->areaEnemy) : nullptr;
+                            }}});
     return b;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/helper/tutorialHelper.h"
 #include "game/controller/combat/Screen.h"
 #include "game/model/Combat.h"
 #include "game/view/component/combat/Rift.h"
@@ -16,7 +17,9 @@
 
 namespace game::view::component::combat {
 
-class Battlefield : public platform::Group, public controller::combat::screen::ImpactTarget {
+class Battlefield : public platform::Group,
+                    public controller::combat::screen::ImpactTarget,
+                    public core::helper::tutorialHelper::TutorialPublisher {
 public:
     static constexpr double APPEAR_MS = 400;
 

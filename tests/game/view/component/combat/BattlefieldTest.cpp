@@ -236,6 +236,8 @@ TEST_F(BattlefieldTest, FieldsPassImpactsToTheirCards) {
     advance(300);
     EXPECT_EQ(onCard, 1);
     EXPECT_EQ(area->getField(6), nullptr);
+    // Tutorial paths reach the opponent's fields.
+    EXPECT_EQ(b->getTutorialObject("areaEnemy.fields.2").object, b->getAreaEnemy()->field(2));
     EXPECT_EQ(area->field("2"), area->field(2));
     EXPECT_EQ(area->field("two"), nullptr);
 }

@@ -35,6 +35,11 @@ void Abstract::build(const std::shared_ptr<model::combat::character::Abstract>& 
         }
         dropEffects.push_back(drop);
     }
+    std::weak_ptr<Abstract> self = std::static_pointer_cast<Abstract>(shared_from_this());
+    extendTutorialData({{"fields", [self]() -> core::helper::tutorialHelper::TutorialMember {
+                             auto s = self.lock();
+                             return s ? core::helper::tutorialHelper::TutorialMember(s->fields_) : nullptr;
+                         }}});
     if (!combatant) return;
     auto& cards = combatant->battlefieldArea.cards;
     std::weak_ptr<Abstract> weak = std::static_pointer_cast<Abstract>(shared_from_this());

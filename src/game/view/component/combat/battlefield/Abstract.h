@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/helper/tutorialHelper.h"
 #include "game/controller/combat/Screen.h"
 #include "game/model/combat/character/Abstract.h"
 #include "game/view/component/combat/battlefield/Field.h"
@@ -24,7 +25,9 @@ struct FieldPositionSettings {
     double deltaX = 164;
 };
 
-class Abstract : public platform::Group, public controller::combat::screen::BattlefieldArea {
+class Abstract : public platform::Group,
+                 public controller::combat::screen::BattlefieldArea,
+                 public core::helper::tutorialHelper::TutorialPublisher {
 public:
     static constexpr int FIELDS = 5;
     static constexpr double fieldWidth = 145, fieldHeight = 189;
