@@ -268,18 +268,9 @@ void Combat::showAbilities(bool inactive) {
 // Spell-target border.
 
 void Combat::highlightSpellTarget(bool state) {
-    if (state && !highlight) {
-        highlight = element::card::image(std::string(COMBAT_UI) + "spellborder.png", 158, 211, -7, -7);
-        highlight->alpha = 0;
-        layer.background->insert(1, highlight);
-        fadeTo(highlight, 1, HIGHLIGHT_FADE_MS);
-    } else if (!state && highlight) {
-        std::weak_ptr<platform::Image> weak = highlight;
-        highlight = nullptr;
-        fadeTo(weak.lock(), 0, HIGHLIGHT_FADE_MS, [weak] {
-            if (auto h = weak.lock()) h->removeSelf();
-        });
-    }
+    element::combat::switchHighlight(
+        highlight, state, [] { return element::card::image(std::string(COMBAT_UI) + "spellborder.png", 158, 211, -7, -7); },
+        layer.background, true, HIGHLIGHT_FADE_MS);
 }
 
 // State effects.

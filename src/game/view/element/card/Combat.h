@@ -46,7 +46,9 @@ public:
     explicit Combat(std::shared_ptr<game::model::card::combat::Active> model);
 
     Layers layer;
-    std::shared_ptr<platform::Image> image, border, highlight;
+    std::shared_ptr<platform::Image> image, border;
+    // The spell-target border while it is shown.
+    platform::DisplayObjectPtr highlight;
     // The field index the area noted on the card.
     int _position = 0;
 

@@ -18,6 +18,24 @@ platform::TransitionHandle fadeTo(const platform::DisplayObjectPtr& object, doub
     return platform::runtime().transitions().to(object, std::move(p));
 }
 
+void switchHighlight(platform::DisplayObjectPtr& slot, bool state, const std::function<platform::DisplayObjectPtr()>& make,
+                     const std::shared_ptr<platform::Group>& parent, bool atBottom, double ms) {
+    if (state && !slot) {
+        slot = make();
+        if (!slot || !parent) return;
+        slot->alpha = 0;
+        if (atBottom) parent->insert(1, slot);
+        else parent->insert(slot);
+        fadeTo(slot, 1, ms);
+    } else if (!state && slot) {
+        std::weak_ptr<platform::DisplayObject> weak = slot;
+        slot = nullptr;
+        fadeTo(weak.lock(), 0, ms, [weak] {
+            if (auto h = weak.lock()) h->removeSelf();
+        });
+    }
+}
+
 void centreOn(const platform::DisplayObjectPtr& object, double x, double y) {
     if (!object) return;
     const auto b = object->boundsInParent();

@@ -7,6 +7,7 @@
 
 #include "core/animator/AudioController.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Group.h"
 #include "platform/runtime/Transitions.h"
 
 namespace game::view::element::combat {
@@ -14,6 +15,11 @@ namespace game::view::element::combat {
 // Tweens the object's alpha to `alpha` in `ms`; `onComplete` at the end (not when cancelled).
 platform::TransitionHandle fadeTo(const platform::DisplayObjectPtr& object, double alpha, double ms,
                                   std::function<void()> onComplete = {}, const std::string& tag = "");
+// Switches a highlight held in `slot`: on (none shown) makes it, puts it into `parent` (at the bottom
+// when `atBottom`) and fades it in from 0; off (one shown) fades it out, then removes it. A second on
+// or off does nothing.
+void switchHighlight(platform::DisplayObjectPtr& slot, bool state, const std::function<platform::DisplayObjectPtr()>& make,
+                     const std::shared_ptr<platform::Group>& parent, bool atBottom, double ms);
 // Moves the object so that the centre of its drawn box lies on (x, y) of its parent.
 void centreOn(const platform::DisplayObjectPtr& object, double x, double y);
 // Places the object so that the top-left corner of its own (unturned) box lies on (x, y) of its

@@ -192,6 +192,21 @@ TEST_F(BattlefieldTest, Highlights) {
     self->highlightEmptyFields(true, 1);
     advance(200);
     EXPECT_DOUBLE_EQ(self->field(4)->cardHighlight->alpha, 1);
+    self->highlightEmptyFields(false, std::nullopt);
+    advance(200);
+
+    // In a tutorial only the fields it allows light, and switching off passes no hand slot.
+    controller.tutorial = true;
+    controller.allowedFields = std::vector<int>{5};
+    self->highlightEmptyFields(true, 2);
+    advance(200);
+    EXPECT_DOUBLE_EQ(self->field(2)->cardHighlight->alpha, 0);
+    EXPECT_DOUBLE_EQ(self->field(5)->cardHighlight->alpha, 1);
+    EXPECT_EQ(controller.askedSlots.back(), 2);
+    self->highlightEmptyFields(false, std::nullopt);
+    advance(200);
+    EXPECT_DOUBLE_EQ(self->field(5)->cardHighlight->alpha, 0);
+    EXPECT_EQ(controller.askedSlots.back(), std::nullopt);
 }
 
 TEST_F(BattlefieldTest, AreaSpellImpactsPlayOnlyRegisteredEffects) {

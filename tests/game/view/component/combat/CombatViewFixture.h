@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +29,17 @@ public:
     bool abilityIconsAlwaysActive = true;
     int endTurns = 0;
     std::vector<int> emotes;
+    // The own fields the tutorial allows (none: all), with the hand slots it was asked for.
+    std::optional<std::vector<int>> allowedFields;
+    std::vector<std::optional<int>> askedSlots;
     bool isTutorialActive() const override { return tutorial; }
     bool areAbilityIconsAlwaysActive() const override { return abilityIconsAlwaysActive; }
     void endTurn() override { ++endTurns; }
     void emote(int id) override { emotes.push_back(id); }
+    bool isFieldAllowedTarget(int field, std::optional<int> handSlot) override {
+        askedSlots.push_back(handSlot);
+        return !allowedFields || std::find(allowedFields->begin(), allowedFields->end(), field) != allowedFields->end();
+    }
 };
 
 class RecordingAudio : public core::animator::AudioController {

@@ -257,18 +257,9 @@ controller::combat::screen::Point Abstract::getGlobalCenterCoords() const {
 }
 
 void Abstract::highlightSpellTarget(bool state) {
-    if (state && !highlight) {
-        highlight = element::card::image("game/assets/img/ui/character/spellborder.png", 148, 151, -12, -12);
-        highlight->alpha = 0;
-        insert(1, highlight);
-        fadeTo(highlight, 1, HIGHLIGHT_FADE_MS);
-    } else if (!state && highlight) {
-        std::weak_ptr<platform::Image> weak = highlight;
-        highlight = nullptr;
-        fadeTo(weak.lock(), 0, HIGHLIGHT_FADE_MS, [weak] {
-            if (auto h = weak.lock()) h->removeSelf();
-        });
-    }
+    element::combat::switchHighlight(
+        highlight, state, [] { return element::card::image("game/assets/img/ui/character/spellborder.png", 148, 151, -12, -12); },
+        std::static_pointer_cast<platform::Group>(shared_from_this()), true, HIGHLIGHT_FADE_MS);
 }
 
 void Abstract::onRemove() {

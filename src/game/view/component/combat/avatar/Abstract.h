@@ -47,7 +47,7 @@ public:
     std::shared_ptr<HealthWidget> healthWidget() const;
     std::shared_ptr<ManaWidget> manaWidget() const;
     const std::shared_ptr<platform::Group>& metersGroup() const { return meters_; }
-    const std::shared_ptr<platform::Image>& getHighlight() const { return highlight; }
+    const platform::DisplayObjectPtr& getHighlight() const { return highlight; }
     bool isBuildingUp() const { return particleAnimation != nullptr; }
 
 protected:
@@ -75,7 +75,7 @@ private:
     std::shared_ptr<effect::codeEffect::BloomEffect> characterEffect;
     std::shared_ptr<effect::Sprite> particleAnimation;
     std::string transitionTag, timerTag;
-    std::shared_ptr<platform::Image> highlight;
+    platform::DisplayObjectPtr highlight;
     bool subscribed_ = false;
 };
 

@@ -163,24 +163,17 @@ void Abstract::highlightSpellTargetEmpty(bool state) {
 }
 
 void Abstract::highlightSpellTargetArea(bool state, bool flipped) {
-    if (state && !highlightForSpell) {
-        const auto& first = fieldPositions.front();
-        highlightForSpell = element::card::image(AREA_HIGHLIGHT, 868, 219, first.x - 19, first.y - 9);
-        if (flipped) {
-            const double h = highlightForSpell->height();
-            highlightForSpell->path = {0, h, 0, -h, 0, -h, 0, h};
-        }
-        highlightForSpell->alpha = 0;
-        // Beneath the fields, so that the cards stay in front of it.
-        insert(1, highlightForSpell);
-        fadeTo(highlightForSpell, 1, HIGHLIGHT_FADE_MS);
-    } else if (!state && highlightForSpell) {
-        std::weak_ptr<platform::Image> weak = highlightForSpell;
-        highlightForSpell = nullptr;
-        fadeTo(weak.lock(), 0, HIGHLIGHT_FADE_MS, [weak] {
-            if (auto h = weak.lock()) h->removeSelf();
-        });
-    }
+    const auto first = fieldPositions.front();
+    // Beneath the fields, so that the cards stay in front of it.
+    element::combat::switchHighlight(
+        highlightForSpell, state,
+        [first, flipped] {
+            auto image = element::card::image(AREA_HIGHLIGHT, 868, 219, first.x - 19, first.y - 9);
+            // The opponent's row: mirrored top to bottom.
+            if (flipped) image->path = {0, image->height(), 0, -image->height(), 0, -image->height(), 0, image->height()};
+            return image;
+        },
+        std::static_pointer_cast<platform::Group>(shared_from_this()), true, HIGHLIGHT_FADE_MS);
 }
 
 void Abstract::unsubscribe() {

@@ -57,7 +57,7 @@ public:
     void animateImpact() {}
 
     const std::vector<std::shared_ptr<Field>>& fields() const { return fields_; }
-    const std::shared_ptr<platform::Image>& getAreaHighlight() const { return highlightForSpell; }
+    const platform::DisplayObjectPtr& getAreaHighlight() const { return highlightForSpell; }
     const std::shared_ptr<platform::DisplayObject>& getDropEffect(int fieldIdx) const;
 
 protected:
@@ -75,7 +75,7 @@ private:
     std::vector<Position> fieldPositions;
     std::vector<std::shared_ptr<Field>> fields_;
     std::vector<std::shared_ptr<platform::DisplayObject>> dropEffects;
-    std::shared_ptr<platform::Image> highlightForSpell;
+    platform::DisplayObjectPtr highlightForSpell;
 };
 
 }  // namespace game::view::component::combat::battlefield
