@@ -1,7 +1,8 @@
 #pragma once
 // The middle of the combat screen: the own row below, the opponent's row above (both at the screen
 // centre x - 512, faded in by the opening), and the turn timer between them. It is the target of
-// area spells: their impact effect plays over it.
+// area spells: their impact effect plays over it. Completions: the appearance when the opponent's
+// row is in (400 ms); an area impact when its effect is done (dropped when the battlefield goes).
 #include <functional>
 #include <memory>
 #include <optional>

@@ -239,6 +239,33 @@ TEST_F(BattlefieldTest, AreaSpellImpactsPlayOnlyRegisteredEffects) {
     }
 }
 
+TEST_F(BattlefieldTest, AppearingAndDropEffects) {
+    auto b = build();
+    EXPECT_DOUBLE_EQ(b->getAreaSelf()->alpha, 0);
+    double appeared = -1;
+    const double start = now();
+    b->startAppearAnimation([&] { appeared = now() - start; }, false);
+    advance(450);
+    EXPECT_NEAR(appeared, 400, 34);
+    EXPECT_DOUBLE_EQ(b->getAreaSelf()->alpha, 1);
+
+    auto area = b->getAreaSelf();
+    const auto& drop = area->getDropEffect(2);
+    ASSERT_TRUE(drop);
+    EXPECT_DOUBLE_EQ(drop->x, 216 - 60);
+    EXPECT_DOUBLE_EQ(drop->alpha, 0);
+    int done = 0;
+    area->showDropEffect(2, [&] { ++done; });
+    EXPECT_DOUBLE_EQ(drop->alpha, 1);
+    advance(1100);
+    EXPECT_EQ(done, 1);
+    EXPECT_DOUBLE_EQ(drop->alpha, 0);
+    // Projectiles aim at the middle of a field's own rectangle.
+    const auto c = area->field(3)->getGlobalCenterCoords();
+    EXPECT_DOUBLE_EQ(c.x, centreX() - 512 + 380 + 72.5);
+    EXPECT_DOUBLE_EQ(c.y, 344 + 98);
+}
+
 TEST_F(BattlefieldTest, FieldsPassImpactsToTheirCards) {
     auto b = build();
     auto area = b->getAreaSelf();

@@ -4,6 +4,7 @@
 
 #include "CombatViewFixture.h"
 #include "game/view/element/card/Combat.h"
+#include "game/view/element/card/component/AbilityIcon.h"
 
 namespace combatviewtest {
 namespace {
@@ -196,6 +197,55 @@ TEST_F(CombatCardTest, OnlyWholeNumberIdsAndTheFourElementsNameFiles) {
         EXPECT_EQ(view->border->filePath(), c.frame) << c.element.dump();
         view->removeSelf();
     }
+}
+
+TEST_F(CombatCardTest, StateEffectsFollowTheModel) {
+    auto view = card(cardRecord(5, "fire", {{"stunned", 2}}));
+    auto stun = view->stateEffect("stun");
+    ASSERT_TRUE(stun);
+    model->stunned.set(1);
+    advance(410);
+    EXPECT_EQ(view->stateEffect("stun"), stun) << "still stunned";
+    model->stunned.set(0);
+    advance(10);
+    EXPECT_FALSE(view->stateEffect("stun"));
+    advance(400);
+    EXPECT_TRUE(stun->isRemoved());
+
+    // Poison puts its effect under the health badge, which dims to 0.8 meanwhile.
+    model->poisoned.set(true);
+    advance(410);
+    auto poison = view->stateEffect("poisoned");
+    ASSERT_TRUE(poison);
+    EXPECT_EQ(poison->parent(), view->layer.values);
+    EXPECT_DOUBLE_EQ(view->badge("health")->alpha, 0.8);
+    model->poisoned.set(false);
+    advance(410);
+    EXPECT_TRUE(poison->isRemoved());
+    EXPECT_DOUBLE_EQ(view->badge("health")->alpha, 1);
+
+    // The aura lies behind everything of the card.
+    model->aura.set(true);
+    advance(10);
+    EXPECT_EQ(view->child(1), view->stateEffect("aura"));
+}
+
+TEST_F(CombatCardTest, AbilityIconsAreInactiveOnALockedCardWhenTheCombatSaysSo) {
+    controller.abilityIconsAlwaysActive = false;
+    auto view = card(cardRecord(5, "fire", {{"ready", false}, {"charge", true}, {"armorPiercing", true}}));
+    auto row = view->abilities();
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->numChildren(), 2);
+    auto first = std::dynamic_pointer_cast<game::view::element::card::component::AbilityIcon>(row->child(1));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->image->filePath(), "game/assets/img/ui/card/compact/charge_inactive.png");
+    EXPECT_DOUBLE_EQ(row->x + (2 - 1) * 26.0 / 2 + 17, 79) << "centred on x = 79";
+    EXPECT_DOUBLE_EQ(row->y, 166);
+    EXPECT_EQ(view->getTutorialObject("abilities.1").object, first);
+    model->ready.set(true);
+    advance(10);
+    first = std::dynamic_pointer_cast<game::view::element::card::component::AbilityIcon>(view->abilities()->child(1));
+    EXPECT_EQ(first->image->filePath(), "game/assets/img/ui/card/compact/charge.png");
 }
 
 TEST_F(CombatCardTest, DecorationsStackByLayerAndCallBack) {

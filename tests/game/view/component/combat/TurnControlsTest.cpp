@@ -68,6 +68,7 @@ TEST_F(TurnControlsTest, TheStateFollowsTheCheapestPlay) {
     };
     auto b = button();
     EXPECT_EQ(b->state(), "EnemyTurn");
+    EXPECT_TRUE(audio->plays.empty()) << "the first transition is silent";
     for (const auto& c : cases) {
         b->setEnemyTurn();
         setHand(c.hand);
@@ -90,6 +91,16 @@ TEST_F(TurnControlsTest, TheStateFollowsTheCheapestPlay) {
     advance(10);
     EXPECT_EQ(b->state(), "NoAction");
     EXPECT_TRUE(b->isClickable());
+    EXPECT_EQ(audio->plays.back()->name, "K4_Action_Button_Close_02");
+    combat->self->mana.set(4);
+    advance(10);
+    EXPECT_EQ(audio->plays.back()->name, "K4_Action_Button_Open_01");
+    // Muted: no state sounds.
+    const auto sounds = audio->plays.size();
+    b->mute(true);
+    b->setEnemyTurn();
+    EXPECT_EQ(b->state(), "EnemyTurn");
+    EXPECT_EQ(audio->plays.size(), sounds);
 }
 
 TEST_F(TurnControlsTest, PlayerTurnCompletesWhenTheStateIsAlreadyShown) {

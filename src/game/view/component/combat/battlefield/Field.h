@@ -2,6 +2,9 @@
 // One field of a battlefield row (145 x 196, drawn 158 x 209 with its highlights): the card view on
 // it, the card view a newer card replaced (kept until removeOldCard), the spell and card-target
 // highlights, the blocked flag of the tutorial and a field effect (such as lava pools).
+// Completions: addEffect after the effect's start sequence (at once without it), removeEffect after
+// its 300 ms fade (at once without an effect), animateImpact as the card's (at once on an empty
+// field). A field removed meanwhile drops them.
 #include <memory>
 #include <optional>
 #include <string>
