@@ -19,6 +19,8 @@ namespace {
 
 ORV_REGISTER_CLASS(CombatBoard::REGISTRY_NAME, core::application::view::Scene, [] { return std::make_shared<CombatBoard>(); });
 ORV_REGISTER_CLASS(CombatBoard::REGISTRY_NAME, platform::Scene, [] { return std::make_shared<CombatBoard>(); });
+ORV_REGISTER_CLASS(CombatBoard::EMOTES_REGISTRY_NAME, core::application::view::Scene, [] { return std::make_shared<CombatBoard>(true); });
+ORV_REGISTER_CLASS(CombatBoard::EMOTES_REGISTRY_NAME, platform::Scene, [] { return std::make_shared<CombatBoard>(true); });
 
 nlohmann::json card(int id, const char* element, int damage, int hp, nlohmann::json extra = nlohmann::json::object()) {
     nlohmann::json c = {{"cardId", id},      {"element", element}, {"damageBase", damage}, {"hpBase", hp},
@@ -59,17 +61,18 @@ nlohmann::json CombatBoard::combatRecord() {
                   {"5", card(44, "earth", 1, 6)}}}}}}}};
 }
 
-CombatBoard::CombatBoard() : Scene("game", "dev.combatBoard") {}
+CombatBoard::CombatBoard(bool emotesOpen)
+    : Scene("game", emotesOpen ? "dev.combatBoardEmotes" : "dev.combatBoard"), emotesOpen_(emotesOpen) {}
 
 void CombatBoard::onCreate(const platform::SceneEvent& event) {
     Scene::onCreate(event);
     combat_ = std::make_shared<game::model::Combat>();
     combat_->ownedHero = nullptr;
     combat_->init(combatRecord());
-    populate(view(), *combat_);
+    populate(view(), *combat_, emotesOpen_);
 }
 
-void CombatBoard::populate(const std::shared_ptr<platform::Group>& g, game::model::Combat& combat) {
+void CombatBoard::populate(const std::shared_ptr<platform::Group>& g, game::model::Combat& combat, bool emotesOpen) {
     using namespace component::combat;
     const double w = platform::Display::current().contentWidth(), h = platform::Display::current().contentHeight();
     const double cx = element::combat::contentCenterX(), cy = element::combat::contentCenterY();
@@ -116,6 +119,14 @@ void CombatBoard::populate(const std::shared_ptr<platform::Group>& g, game::mode
     auto emotes = emote::Menu::create(combat.emoteBlocked);
     emotes->alpha = 0;
     g->insert(emotes);
+    // The scene runs without the game's translations.
+    const char* names[] = {"Greetings", "Well played", "Thanks", "Oops", "Threaten"};
+    int n = 0;
+    for (const auto& item : emotes->dropDown()->getItems()) {
+        item->options.text = names[n++ % 5];
+        item->setState(item->state);
+    }
+    if (emotesOpen) emotes->show();
 
     core::widget::TextOptions title;
     title.fontSize = "header3";

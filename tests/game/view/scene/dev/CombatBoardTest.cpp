@@ -33,4 +33,18 @@ TEST(CombatBoardTest, RendersHeadlessAtBothWidths) {
     }
 }
 
+TEST(CombatBoardTest, TheOpenEmoteMenuDarkensTheScreenLeftOfItsDropDown) {
+    testsupport::DevSceneRun run;
+    run.show("dev.CombatBoardEmotes");
+    run.runtime().advance(700);
+    auto shot = run.shot(std::string(ORV_BINARY_DIR) + "/combat_board_emotes.png");
+    ASSERT_TRUE(shot);
+    const auto blackout = pixelAt(shot.get(), 4, 300);
+    EXPECT_LT(blackout.r + blackout.g + blackout.b, 15) << "the board alone is 87";
+    // The drop-down stands at the screen centre x - 500, 50 points above the middle.
+    EXPECT_FALSE(isBackground(pixelAt(shot.get(), 1365 / 2 - 500 + 160, 384 - 50)));
+    // Far right of the gradient the board shows through.
+    EXPECT_TRUE(isBackground(pixelAt(shot.get(), 1360, 700)));
+}
+
 }  // namespace
