@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "game/controller/TutorialTriggers.h"
+#include "game/controller/Tutorial.h"
 #include "game/view/element/card/CardFixture.h"
 #include "game/view/element/card/Support.h"
 #include "core/helper/errorReport.h"
@@ -92,9 +92,9 @@ TEST(CardListOrder, ElementAndManaFiltersKeepOnlyMatchingCards) {
     }
 }
 
-class RecordingTutorial : public core::application::Controller, public game::controller::TutorialTriggers {
+class RecordingTutorial : public game::controller::Tutorial {
 public:
-    using core::application::Controller::Controller;
+    using game::controller::Tutorial::Tutorial;
     void customTrigger(const std::string& name, const nlohmann::json&) override { triggers.push_back(name); }
     std::vector<std::string> triggers;
 };
@@ -103,7 +103,7 @@ class CardPanelsTest : public cardtest::ViewTest {
 protected:
     void SetUp() override {
         cardtest::ViewTest::SetUp();
-        tutorial = std::make_shared<RecordingTutorial>(nullptr);
+        tutorial = std::make_shared<RecordingTutorial>(core::gameApplication()->model);
         core::gameApplication()->controller["tutorial"] = tutorial;
     }
     std::shared_ptr<RecordingTutorial> tutorial;

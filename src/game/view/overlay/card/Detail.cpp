@@ -7,7 +7,7 @@
 #include "core/application/view/Manager.h"
 #include "core/TaggedTimer.h"
 #include "core/helper.h"
-#include "game/controller/TutorialTriggers.h"
+#include "game/controller/Tutorial.h"
 #include "game/view/element/card/Support.h"
 #include "game/view/overlay/card/detail/DetailCallout.h"
 #include "platform/display/Display.h"
@@ -76,7 +76,7 @@ void Detail::onShow(const OverlayEvent&) {
         auto self = weak.lock();
         if (!self || self->hiding) return;
         self->detailsShown = true;
-        controller::customTrigger("cardDetailsShown");
+        if (auto tutorial = controller::Tutorial::ofGame()) tutorial->customTrigger("cardDetailsShown");
     };
     platform::runtime().transitions().to(detailGroup, p);
 }

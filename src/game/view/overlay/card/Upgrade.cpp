@@ -8,7 +8,7 @@
 #include "core/TaggedTimer.h"
 #include "core/helper.h"
 #include "core/helper/errorReport.h"
-#include "game/controller/TutorialTriggers.h"
+#include "game/controller/Tutorial.h"
 #include "game/model/Character.h"
 #include "game/model/Inventory.h"
 #include "game/model/Translate.h"
@@ -165,7 +165,7 @@ void Upgrade::onCreate(OverlayEvent& event) {
         });
 }
 
-void Upgrade::onShow(const OverlayEvent&) { controller::customTrigger("cardUpgradeOpened"); }
+void Upgrade::onShow(const OverlayEvent&) { if (auto tutorial = controller::Tutorial::ofGame()) tutorial->customTrigger("cardUpgradeOpened"); }
 
 void Upgrade::onDestroy(const OverlayEvent&) {
     trail.push_back("onDestroy");

@@ -6,7 +6,7 @@
 #include "core/Application.h"
 #include "core/ClassRegistry.h"
 #include "core/application/view/Manager.h"
-#include "game/controller/TutorialTriggers.h"
+#include "game/controller/Tutorial.h"
 #include "game/model/Translate.h"
 #include "game/view/element/card/Support.h"
 #include "game/view/element/scrollListVertical/cardItem/Upgrade.h"
@@ -84,7 +84,7 @@ void Upgrade::onCreate(const platform::SceneEvent& event) {
 
 void Upgrade::onShow(const platform::SceneEvent& event) {
     Card::onShow(event);
-    controller::checkCardUpgradeState();
+    if (auto tutorial = controller::Tutorial::ofGame()) tutorial->checkCardUpgradeState();
 }
 
 void Upgrade::onDestroy(const platform::SceneEvent& event) {
