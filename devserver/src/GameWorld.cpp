@@ -35,6 +35,8 @@ std::optional<std::int64_t> wholeOf(const json& record, const char* key) {
     return static_cast<std::int64_t>(d);
 }
 
+constexpr int MAX_CARD_LEVEL = 5;
+
 json cardData(int cardId, int level) {
     const int baseDamage = 1 + cardId % 5, baseHp = 2 + cardId % 4;
     json card = {{"cardId", cardId},
@@ -46,15 +48,19 @@ json cardData(int cardId, int level) {
                  {"damage", baseDamage + level - 1},
                  {"hpMax", baseHp + level - 1},
                  {"xp", 0},
-                 {"xpMax", 40 * level},
-                 {"maxInDeck", cardId % 7 == 0 ? 1 : 2},
-                 {"upgradeCosts", 50 * level}};
-    if (level < 5) {
-        json next = card;
-        next.erase("upgradeCosts");
-        next["level"] = level + 1;
-        next["damage"] = baseDamage + level;
-        next["hpMax"] = baseHp + level;
+                 {"step", 1},
+                 {"stepMax", 1},
+                 {"maxInDeck", cardId % 7 == 0 ? 1 : 2}};
+    if (cardId % 10 == 7)
+        card["skillInfos"] = {"charge", "armorPiercing", "stunImmunity", "healResistPoison", "noAttack", "doubleAttack", "thorns"};
+    else if (cardId % 10 == 3)
+        card["skillInfos"] = {"charge"};
+    if (level < MAX_CARD_LEVEL) {
+        // Only a card below its highest level has upgrade experience and a price (in its element).
+        card["xpMax"] = 40 * level;
+        card["upgradeCosts"] = 2 * level;
+        json next = cardData(cardId, level + 1);
+        next.erase("nextLevel");
         card["nextLevel"] = next;
     }
     return card;
@@ -64,7 +70,8 @@ json heroData(int heroId) {
     json spells = json::array();
     for (int s = 1; s <= 3; ++s)
         spells.push_back({{"spellId", heroId * 10 + s}, {"level", 1}, {"mana", 2 * s}, {"values", {{"dmg", s + 1}}}});
-    return {{"heroId", heroId}, {"level", heroId + 1}, {"spells", spells}, {"nextSpellUnlocks", json::array()}};
+    json unlocks = heroId == 1 ? json::array({{{"id", 14}, {"level", 3}}, {{"id", 15}, {"level", 5}}}) : json::array();
+    return {{"heroId", heroId}, {"level", heroId + 1}, {"spells", spells}, {"nextSpellUnlocks", unlocks}};
 }
 
 json buildingRecord(int level) {
@@ -139,7 +146,7 @@ json GameWorld::seedSnapshot() {
     return {
         {"config",
          {{"server", {{"version", "dev-1"}}},
-          {"settings", {{"pushNotifications", {{"1", 1}, {"2", 1}, {"3", 0}}}, {"audio", {{"sound", 80}, {"music", 60}, {"voice", 100}}}}}}},
+          {"settings", {{"pushNotifications", {{"1", 1}, {"2", 1}, {"3", 0}}}, {"audio", {{"1", 80}, {"2", 60}, {"3", 100}}}}}}},
         {"checkpoints", {{"checkpoints", {{"1", json::array({1})}}}}},
         {"character",
          {{"characterId", 5000},
@@ -242,16 +249,27 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
     add(methods, "Character.setSelectedPveDeck", [](json& s, const json& p) { return selectDeck(s, p, "PvE"); });
     add(methods, "Character.setSelectedPvpDeck", [](json& s, const json& p) { return selectDeck(s, p, "PvP"); });
 
+    // One step, paid in the card's element; the last step of a level raises the level.
     add(methods, "Cards.upgrade", [](json& s, const json& p) {
         auto id = wholeOf(p, "cardId");
         json* card = id ? ownedCard(s, *id) : nullptr;
         if (!card) return RpcReply::failure({"card_not_found"});
         if (!card->contains("nextLevel")) return RpcReply::failure({"card_max_level"});
         const double cost = card->value("upgradeCosts", 0.0);
+        const std::string element = card->value("element", "");
         auto& purse = s["resources"]["resources"];
-        if (amount(purse, "gold") < cost) return RpcReply::failure({"not_enough_resources"});
-        purse["gold"] = amount(purse, "gold") - cost;
-        *card = cardData(static_cast<int>(*id), card->value("level", 1) + 1);
+        if (amount(purse, element.c_str()) < cost) return RpcReply::failure({"not_enough_resources"});
+        purse[element] = amount(purse, element.c_str()) - cost;
+        const int step = card->value("step", 1), stepMax = card->value("stepMax", 1);
+        if (step < stepMax) {
+            (*card)["step"] = step + 1;
+            (*card)["xp"] = 0;
+        } else {
+            json next = cardData(static_cast<int>(*id), card->value("level", 1) + 1);
+            next["stepMax"] = stepMax;
+            if (next.contains("nextLevel")) next["nextLevel"]["stepMax"] = stepMax;
+            *card = next;
+        }
         return resourcesAnswer(s, {{"cards", json::array({*card})}});
     });
 
@@ -290,6 +308,23 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
         return resourcesAnswer(s);
     });
 
+    // The tutorial's checkpoints and step tracking.
+    add(methods, "Checkpoints.add", [](json& s, const json& p) {
+        auto group = wholeOf(p, "group"), id = wholeOf(p, "id");
+        if (!group || *group < 1 || *group > 14 || !id || *id < 1) return RpcReply::failure({"invalid_params"});
+        auto& reached = s["checkpoints"]["checkpoints"][std::to_string(*group)];
+        if (!reached.is_array()) reached = json::array();
+        if (std::find(reached.begin(), reached.end(), json(*id)) == reached.end()) reached.push_back(*id);
+        return RpcReply::success(json::object());
+    });
+    add(methods, "Tutorial.trackStep", [](json&, const json& p) {
+        const bool lengths = p.contains("stepLength") && p["stepLength"].is_number() && p.contains("subStepLength") &&
+                             p["subStepLength"].is_number();
+        if (!wholeOf(p, "subStep") || !lengths) return RpcReply::failure({"invalid_params"});
+        return RpcReply::success(json::object());
+    });
+    add(methods, "Tracking.trackTutorialCombat", [](json&, const json&) { return RpcReply::success(json::object()); });
+
     add(methods, "Highscore.get", [](json& s, const json& p) {
         const auto league = wholeOf(p, "league").value_or(0);
         json list = json::array();
@@ -298,6 +333,8 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
                             {"rating", 2000 - 50 * rank}});
         return RpcReply::success({{"league", league}, {"highscore", list}});
     });
+
+    add(methods, "Config.set", [](json& s, const json& p) { return configSet(s, p); });
 
     add(methods, "Mine.interact", [](json& s, const json& p) { return mineInteract(s, p); });
 
@@ -376,6 +413,24 @@ std::optional<json> GameWorld::deckOf(json& s, const json& p) {
         cards.push_back(*id);
     }
     return json{{"deckName", p["deckName"]}, {"heroId", *heroId}, {"cards", cards}};
+}
+
+// Config.set {settingGroup, settingId, value}: group 1 the push notifications (ids 1 to 3, value 0
+// or 1), group 2 the volumes (ids 1 to 3, a whole percent), stored where "Init.get" answers them.
+RpcReply GameWorld::configSet(json& s, const json& p) {
+    auto whole = [&](const char* key) -> std::optional<std::int64_t> {
+        auto it = p.find(key);
+        if (it == p.end() || !it->is_number()) return std::nullopt;
+        const double d = it->get<double>();
+        if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) > 1e6) return std::nullopt;
+        return static_cast<std::int64_t>(d);
+    };
+    const auto group = whole("settingGroup"), id = whole("settingId"), value = whole("value");
+    if (!group || !id || !value || *id < 1 || *id > 3 ||
+        !((*group == 1 && *value >= 0 && *value <= 1) || (*group == 2 && *value >= 0 && *value <= 100)))
+        return RpcReply::failure({"invalid_setting"});
+    s["config"]["settings"][*group == 1 ? "pushNotifications" : "audio"][std::to_string(*id)] = *value;
+    return RpcReply::successWithoutResult();
 }
 
 // Mine.interact {x, y}: a covered, mineable field costs one action point, is dug out, pays its find
