@@ -747,8 +747,9 @@ private:
     // Makes the batch ready for `count` more vertices with this state, flushing when it differs.
     // Returns the rectangle of the atlas page that the vertices' texture coordinates map into
     // (null: none). Untextured drawing uses the white block of the batch's page.
-    const std::array<float, 4>* prepare(const TexturePtr& given, BlendMode blend, const Filter* filter,
-                                        const Mask* givenMask, std::size_t count) {
+    [[gnu::always_inline]] const std::array<float, 4>* prepare(const TexturePtr& given, BlendMode blend,
+                                                               const Filter* filter, const Mask* givenMask,
+                                                               std::size_t count) {
         // Most draws continue a plain batch: same blend, no filter, no mask, the same texture or page.
         if (!filter && !givenMask && !vertices_.empty() && !batch_.filter && batch_.maskId == 0 && batch_.blend == blend &&
             vertices_.size() + count <= 65535) {
@@ -760,6 +761,11 @@ private:
                 return nullptr;
             }
         }
+        return prepareBatch(given, blend, filter, givenMask, count);
+    }
+
+    const std::array<float, 4>* prepareBatch(const TexturePtr& given, BlendMode blend, const Filter* filter,
+                                             const Mask* givenMask, std::size_t count) {
         std::shared_ptr<const FilterDef> found;  // the plain one is held by plain_
         if (filter && !filter->name.empty()) {
             found = findFilter(filter->name);
