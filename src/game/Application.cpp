@@ -27,6 +27,7 @@
 #include "game/controller/Mine.h"
 #include "game/controller/Resources.h"
 #include "game/controller/Taxes.h"
+#include "game/controller/Tutorial.h"
 #include "game/model/Achievements.h"
 #include "game/model/Audio.h"
 #include "game/model/Campaign.h"
@@ -39,6 +40,7 @@
 #include "game/model/Pvp.h"
 #include "game/model/Shop.h"
 #include "game/model/Taxes.h"
+#include "game/view/component/achievements/Overlay.h"
 #include "game/view/effect/Registry.h"
 #include "game/view/overlay/campaign/Mission.h"
 #include "game/view/scene/Placeholder.h"
@@ -79,7 +81,7 @@ void registerBaseWhereMissing() {
     auto& registry = core::ClassRegistry::instance();
     for (const char* path : {"game.model.Tutorial"})
         if (!registry.isAvailable(path)) registerModel<core::application::Model>(path);
-    for (const char* path : {"game.controller.Tutorial", "game.controller.Push", "game.controller.Tracking", "game.controller.Support",
+    for (const char* path : {"game.controller.Push", "game.controller.Tracking", "game.controller.Support",
                              "game.controller.Network", "game.controller.Pvp"})
         if (!registry.isAvailable(path)) registerController<core::application::Controller>(path);
 }
@@ -128,6 +130,7 @@ void Application::registerClasses() {
     registerController<controller::Combat>("game.controller.Combat");
     registerController<controller::Highscore>("game.controller.Highscore");
     registerController<controller::Events>("game.controller.Events");
+    if (!core::ClassRegistry::instance().isAvailable("game.controller.Tutorial")) registerController<controller::Tutorial>("game.controller.Tutorial");
     registerBaseWhereMissing();
     view::scene::Placeholder::registerWhereMissing();
     view::overlay::campaign::Mission::registerWhereMissing();
@@ -205,7 +208,14 @@ void Application::preloadEffects(std::size_t index) {
         else lobby::controller::Application::restartClient();
         return;
     }
+    placeAchievementOverlay();
     openFirstScreen();
+}
+
+void Application::placeAchievementOverlay() {
+    if (achievementOverlay && !achievementOverlay->isRemoved()) achievementOverlay->removeSelf();
+    achievementOverlay = view::component::achievements::Overlay::create();
+    if (auto achievements = getController<controller::Achievements>("achievements")) achievements->showQueuedPrompts();
 }
 
 // The effects live in the effect registry's one preloader, which the combat scene shares.
