@@ -411,6 +411,11 @@ void Application::playRandomMusic(const std::vector<std::string>& types) {
     if (auto audio = getController<controller::Audio>("audio")) audio->playRandomMusic(types);
 }
 
+// The tutorial controller hands the trigger to its step on screen.
+void Application::tutorialTrigger(const std::string& name, const nlohmann::json& value) {
+    if (auto tutorial = getController<controller::Tutorial>("tutorial")) tutorial->customTrigger(name, value);
+}
+
 void Application::setLastPlayedBattle(std::optional<int> battleSet, std::optional<int> battle, std::optional<int> difficulty) {
     if (auto campaign = getModel<model::Campaign>("campaign")) {
         campaign->lastPlayedBattleSetId = battleSet;

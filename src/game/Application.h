@@ -69,6 +69,7 @@ public:
     std::string translate(const std::string& category, const std::string& key) override;
     void playMusic(const std::string& name) override;
     void playRandomMusic(const std::vector<std::string>& types) override;
+    void tutorialTrigger(const std::string& name, const nlohmann::json& value) override;
     void setLastPlayedBattle(std::optional<int> battleSet, std::optional<int> battle, std::optional<int> difficulty) override;
     void setLastPvECombatWon(bool won) override;
     void setPvpIdle() override;
