@@ -413,9 +413,22 @@ void Application::playRandomMusic(const std::vector<std::string>& types) {
     if (auto audio = getController<controller::Audio>("audio")) audio->playRandomMusic(types);
 }
 
+void Application::startTutorial(const std::string& name) {
+    if (auto tutorial = getController<controller::Tutorial>("tutorial")) tutorial->startTutorial(name);
+}
+
 // The tutorial controller hands the trigger to its step on screen.
 void Application::tutorialTrigger(const std::string& name, const nlohmann::json& value) {
     if (auto tutorial = getController<controller::Tutorial>("tutorial")) tutorial->customTrigger(name, value);
+}
+
+void Application::setTutorialExpectedAction(const nlohmann::json& expectation) {
+    if (auto tutorial = getModel<model::Tutorial>("tutorial")) tutorial->setExpectedAction(expectation);
+}
+
+bool Application::isFieldAllowedTarget(int field, std::optional<int> characterNr, int handSlot) {
+    auto tutorial = getModel<model::Tutorial>("tutorial");
+    return !tutorial || tutorial->isFieldAllowedTarget(field, characterNr, handSlot);
 }
 
 void Application::setLastPlayedBattle(std::optional<int> battleSet, std::optional<int> battle, std::optional<int> difficulty) {

@@ -4,9 +4,12 @@
 
 #include "core/application/view/Manager.h"
 #include "game/Application.h"
+#include "game/controller/Combat.h"
 #include "game/controller/Tutorial.h"
+#include "platform/scene/SceneManager.h"
 #include "game/model/Campaign.h"
 #include "game/model/Pvp.h"
+#include "game/model/Tutorial.h"
 #include "game/view/ViewFixture.h"
 #include "game/view/overlay/general/Error.h"
 
@@ -60,6 +63,14 @@ TEST_F(CombatHost, TheServicesReachTheGamesModelsAndControllers) {
     EXPECT_EQ(pvp->state.get(), std::optional<std::string>("None"));
     EXPECT_FALSE(pvp->isMatchingLevel.get());
 
+    // The tutorial's expected move decides which fields a card may go to.
+    (*app->model)["tutorial"] = std::make_shared<game::model::Tutorial>();
+    EXPECT_TRUE(host.isFieldAllowedTarget(4, std::nullopt, 1));
+    host.setTutorialExpectedAction({{"action", "playCard"}, {"sourceSlots", {1}}, {"targetSlots", {3}}});
+    EXPECT_TRUE(host.isFieldAllowedTarget(3, std::nullopt, 1));
+    EXPECT_FALSE(host.isFieldAllowedTarget(4, std::nullopt, 1));
+    EXPECT_FALSE(host.isFieldAllowedTarget(3, std::nullopt, 2));
+
     host.tutorialTrigger("spellCasted", nullptr);
     host.tutorialTrigger("roundStarted", 2);
     EXPECT_EQ(tutorial->triggers, (std::vector<std::pair<std::string, json>>{{"spellCasted", nullptr}, {"roundStarted", 2}}));
@@ -85,6 +96,17 @@ TEST_F(CombatHost, AnErrorShowsTheErrorDialogWhoseRetryRunsAfterItClosed) {
     advance(500);
     host.showOverlay("combat.Loading", [&] { shown = true; });
     EXPECT_TRUE(shown);
+}
+
+TEST_F(CombatHost, TheTutorialEndsACombatThroughTheCombatController) {
+    auto combat = std::make_shared<game::controller::Combat>(app->model);
+    app->controller["combat"] = combat;
+    combat->init(nullptr);
+    ASSERT_TRUE(tutorial->finishCombat);
+    tutorial->finishCombat(false);
+    advance(500);
+    EXPECT_EQ(platform::SceneManager::current().getSceneName("current").value_or(""), "game.combat.result");
+    EXPECT_EQ(campaign->lastPvECombatWon, std::nullopt) << "not a campaign fight";
 }
 
 }  // namespace

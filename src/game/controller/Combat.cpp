@@ -11,6 +11,7 @@
 #include "core/helper.h"
 #include "game/model/Combat.h"
 #include "game/controller/ServerCall.h"
+#include "game/controller/Tutorial.h"
 #include "game/model/Number.h"
 #include "lobby/controller/Account.h"
 #include "platform/runtime/Events.h"
@@ -518,6 +519,12 @@ void Combat::resumeActions() {
 void Combat::init(Callback callback) {
     stopListening();
     auto weak = weakSelf();
+    // The tutorial ends a combat it gives up on (a long absence) through this controller.
+    if (auto tutorial = Tutorial::ofGame()) {
+        tutorial->finishCombat = [weak](bool hasWon) {
+            if (auto self = weak.lock()) self->finish(hasWon);
+        };
+    }
     if (auto& handler = core::suspendResumeHandler()) {
         removeSuspendListener_ = handler->addSuspendListener([weak] {
             if (auto self = weak.lock()) self->suspend();
