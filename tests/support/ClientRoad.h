@@ -18,6 +18,8 @@
 
 #include "HttpServer.h"
 #include "Startup.h"
+#include "connection/Connection.h"
+#include "connection/Server.h"
 #include "lobby/controller/Application.h"
 #include "platform/scene/SceneManager.h"
 #include "support/Pump.h"
@@ -74,6 +76,8 @@ protected:
         startup = ::startClient(*engine, config);
     }
     void stopClient() {
+        // A combat the client joined ends with it.
+        if (engine) connection::combat().disconnect();
         dropStartup(startup);
         lobby::controller::Application::removeNoConnectionScreen();
         connection::lobby().setSession("");
