@@ -18,7 +18,6 @@
 
 #include "HttpServer.h"
 #include "Startup.h"
-#include "connection/Connection.h"
 #include "connection/Server.h"
 #include "lobby/controller/Application.h"
 #include "platform/scene/SceneManager.h"
@@ -76,7 +75,7 @@ protected:
         startup = ::startClient(*engine, config);
     }
     void stopClient() {
-        // A combat the client joined ends with it.
+        // A combat socket left open would call into the freed game application.
         if (engine) connection::combat().disconnect();
         dropStartup(startup);
         lobby::controller::Application::removeNoConnectionScreen();
