@@ -522,6 +522,35 @@ TEST_F(GameRoad, ACardUpgradeTellsTheTutorialRaisesTheCardAndAFailedOneShowsTheB
     }
 }
 
+TEST_F(GameRoad, ATutorialCombatsTriggersReachTheTutorialAndOtherCombatsSendNone) {
+    core::registerClass<core::application::Controller>("game.controller.Tutorial", [](core::application::ModelTablePtr models) {
+        return std::make_shared<HearingTutorial>(std::move(models));
+    });
+    struct Unregister {
+        ~Unregister() { core::ClassRegistry::instance().unregister("game.controller.Tutorial"); }
+    } unregister;
+    reachFirstScreen();
+    auto combat = controller<game::controller::Combat>("combat");
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"a tutorial combat", [&] { combat->startTutorial(1); }, {"trigger switchRound 2", "trigger newExpectedAction"}},
+        {"a campaign combat", [&] { combat->startPveCampaign(21, 1, 1, "easy"); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        upgradeHeard.clear();
+        c.start();
+        combat->tutorialTrigger("switchRound", 2);
+        combat->tutorialTrigger("newExpectedAction", nullptr);
+        EXPECT_EQ(upgradeHeard, c.heard);
+        settle(100);
+    }
+}
+
 TEST_F(GameRoad, ReachedAchievementsShowOneAtATimeAtTheBottomOverTheFirstScreen) {
     // Achievement 2's open step needs one count: its text is the "single" one.
     server->gameWorld().edit([](json& s) { s["achievements"]["achievements"]["2"]["steps"]["2"]["objectiveCounter"] = 1; });
