@@ -290,6 +290,23 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
         return resourcesAnswer(s);
     });
 
+    // The tutorial's checkpoints and step tracking.
+    add(methods, "Checkpoints.add", [](json& s, const json& p) {
+        auto group = wholeOf(p, "group"), id = wholeOf(p, "id");
+        if (!group || *group < 1 || *group > 14 || !id || *id < 1) return RpcReply::failure({"invalid_params"});
+        auto& reached = s["checkpoints"]["checkpoints"][std::to_string(*group)];
+        if (!reached.is_array()) reached = json::array();
+        if (std::find(reached.begin(), reached.end(), json(*id)) == reached.end()) reached.push_back(*id);
+        return RpcReply::success(json::object());
+    });
+    add(methods, "Tutorial.trackStep", [](json&, const json& p) {
+        const bool lengths = p.contains("stepLength") && p["stepLength"].is_number() && p.contains("subStepLength") &&
+                             p["subStepLength"].is_number();
+        if (!wholeOf(p, "subStep") || !lengths) return RpcReply::failure({"invalid_params"});
+        return RpcReply::success(json::object());
+    });
+    add(methods, "Tracking.trackTutorialCombat", [](json&, const json&) { return RpcReply::success(json::object()); });
+
     add(methods, "Highscore.get", [](json& s, const json& p) {
         const auto league = wholeOf(p, "league").value_or(0);
         json list = json::array();
