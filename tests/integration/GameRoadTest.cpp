@@ -282,6 +282,15 @@ struct UpgradeView : game::controller::CardUpgradeView {
 // The tutorial controller with a step on screen that hears every trigger.
 struct HearingTutorial : game::controller::Tutorial {
     using Tutorial::Tutorial;
+    // The game's next start builds this one under "tutorial"; afterwards its own again.
+    struct Registered {
+        Registered() {
+            core::registerClass<core::application::Controller>("game.controller.Tutorial", [](core::application::ModelTablePtr models) {
+                return std::make_shared<HearingTutorial>(std::move(models));
+            });
+        }
+        ~Registered() { core::ClassRegistry::instance().unregister("game.controller.Tutorial"); }
+    };
     void customTrigger(const std::string& trigger, const json& data) override {
         upgradeHeard.push_back("trigger " + trigger + (data.is_null() ? "" : " " + data.dump()));
     }
@@ -484,12 +493,7 @@ TEST_F(GameRoad, SettingsTakenByConfigSetComeBackWithTheNextSnapshot) {
 }
 
 TEST_F(GameRoad, ACardUpgradeTellsTheTutorialRaisesTheCardAndAFailedOneShowsTheButtonAgain) {
-    core::registerClass<core::application::Controller>("game.controller.Tutorial", [](core::application::ModelTablePtr models) {
-        return std::make_shared<HearingTutorial>(std::move(models));
-    });
-    struct Unregister {
-        ~Unregister() { core::ClassRegistry::instance().unregister("game.controller.Tutorial"); }
-    } unregister;
+    const HearingTutorial::Registered hearing;
     reachFirstScreen();
     ASSERT_NE(std::dynamic_pointer_cast<HearingTutorial>(game::controller::Tutorial::ofGame()), nullptr);
     auto cards = controller<game::controller::Cards>("cards");
@@ -523,12 +527,7 @@ TEST_F(GameRoad, ACardUpgradeTellsTheTutorialRaisesTheCardAndAFailedOneShowsTheB
 }
 
 TEST_F(GameRoad, ATutorialCombatsTriggersReachTheTutorialAndOtherCombatsSendNone) {
-    core::registerClass<core::application::Controller>("game.controller.Tutorial", [](core::application::ModelTablePtr models) {
-        return std::make_shared<HearingTutorial>(std::move(models));
-    });
-    struct Unregister {
-        ~Unregister() { core::ClassRegistry::instance().unregister("game.controller.Tutorial"); }
-    } unregister;
+    const HearingTutorial::Registered hearing;
     reachFirstScreen();
     auto combat = controller<game::controller::Combat>("combat");
     struct Case {
