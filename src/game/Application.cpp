@@ -443,10 +443,6 @@ void Application::setLastPvECombatWon(bool won) {
     if (auto campaign = getModel<model::Campaign>("campaign")) campaign->lastPvECombatWon = won;
 }
 
-void Application::tutorialTrigger(const std::string& name, const nlohmann::json& value) {
-    if (auto tutorial = getController<controller::Tutorial>("tutorial")) tutorial->customTrigger(name, value);
-}
-
 void Application::setPvpIdle() {
     if (auto pvp = getModel<model::Pvp>("pvp")) {
         pvp->updateData({{"state", 1}});
