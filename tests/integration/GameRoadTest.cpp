@@ -10,6 +10,8 @@
 #include "GameWorld.h"
 #include "HttpServer.h"
 #include "Startup.h"
+#include "connection/Connection.h"
+#include "connection/Server.h"
 #include "core/application/view/Manager.h"
 #include "game/Application.h"
 #include "game/controller/Cards.h"
@@ -20,6 +22,7 @@
 #include "game/controller/Shop.h"
 #include "game/controller/Taxes.h"
 #include "game/model/Campaign.h"
+#include "game/model/Combat.h"
 #include "game/model/Inventory.h"
 #include "game/model/Mine.h"
 #include "game/model/Pvp.h"
@@ -65,6 +68,10 @@ protected:
         std::filesystem::remove_all(dataRoot);
     }
     void stopClient() {
+        if (engine) {
+            connection::combat().disconnect();
+            lobby::controller::Application::removeNoConnectionScreen();
+        }
         startup.reset();
         core::suspendResumeHandler().reset();
         core::lobbyApplication().reset();
@@ -156,6 +163,8 @@ TEST_F(GameRoad, TheHandOverLoadsTheSnapshotAndOpensTheCityWithTheLoadingBarFull
     EXPECT_EQ(game()->getModel<game::model::Mine>("mine")->getField(15, 1)->mineable.get(), true);
     EXPECT_DOUBLE_EQ(game()->getModel<game::model::Taxes>("taxes")->max.get(), 500);
     EXPECT_TRUE(game()->getModel<game::model::Campaign>("campaign")->isBattleTutorialCompleted());
+    // The combat engine's one model is the table's "combat".
+    EXPECT_EQ(game()->getModel<game::model::Combat>("combat").get(), &game::model::Combat::instance());
 }
 
 TEST_F(GameRoad, TheFirstScreenFollowsTheSnapshot) {
@@ -202,7 +211,10 @@ TEST_F(GameRoad, TheFirstScreenFollowsTheSnapshot) {
         if (!c.scene.empty()) {
             EXPECT_EQ(scene(), c.scene);
         } else {
-            EXPECT_TRUE(scene() == "game.main" || scene() == "game.empty") << scene();
+            // A combat start: the loading scene; nothing listens at the socket address, so the
+            // loading overlay goes and the no-connection screen comes.
+            ASSERT_TRUE(pumpUntil([&] { return combat->joined().has_value() && scene() == "game.combat.loading"; })) << scene();
+            ASSERT_TRUE(pumpUntil([] { return lobby::controller::Application::isNoConnectionScreenShown(); }));
         }
         EXPECT_EQ(overlayType(), c.overlay.value_or(""));
         if (c.overlay) {
@@ -216,10 +228,10 @@ TEST_F(GameRoad, TheFirstScreenFollowsTheSnapshot) {
         if (c.startsTutorial) {
             EXPECT_EQ(server->callsOf("Pve.startFightTutorial").back().request["params"], (json{{"battleId", 1}}));
             // The tutorial fight's own socket is joined.
-            ASSERT_TRUE(pumpUntil([&] { return combat->joined.has_value(); }));
-            EXPECT_EQ(*combat->joined, (game::controller::Combat::SocketAddress{"127.0.0.1", 4711}));
+            ASSERT_TRUE(pumpUntil([&] { return combat->joined().has_value(); }));
+            EXPECT_EQ(*combat->joined(), (game::controller::Combat::SocketAddress{"127.0.0.1", 4711}));
         } else {
-            EXPECT_EQ(combat->joined, c.joined);
+            EXPECT_EQ(combat->joined(), c.joined);
         }
         if (c.cancelsPvp) {
             ASSERT_TRUE(pumpUntil([&] { return server->gameWorld().snapshotOf(connection::game().session)["character"]["state"]["type"] == 0; }));

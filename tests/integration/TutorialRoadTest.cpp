@@ -13,6 +13,8 @@
 #include "core/application/view/Scene.h"
 #include "game/Application.h"
 #include "game/controller/Checkpoints.h"
+#include "game/controller/Combat.h"
+#include "game/model/Campaign.h"
 #include "game/controller/Tutorial.h"
 #include "game/controller/tutorial/Steps.h"
 #include "lobby/controller/Application.h"
@@ -195,10 +197,15 @@ TEST_F(TutorialRoad, SequencesEndAtTheirFirstMissingStep) {
 TEST_F(TutorialRoad, TriggersReachTheStepOnScreenOnly) {
     reachCity();
     tutorial()->customTrigger("upgradeCardStep");  // no step: nothing happens
-    ASSERT_TRUE(tutorial()->startTutorial("probe"));
+    // The combat reaches the tutorial through the game application.
+    game()->startTutorial("probe");
+    ASSERT_EQ(tutorial()->getCurrentTutorial(), "probe");
     auto first = step();
-    tutorial()->customTrigger("upgradeCardStep");
-    tutorial()->customTrigger("switchRound", 2);
+    game::controller::Tutorial::ofGame()->customTrigger("upgradeCardStep");
+    game()->tutorialTrigger("switchRound", 2);
+    game()->setTutorialExpectedAction({{"action", "playCard"}, {"sourceSlots", {2}}, {"targetSlots", {3}}, {"targetCharacter", 1}});
+    EXPECT_FALSE(game()->isFieldAllowedTarget(3, std::nullopt, 1));
+    EXPECT_TRUE(game()->isFieldAllowedTarget(3, std::nullopt, 2));
     EXPECT_EQ(first->triggers, (std::vector<std::pair<std::string, json>>{{"upgradeCardStep", nullptr}, {"switchRound", 2}}));
     tutorial()->finishCurrentTutorial();
     EXPECT_TRUE(first->isRemoved());
@@ -329,8 +336,9 @@ TEST_F(TutorialRoad, AResumeAfterMoreThan30SecondsWithTheCombatSceneLoadedEndsTh
         reachCity();
         // A tutorial combat whose scene is still loaded.
         game()->view->scenes["combat"] = std::make_shared<core::application::view::Scene>("game", "combat");
-        std::vector<bool> finished;
-        tutorial()->finishCombat = [&](bool won) { finished.push_back(won); };
+        auto campaign = game()->getModel<game::model::Campaign>("campaign");
+        campaign->lastPvECombatWon = true;
+        game()->getController<game::controller::Combat>("combat")->setIsPveMatch(true);
         int gameDestroyed = 0;
         engine->runtime().events().addEventListener(core::Application::DESTROY_EVENT, [&](const platform::Event& e) {
             gameDestroyed += e.data.value("application", "") == "game";
@@ -340,7 +348,8 @@ TEST_F(TutorialRoad, AResumeAfterMoreThan30SecondsWithTheCombatSceneLoadedEndsTh
         engine->runtime().advance(seconds * 1000.0);
         core::suspendResumeHandler()->onResume();
         pump([] { return false; }, 300);
-        EXPECT_EQ(finished, seconds > 30 ? std::vector<bool>{false} : std::vector<bool>{});
+        // The combat ended as lost.
+        EXPECT_EQ(campaign->lastPvECombatWon, seconds > 30 ? std::optional<bool>(false) : std::optional<bool>(true));
         EXPECT_EQ(gameDestroyed > 0, seconds > 30);
         TearDown();
         SetUp();

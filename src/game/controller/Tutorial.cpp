@@ -9,6 +9,7 @@
 #include "core/helper/errorReport.h"
 #include "game/controller/Character.h"
 #include "game/controller/Checkpoints.h"
+#include "game/controller/Combat.h"
 #include "game/controller/ServerCall.h"
 #include "game/controller/tutorial/Steps.h"
 #include "game/model/Mine.h"
@@ -236,7 +237,7 @@ void Tutorial::onResume(bool shouldReload) {
     if (!shouldReload) return;
     auto game = core::gameApplication();
     if (!game || !game->view || !game->view->getScene("combat")) return;
-    if (finishCombat) finishCombat(false);
+    if (auto combat = game->getController<Combat>("combat")) combat->finish(false);
     restartLobby();
 }
 
