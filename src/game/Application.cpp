@@ -41,6 +41,7 @@
 #include "game/model/Pvp.h"
 #include "game/model/Shop.h"
 #include "game/model/Taxes.h"
+#include "game/view/component/achievements/Overlay.h"
 #include "game/model/Tutorial.h"
 #include "game/view/effect/Registry.h"
 #include "game/view/overlay/campaign/Mission.h"
@@ -111,9 +112,9 @@ void Application::registerClasses() {
     registerModel<model::Audio>("game.model.Audio");
     registerModel<model::Pvp>("game.model.Pvp");
     registerModel<model::Checkpoints>("game.model.Checkpoints");
-    registerModel<model::Tutorial>("game.model.Tutorial");
     // The one combat model, shared with the combat engine.
     core::registerClass<core::application::Model>("game.model.Combat", [] { return model::Combat::shared(); });
+    registerModel<model::Tutorial>("game.model.Tutorial");
     registerController<controller::Application>("game.controller.Application");
     registerController<controller::Config>("game.controller.Config");
     registerController<controller::Checkpoints>("game.controller.Checkpoints");
@@ -209,7 +210,14 @@ void Application::preloadEffects(std::size_t index) {
         else lobby::controller::Application::restartClient();
         return;
     }
+    placeAchievementOverlay();
     openFirstScreen();
+}
+
+void Application::placeAchievementOverlay() {
+    if (achievementOverlay && !achievementOverlay->isRemoved()) achievementOverlay->removeSelf();
+    achievementOverlay = view::component::achievements::Overlay::create();
+    if (auto achievements = getController<controller::Achievements>("achievements")) achievements->showQueuedPrompts();
 }
 
 // The effects live in the effect registry's one preloader, which the combat scene shares.

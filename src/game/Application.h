@@ -10,6 +10,10 @@
 #include "loca/Loca.h"
 #include "platform/display/DisplayObject.h"
 
+namespace game::view::component::achievements {
+class Overlay;
+}
+
 namespace game {
 
 // The game application is also the combat controller's host: its screens and services.
@@ -47,6 +51,8 @@ public:
 
     // The game's translations; none without an engine (logic tests).
     std::shared_ptr<loca::Loca> loca;
+    // The achievement prompt layer on the stage, placed after the effects were preloaded.
+    std::shared_ptr<view::component::achievements::Overlay> achievementOverlay;
 
     // controller::combat::Host.
     void removeAllScenes() override;
@@ -84,6 +90,7 @@ protected:
 
 private:
     void preloadEffects(std::size_t index);
+    void placeAchievementOverlay();
     void startKeepAlive();
     void stopKeepAlive();
 
