@@ -1,14 +1,10 @@
 // The tutorial controller in the running game against the devserver: the steps of a sequence and
 // their tracking, the checkpoints of the snapshot and "Checkpoints.add", the start checks, the
 // triggers, and a step whose screen went away.
-#include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
-#include "HttpServer.h"
-#include "Startup.h"
 #include "core/application/view/Manager.h"
 #include "core/application/view/Scene.h"
 #include "game/Application.h"
@@ -17,10 +13,9 @@
 #include "game/model/Campaign.h"
 #include "game/controller/Tutorial.h"
 #include "game/controller/tutorial/Steps.h"
-#include "lobby/controller/Application.h"
 #include "platform/display/Shapes.h"
 #include "platform/scene/SceneManager.h"
-#include "support/Pump.h"
+#include "support/ClientRoad.h"
 
 namespace {
 
@@ -61,50 +56,23 @@ ORV_REGISTER_TUTORIAL_STEP("probe", 3, PlainProbeStep);
 ORV_REGISTER_TUTORIAL_STEP("gap", 1, PlainProbeStep);
 ORV_REGISTER_TUTORIAL_STEP("gap", 3, PlainProbeStep);
 
-class TutorialRoad : public ::testing::Test {
+class TutorialRoad : public testsupport::ClientRoad {
 protected:
+    TutorialRoad() : ClientRoad("tutorial-road") {}
     void SetUp() override {
-        dataRoot = std::filesystem::temp_directory_path() / ("orv-tutorial-road-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataRoot);
-        std::filesystem::create_directories(dataRoot / "documents");
-        std::ofstream(dataRoot / "documents" / "identifier.txt", std::ios::binary) << "device-t";
-        config.environment = "dev";
-        config.version = "1.00.0";
-        connection::lobby().setSession("");
-        connection::game().setSession("");
-        connection::game().setUrl("");
-        server = std::make_unique<devserver::HttpServer>(devserver::HttpServerOptions{});
-        ASSERT_TRUE(server->start());
+        ClientRoad::SetUp();
+        writeIdentifier("device-t");
+        startServer();
         server->lobby().addAccount("device-t", {{8, "Tia", "de", "w1"}});
-        config.lookUpServerUrl = server->lookUpBaseUrl();
         ProbeStep::made = 0;
-    }
-    void TearDown() override {
-        startup.reset();
-        core::suspendResumeHandler().reset();
-        core::lobbyApplication().reset();
-        core::gameApplication().reset();
-        core::globalEvent().clear();
-        engine.reset();
-        lobby::controller::Application::removeNoConnectionScreen();
-        connection::lobby().setSession("");
-        server->stop();
-        std::filesystem::remove_all(dataRoot);
     }
     // The city, with these checkpoints in the snapshot.
     void reachCity(json checkpoints = {{"1", {1}}}) {
         server->gameWorld().edit([&](json& s) { s["checkpoints"]["checkpoints"] = checkpoints; });
-        engine = std::make_unique<platform::Engine>(platform::EngineOptions{.graphics = false,
-                                                                            .manualClock = true,
-                                                                            .resourceDir = ORV_RESOURCE_DIR,
-                                                                            .dataRoot = dataRoot,
-                                                                            .audioDriver = "dummy",
-                                                                            .device = {.locale = "en_US"}});
-        startup = ::startClient(*engine, config);
+        startClient();
         ASSERT_TRUE(pump([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
     }
-    bool pump(const std::function<bool()>& done, double realMs = 8000) { return testsupport::pumpUntil(engine->runtime(), done, realMs); }
-    std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }
+    bool pump(const std::function<bool()>& done, double realMs = 8000) { return pumpUntil(done, realMs); }
     std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
     std::shared_ptr<game::controller::Tutorial> tutorial() const { return game()->getController<game::controller::Tutorial>("tutorial"); }
     std::shared_ptr<ProbeStep> step() const { return std::dynamic_pointer_cast<ProbeStep>(tutorial()->getCurrentStepObj()); }
@@ -127,12 +95,6 @@ protected:
         engine->display().input().injectTouch("began", x, y);
         engine->display().input().injectTouch("ended", x, y);
     }
-
-    std::unique_ptr<devserver::HttpServer> server;
-    std::filesystem::path dataRoot;
-    std::unique_ptr<platform::Engine> engine;
-    GameConfig config;
-    std::shared_ptr<Startup> startup;
 };
 
 TEST_F(TutorialRoad, ThreeStepsSendFourTrackingRequestsWithTheirLengths) {
