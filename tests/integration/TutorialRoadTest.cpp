@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
+#include "core/ProgrammingError.h"
+#include "core/application/layer/StageLayers.h"
 #include "core/application/view/Manager.h"
 #include "core/application/view/Scene.h"
 #include "game/Application.h"
@@ -55,6 +57,14 @@ ORV_REGISTER_TUTORIAL_STEP("probe", 2, ProbeStepWithBox);
 ORV_REGISTER_TUTORIAL_STEP("probe", 3, PlainProbeStep);
 ORV_REGISTER_TUTORIAL_STEP("gap", 1, PlainProbeStep);
 ORV_REGISTER_TUTORIAL_STEP("gap", 3, PlainProbeStep);
+class BrokenStep : public ProbeStep {
+public:
+    using ProbeStep::ProbeStep;
+
+protected:
+    void build() override { throw core::ProgrammingError("broken step"); }
+};
+ORV_REGISTER_TUTORIAL_STEP("broken", 1, BrokenStep);
 
 class TutorialRoad : public testsupport::ClientRoad {
 protected:
@@ -154,6 +164,13 @@ TEST_F(TutorialRoad, SequencesEndAtTheirFirstMissingStep) {
     ASSERT_TRUE(waitFor("Tutorial.trackStep", 2, from));
     EXPECT_EQ(sent("Tutorial.trackStep", from).back()["subStep"], 2);
     EXPECT_FALSE(tutorial()->nextStep()) << "no sequence runs";
+
+    // A step that cannot be built ends its sequence; the next one can start.
+    EXPECT_THROW(tutorial()->startTutorial("broken"), core::ProgrammingError);
+    EXPECT_FALSE(tutorial()->getCurrentTutorial());
+    for (const auto& child : engine->display().stage()->children())
+        EXPECT_NE(core::application::layer::stageLayerOf(child.get()), core::application::layer::StageLayer::TutorialOverlay);
+    EXPECT_TRUE(tutorial()->startTutorial("probe"));
 }
 
 TEST_F(TutorialRoad, TriggersReachTheStepOnScreenOnly) {

@@ -103,7 +103,14 @@ bool Tutorial::nextStep() {
         return false;
     }
     sendTracking(0, now() - model->getSubStepStartTime());
-    auto made = tutorial::buildStep(sequence, step, std::static_pointer_cast<Tutorial>(shared_from_this()));
+    tutorial::StepPtr made;
+    try {
+        made = tutorial::buildStep(sequence, step, std::static_pointer_cast<Tutorial>(shared_from_this()));
+    } catch (...) {
+        // A step that cannot be built ends its sequence, so that the next check can start one.
+        if (currentTutorial == sequence && currentStep == step) finishCurrentTutorial();
+        throw;
+    }
     if (currentTutorial != sequence || currentStep != step) {
         // The step ended itself while it was being made.
         if (made) made->removeSelf();
