@@ -493,7 +493,7 @@ TEST_F(GameRoad, ACardUpgradeTellsTheTutorialRaisesTheCardAndAFailedOneShowsTheB
     reachFirstScreen();
     ASSERT_NE(std::dynamic_pointer_cast<HearingTutorial>(game::controller::Tutorial::ofGame()), nullptr);
     auto cards = controller<game::controller::Cards>("cards");
-    auto card = inventory()->cards->getCardById(2);  // level 3, upgrade for 150 gold
+    auto card = inventory()->cards->getCardById(2);  // level 3, upgrade for 6 water
     ASSERT_NE(card, nullptr);
     upgradeHeard.clear();
     auto view = std::make_shared<UpgradeView>();
@@ -505,7 +505,7 @@ TEST_F(GameRoad, ACardUpgradeTellsTheTutorialRaisesTheCardAndAFailedOneShowsTheB
     EXPECT_EQ(view->oldLevel, 3);
     EXPECT_EQ(view->newLevel, std::optional<double>(4));
     EXPECT_EQ(card->base.level.get(), std::optional<double>(4));
-    EXPECT_DOUBLE_EQ(inventory()->resources->gold.get(), 2350);
+    EXPECT_DOUBLE_EQ(inventory()->resources->water.get(), 1);
     EXPECT_EQ(lastParams("Cards.upgrade"), (json{{"cardId", 2}, {"resourceAmount", 150}}));
 
     for (const bool drop : {false, true}) {
