@@ -131,7 +131,7 @@ void Application::registerClasses() {
     registerController<controller::Combat>("game.controller.Combat");
     registerController<controller::Highscore>("game.controller.Highscore");
     registerController<controller::Events>("game.controller.Events");
-    registerController<controller::Tutorial>("game.controller.Tutorial");
+    if (!core::ClassRegistry::instance().isAvailable("game.controller.Tutorial")) registerController<controller::Tutorial>("game.controller.Tutorial");
     registerController<controller::Tracking>("game.controller.Tracking");
     registerBaseWhereMissing();
     view::scene::Placeholder::registerWhereMissing();
