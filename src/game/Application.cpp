@@ -401,23 +401,10 @@ void Application::restartLobby() {
     else lobby::controller::Application::restartClient();
 }
 
-std::string Application::translate(const std::string& category, const std::string& key) {
-    return loca ? loca->get(category, key) : "*" + key + "*";
-}
-
-void Application::playMusic(const std::string& name) {
-    if (auto audio = getController<controller::Audio>("audio")) audio->playMusic(name);
-}
-
-void Application::playRandomMusic(const std::vector<std::string>& types) {
-    if (auto audio = getController<controller::Audio>("audio")) audio->playRandomMusic(types);
-}
-
 void Application::startTutorial(const std::string& name) {
     if (auto tutorial = getController<controller::Tutorial>("tutorial")) tutorial->startTutorial(name);
 }
 
-// The tutorial controller hands the trigger to its step on screen.
 void Application::tutorialTrigger(const std::string& name, const nlohmann::json& value) {
     if (auto tutorial = getController<controller::Tutorial>("tutorial")) tutorial->customTrigger(name, value);
 }
@@ -428,7 +415,19 @@ void Application::setTutorialExpectedAction(const nlohmann::json& expectation) {
 
 bool Application::isFieldAllowedTarget(int field, std::optional<int> characterNr, int handSlot) {
     auto tutorial = getModel<model::Tutorial>("tutorial");
-    return !tutorial || tutorial->isFieldAllowedTarget(field, characterNr, handSlot);
+    return !tutorial || tutorial->isFieldAllowedTarget(field, characterNr, handSlot > 0 ? std::optional<int>(handSlot) : std::nullopt);
+}
+
+std::string Application::translate(const std::string& category, const std::string& key) {
+    return loca ? loca->get(category, key) : "*" + key + "*";
+}
+
+void Application::playMusic(const std::string& name) {
+    if (auto audio = getController<controller::Audio>("audio")) audio->playMusic(name);
+}
+
+void Application::playRandomMusic(const std::vector<std::string>& types) {
+    if (auto audio = getController<controller::Audio>("audio")) audio->playRandomMusic(types);
 }
 
 void Application::setLastPlayedBattle(std::optional<int> battleSet, std::optional<int> battle, std::optional<int> difficulty) {

@@ -69,13 +69,15 @@ public:
     std::string translate(const std::string& category, const std::string& key) override;
     void playMusic(const std::string& name) override;
     void playRandomMusic(const std::vector<std::string>& types) override;
+    void setLastPlayedBattle(std::optional<int> battleSet, std::optional<int> battle, std::optional<int> difficulty) override;
+    void setLastPvECombatWon(bool won) override;
+    void setPvpIdle() override;
+    // The tutorial's side of a tutorial combat: its sequences, triggers and expected move. A hand
+    // slot of 0 or less names no source.
     void startTutorial(const std::string& name) override;
     void tutorialTrigger(const std::string& name, const nlohmann::json& value) override;
     void setTutorialExpectedAction(const nlohmann::json& expectation) override;
     bool isFieldAllowedTarget(int field, std::optional<int> characterNr, int handSlot) override;
-    void setLastPlayedBattle(std::optional<int> battleSet, std::optional<int> battle, std::optional<int> difficulty) override;
-    void setLastPvECombatWon(bool won) override;
-    void setPvpIdle() override;
 
 protected:
     Application();

@@ -4,9 +4,7 @@
 
 #include "core/application/view/Manager.h"
 #include "game/Application.h"
-#include "game/controller/Combat.h"
 #include "game/controller/Tutorial.h"
-#include "platform/scene/SceneManager.h"
 #include "game/model/Campaign.h"
 #include "game/model/Pvp.h"
 #include "game/model/Tutorial.h"
@@ -96,17 +94,6 @@ TEST_F(CombatHost, AnErrorShowsTheErrorDialogWhoseRetryRunsAfterItClosed) {
     advance(500);
     host.showOverlay("combat.Loading", [&] { shown = true; });
     EXPECT_TRUE(shown);
-}
-
-TEST_F(CombatHost, TheTutorialEndsACombatThroughTheCombatController) {
-    auto combat = std::make_shared<game::controller::Combat>(app->model);
-    app->controller["combat"] = combat;
-    combat->init(nullptr);
-    ASSERT_TRUE(tutorial->finishCombat);
-    tutorial->finishCombat(false);
-    advance(500);
-    EXPECT_EQ(platform::SceneManager::current().getSceneName("current").value_or(""), "game.combat.result");
-    EXPECT_EQ(campaign->lastPvECombatWon, std::nullopt) << "not a campaign fight";
 }
 
 }  // namespace

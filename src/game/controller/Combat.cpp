@@ -11,7 +11,6 @@
 #include "core/helper.h"
 #include "game/model/Combat.h"
 #include "game/controller/ServerCall.h"
-#include "game/controller/Tutorial.h"
 #include "game/model/Number.h"
 #include "lobby/controller/Account.h"
 #include "platform/runtime/Events.h"
@@ -519,12 +518,6 @@ void Combat::resumeActions() {
 void Combat::init(Callback callback) {
     stopListening();
     auto weak = weakSelf();
-    // The tutorial ends a combat it gives up on (a long absence) through this controller.
-    if (auto tutorial = Tutorial::ofGame()) {
-        tutorial->finishCombat = [weak](bool hasWon) {
-            if (auto self = weak.lock()) self->finish(hasWon);
-        };
-    }
     if (auto& handler = core::suspendResumeHandler()) {
         removeSuspendListener_ = handler->addSuspendListener([weak] {
             if (auto self = weak.lock()) self->suspend();
