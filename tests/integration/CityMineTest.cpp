@@ -20,12 +20,14 @@
 #include "game/model/Mine.h"
 #include "game/model/Taxes.h"
 #include "game/model/Translate.h"
+#include "game/view/effect/resource/Rotating.h"
 #include "game/view/overlay/building/Upgrade.h"
 #include "game/view/overlay/general/Error.h"
 #include "game/view/overlay/mine/BuyActionPoints.h"
 #include "game/view/scene/Abstract.h"
 #include "game/view/scene/City.h"
 #include "game/view/scene/Mine.h"
+#include "platform/display/Image.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "support/Pump.h"
@@ -353,6 +355,14 @@ TEST_F(CityMine, MineFieldsLieOnTheHexagonGridAndTwoQuickTapsDigOnce) {
         EXPECT_EQ(f->y, top) << x << "," << y;
     }
     saveShot("mine.png");
+    // The masked pictures are drawn from their files (a missing one would draw a placeholder).
+    map->centerToCoords(map->getField(15, 0)->x + 50, map->getField(15, 0)->y + 45);
+    settle(100);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{15, 1}, {16, 2}}) {
+        auto picture = std::dynamic_pointer_cast<platform::Image>(map->getField(x, y)->image);
+        ASSERT_TRUE(picture);
+        EXPECT_FALSE(picture->isPlaceholder()) << picture->filePath();
+    }
     auto field = map->getField(15, 1);
     ASSERT_TRUE(field->model->mineable.get());
     map->centerToCoords(field->x + 50, field->y + 45);
@@ -380,10 +390,18 @@ TEST_F(CityMine, ADugFindFliesIntoTheBarAndAFieldDugOutErasesTheFog) {
     settle(50);
     tap(field);
     ASSERT_TRUE(pumpUntil([&] { return field->model->type.get() != -1; }));
-    // Gold is not on the mine's bar: at once; air flies first.
+    // Gold is not on the mine's bar: its share applies the answer's purse at once; the air flies
+    // from the field into the bar, four icons of it.
     EXPECT_EQ(purse("gold"), gold + 50);
-    EXPECT_EQ(purse("air"), air);
-    ASSERT_TRUE(pumpUntil([&] { return purse("air") == air + 4; }));
+    EXPECT_EQ(purse("air"), air + 4);
+    auto flying = [&] {
+        int n = 0;
+        for (const auto& child : mineScene()->view()->children())
+            if (auto icon = std::dynamic_pointer_cast<game::view::effect::resource::Rotating>(child)) n += icon->getType() == "air";
+        return n;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return flying() == 4; }));
+    EXPECT_TRUE(pumpUntil([&] { return flying() == 0; }));
     EXPECT_GT(field->model->type.get(), 0) << "a find leaves ground behind";
     // A neighbour dug out by a map change erases the fog without a tap.
     game()->getModel<game::model::Mine>("mine")->updateFields(json::array({{{"x", 3}, {"y", 7}, {"fieldtype", 0}}}));

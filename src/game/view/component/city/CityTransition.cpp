@@ -14,8 +14,12 @@ void CityTransition::stop() {
     core::timer().cancel(tag);
 }
 
-void CityTransition::fade(const std::vector<platform::DisplayObjectPtr>& objects, double alpha, double time,
-                          std::function<void()> onComplete) {
+namespace {
+
+// Every object to the alpha: at once (and the completion at once) without a duration, else in
+// tagged transitions of which only the first carries the completion.
+void fadeObjects(const std::vector<platform::DisplayObjectPtr>& objects, double alpha, double time, const std::string& tag,
+                 std::function<void()> onComplete) {
     if (time <= 0) {
         for (const auto& o : objects)
             if (o) o->alpha = alpha;
@@ -35,6 +39,13 @@ void CityTransition::fade(const std::vector<platform::DisplayObjectPtr>& objects
     }
 }
 
+}  // namespace
+
+void CityTransition::fade(const std::vector<platform::DisplayObjectPtr>& objects, double alpha, double time,
+                          std::function<void()> onComplete) {
+    fadeObjects(objects, alpha, time, tag, std::move(onComplete));
+}
+
 void CityTransition::prepare() {
     fade(labels, 0, 0, nullptr);
     fade(hud, 0, 0, nullptr);
@@ -50,17 +61,7 @@ void CityTransition::showLabels() {
     auto labelList = labels, hudList = hud;
     const std::string t = tag;
     auto step = [t](const std::vector<platform::DisplayObjectPtr>& objects, double alpha, double time, std::function<void()> done) {
-        bool first = true;
-        for (const auto& o : objects) {
-            if (!o) continue;
-            platform::TransitionParams p;
-            p.properties = {{"alpha", alpha}};
-            p.time = time;
-            p.tag = t;
-            if (first) p.onComplete = done;
-            first = false;
-            platform::Runtime::current().transitions().to(o, p);
-        }
+        fadeObjects(objects, alpha, time, t, std::move(done));
     };
     core::timer().performWithDelay(
         LABELS_DELAY_MS,

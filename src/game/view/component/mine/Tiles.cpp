@@ -62,7 +62,10 @@ std::string fieldPicturePath(double type, double quality) {
 
 std::shared_ptr<platform::Image> maskedTile(const std::string& assetPath, double width, double height) {
     auto it = composed().find(assetPath);
-    if (it == composed().end()) it = composed().emplace(assetPath, compose(assetPath)).first;
+    // Made once per run; again when the caches directory lost it (or is another one now).
+    std::error_code ec;
+    if (it == composed().end() || it->second.empty() || !std::filesystem::exists(it->second, ec))
+        it = composed().insert_or_assign(assetPath, compose(assetPath)).first;
     if (!it->second.empty()) return platform::Image::create(it->second.string(), width, height);
     auto image = core::AssetLoader::instance().newImageRect(assetPath, width, height);
     image->setMask(core::AssetLoader::instance().newMask(FIELD_MASK).string());

@@ -1,17 +1,16 @@
 #pragma once
-// "mine.Loading": the popup that stands while the mine is rebuilt; it cannot be closed.
-#include "game/view/overlay/abstract/PapyrusPopup.h"
+// "mine.Loading": the box that stands while the mine is rebuilt, the combat loading box with the
+// mine's text; it cannot be closed.
+#include "game/view/overlay/combat/Loading.h"
 
 namespace game::view::overlay::mine {
 
-class Loading : public abstract::PapyrusPopup {
+class Loading : public combat::Loading {
 public:
-    Loading();
     const char* typeName() const override { return "game.view.overlay.mine.Loading"; }
 
 protected:
-    bool hasHeader() override { return false; }
-    std::shared_ptr<platform::Group> createContent() override;
+    std::string text() const override;
 };
 
 }  // namespace game::view::overlay::mine
