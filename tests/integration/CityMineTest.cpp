@@ -30,7 +30,7 @@
 #include "platform/display/Image.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneManager.h"
-#include "support/Pump.h"
+#include "support/ClientRoad.h"
 
 namespace {
 
@@ -55,57 +55,28 @@ void registerStandIns() {
     }
 }
 
-class CityMine : public ::testing::Test {
+class CityMine : public testsupport::ClientRoad {
 protected:
+    CityMine() : ClientRoad("city-mine") {}
     void SetUp() override {
         registerStandIns();
-        dataRoot = std::filesystem::temp_directory_path() / ("orv-city-mine-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataRoot);
-        std::filesystem::create_directories(dataRoot / "documents");
-        std::ofstream(dataRoot / "documents" / "identifier.txt", std::ios::binary) << "device-c";
+        ClientRoad::SetUp();
+        writeIdentifier("device-c");
         config.environment = "external";
-        config.version = "1.00.0";
-        connection::lobby().setSession("");
-        connection::game().setSession("");
-        connection::game().setUrl("");
-        server = std::make_unique<devserver::HttpServer>(devserver::HttpServerOptions{});
-        ASSERT_TRUE(server->start());
+        drawn = true;
+        startServer();
         server->lobby().addAccount("device-c", {{9, "Cai", "de", "w1"}});
-        config.lookUpServerUrl = server->lookUpBaseUrl();
-    }
-    void TearDown() override {
-        startup.reset();
-        core::suspendResumeHandler().reset();
-        core::lobbyApplication().reset();
-        core::gameApplication().reset();
-        core::globalEvent().clear();
-        engine.reset();
-        connection::lobby().setSession("");
-        server->stop();
-        std::filesystem::remove_all(dataRoot);
     }
     // Starts the client drawing headless and waits for the city.
     void reachCity() {
-        platform::EngineOptions o;
-        o.headless = true;
-        o.manualClock = true;
-        o.windowWidth = 1365;
-        o.windowHeight = 768;
-        o.resourceDir = ORV_RESOURCE_DIR;
-        o.dataRoot = dataRoot;
-        o.audioDriver = "dummy";
-        o.device.locale = "en_US";
-        engine = std::make_unique<platform::Engine>(o);
-        startup = ::startClient(*engine, config);
+        startClient();
         ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city" && cityScene() && cityScene()->isLoaded; },
                               15000))
             << scene();
-        settle(400);
+        advance(400);
     }
-    bool pumpUntil(const std::function<bool()>& done, double realMs = 8000) {
-        return testsupport::pumpUntil(engine->runtime(), done, realMs, 10);
-    }
-    void settle(double ms) {
+    // The clock moves on by `ms` with no real time for answers.
+    void advance(double ms) {
         for (double t = 0; t < ms; t += 10) engine->runtime().advance(10);
     }
     // Lets loopback answers in while the clock moves on by `ms`.
@@ -115,7 +86,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }
     std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
     std::shared_ptr<game::view::scene::City> cityScene() const {
         return std::dynamic_pointer_cast<game::view::scene::City>(game()->view->getScene("city"));
@@ -156,7 +126,7 @@ protected:
     void openMine() {
         tap(cityScene()->map->getDecoBuilding("mine"));
         ASSERT_TRUE(pumpUntil([&] { return scene() == "game.mine" && mineScene() && mineScene()->isLoaded; })) << scene();
-        settle(100);
+        advance(100);
     }
     void saveShot(const std::string& name) {
         const char* dir = std::getenv("ORV_SCREENSHOT_DIR");
@@ -165,11 +135,6 @@ protected:
         EXPECT_TRUE(engine->saveScreenshot((std::filesystem::path(dir) / name).string(), &error)) << error;
     }
 
-    std::unique_ptr<devserver::HttpServer> server;
-    std::filesystem::path dataRoot;
-    std::unique_ptr<platform::Engine> engine;
-    GameConfig config;
-    std::shared_ptr<Startup> startup;
 };
 
 TEST_F(CityMine, TheCityShowsItsBuildingsAndFadesItsFurnitureInWithoutTheLabels) {
@@ -198,7 +163,7 @@ TEST_F(CityMine, TheCityShowsItsBuildingsAndFadesItsFurnitureInWithoutTheLabels)
     EXPECT_EQ(c->map, map);
     EXPECT_EQ(map->getLogicBuilding(1), palace);
     EXPECT_LT(c->getQuestionMarkButton()->alpha, 1);
-    settle(400);
+    advance(400);
     EXPECT_EQ(c->getQuestionMarkButton()->alpha, 1);
     EXPECT_EQ(c->getLabels()->alpha, 0);
 }
@@ -217,7 +182,7 @@ TEST_F(CityMine, TheDecorativeBuildingsLeadToTheirScreens) {
         EXPECT_TRUE(pumpUntil([&, t = target] { return scene() == t; }, 3000)) << scene();
         game()->view->redirect("city");
         ASSERT_TRUE(pumpUntil([&] { return scene() == "game.city" && cityScene()->isLoaded; }));
-        settle(50);
+        advance(50);
     }
 }
 
@@ -227,21 +192,21 @@ TEST_F(CityMine, LeavingTheCityDuringTheLabelSequenceCancelsIt) {
     for (const double after : {50.0, 700.0}) {
         SCOPED_TRACE(after);
         c->getQuestionMarkButton()->triggerPressEvent();
-        settle(after);
+        advance(after);
         game()->view->redirect("mine");
         ASSERT_TRUE(pumpUntil([&] { return scene() == "game.mine"; }));
-        settle(3000);
+        advance(3000);
         EXPECT_EQ(c->getLabels()->alpha, 0);
         for (const auto& o : c->getTransition()->getHudObjects()) EXPECT_EQ(o->alpha, 1) << o->typeName();
         game()->view->redirect("city");
         ASSERT_TRUE(pumpUntil([&] { return scene() == "game.city" && c->isLoaded; }));
-        settle(400);
+        advance(400);
     }
     // Shown in full: in after 100 ms, out after 1500 ms more.
     c->getQuestionMarkButton()->triggerPressEvent();
-    settle(700);
+    advance(700);
     EXPECT_EQ(c->getLabels()->alpha, 1);
-    settle(2000);
+    advance(2000);
     EXPECT_EQ(c->getLabels()->alpha, 0);
 }
 
@@ -253,7 +218,7 @@ TEST_F(CityMine, AnUpgradeStartsTheCountdownInEveryPopupAndTheCitysReadEndsIt) {
     EXPECT_TRUE(shrine->getHUD()->getAnimator()->getDisplayObject("upgrade1")) << "the shrine can be upgraded";
     tap(shrine->getImage());
     ASSERT_TRUE(pumpUntil([&] { return overlay<game::view::overlay::building::Upgrade>() != nullptr; }));
-    settle(300);
+    advance(300);
     auto popup = overlay<game::view::overlay::building::Upgrade>();
     ASSERT_TRUE(popup->getButton());
     EXPECT_TRUE(popup->getButton()->isActive());
@@ -268,7 +233,7 @@ TEST_F(CityMine, AnUpgradeStartsTheCountdownInEveryPopupAndTheCitysReadEndsIt) {
     ASSERT_TRUE(pumpUntil([&] { return shrine->getModel()->upgradingDuration.get() > 0 && !game()->view->getCurrentOverlay(); }));
     EXPECT_EQ(callsOf("Buildings.upgrade", sent), 1u);
     EXPECT_LT(purse("gold"), gold);
-    settle(1100);
+    advance(1100);
     EXPECT_TRUE(shrine->getHUD()->getOptions().upgradeInProgress);
     EXPECT_TRUE(shrine->getTimer());
     EXPECT_TRUE(c->map->getLogicBuilding(1)->getHUD()->getAnimator()->getDisplayObject("upgrade1"))
@@ -277,7 +242,7 @@ TEST_F(CityMine, AnUpgradeStartsTheCountdownInEveryPopupAndTheCitysReadEndsIt) {
     // The palace's popup shows the running upgrade's countdown instead of its button.
     tap(c->map->getLogicBuilding(1)->getImage());
     ASSERT_TRUE(pumpUntil([&] { return overlay<game::view::overlay::building::Upgrade>() != nullptr; }));
-    settle(1200);
+    advance(1200);
     popup = overlay<game::view::overlay::building::Upgrade>();
     EXPECT_FALSE(popup->getButton());
     EXPECT_TRUE(popup->getAnimator()->getDisplayObject("upgradeInProgressGroup"));
@@ -289,7 +254,7 @@ TEST_F(CityMine, AnUpgradeStartsTheCountdownInEveryPopupAndTheCitysReadEndsIt) {
     server->gameWorld().finishBuildingUpgrades();
     game()->getController<game::controller::Buildings>("buildings")->reloadData(nullptr);
     ASSERT_TRUE(pumpUntil([&] { return shrine->getModel()->upgradingDuration.get() == -1; }));
-    settle(200);
+    advance(200);
     EXPECT_EQ(shrine->getModel()->getCurrentLevel(), level + 1);
     EXPECT_FALSE(shrine->getHUD()->getOptions().upgradeInProgress);
     EXPECT_FALSE(shrine->getTimer());
@@ -303,7 +268,7 @@ TEST_F(CityMine, ARefusedUpgradeShowsTheServersErrorAndKeepsThePopupOpen) {
     server->refuseMethod("Buildings.upgrade", {"not_enough_resources"});
     tap(cityScene()->map->getLogicBuilding(2)->getImage());
     ASSERT_TRUE(pumpUntil([&] { return overlay<game::view::overlay::building::Upgrade>() != nullptr; }));
-    settle(300);
+    advance(300);
     auto popup = overlay<game::view::overlay::building::Upgrade>();
     popup->getButton()->triggerPressEvent();
     ASSERT_TRUE(pumpUntil([&] { return textOf(popup->getErrorText()) == "not_enough_resources"; }));
@@ -319,15 +284,15 @@ TEST_F(CityMine, ThePalaceGoldShowsOnceAtOneAndATapCollectsItIntoTheResourceBar)
     auto palace = cityScene()->map->getLogicBuilding(1);
     auto icon = palace->getHUD();
     taxes->current.set(0.9);
-    settle(50);
+    advance(50);
     EXPECT_FALSE(icon->getGoldButton());
     const int builds = icon->getBuildCount();
     taxes->current.set(1.0);
-    settle(50);
+    advance(50);
     EXPECT_TRUE(icon->getGoldButton());
     EXPECT_EQ(icon->getBuildCount(), builds + 1);
     taxes->current.set(5);
-    settle(50);
+    advance(50);
     EXPECT_EQ(icon->getBuildCount(), builds + 1) << "a rise does not rebuild the icon";
     saveShot("city-gold.png");
 
@@ -339,7 +304,7 @@ TEST_F(CityMine, ThePalaceGoldShowsOnceAtOneAndATapCollectsItIntoTheResourceBar)
     EXPECT_FALSE(game()->view->getCurrentOverlay()) << "the tap is the gold's, not the building's";
     // The gold flies to the bar; the purse takes it when the first coin arrives.
     ASSERT_TRUE(pumpUntil([&] { return purse("gold") == gold + 40; }));
-    settle(100);
+    advance(100);
     EXPECT_FALSE(icon->getGoldButton());
 }
 
@@ -357,7 +322,7 @@ TEST_F(CityMine, MineFieldsLieOnTheHexagonGridAndTwoQuickTapsDigOnce) {
     saveShot("mine.png");
     // The masked pictures are drawn from their files (a missing one would draw a placeholder).
     map->centerToCoords(map->getField(15, 0)->x + 50, map->getField(15, 0)->y + 45);
-    settle(100);
+    advance(100);
     for (const auto& [x, y] : std::vector<std::pair<int, int>>{{15, 1}, {16, 2}}) {
         auto picture = std::dynamic_pointer_cast<platform::Image>(map->getField(x, y)->image);
         ASSERT_TRUE(picture);
@@ -366,7 +331,7 @@ TEST_F(CityMine, MineFieldsLieOnTheHexagonGridAndTwoQuickTapsDigOnce) {
     auto field = map->getField(15, 1);
     ASSERT_TRUE(field->model->mineable.get());
     map->centerToCoords(field->x + 50, field->y + 45);
-    settle(50);
+    advance(50);
     const auto sent = server->calls().size();
     tap(field);
     tap(field);
@@ -387,7 +352,7 @@ TEST_F(CityMine, ADugFindFliesIntoTheBarAndAFieldDugOutErasesTheFog) {
     const double air = purse("air"), gold = purse("gold");
     const int reveals = map->shadow->revealCount();
     map->centerToCoords(field->x + 50, field->y + 45);
-    settle(50);
+    advance(50);
     tap(field);
     ASSERT_TRUE(pumpUntil([&] { return field->model->type.get() != -1; }));
     // Gold is not on the mine's bar: its share applies the answer's purse at once; the air flies
@@ -405,7 +370,7 @@ TEST_F(CityMine, ADugFindFliesIntoTheBarAndAFieldDugOutErasesTheFog) {
     EXPECT_GT(field->model->type.get(), 0) << "a find leaves ground behind";
     // A neighbour dug out by a map change erases the fog without a tap.
     game()->getModel<game::model::Mine>("mine")->updateFields(json::array({{{"x", 3}, {"y", 7}, {"fieldtype", 0}}}));
-    settle(50);
+    advance(50);
     EXPECT_EQ(map->shadow->revealCount(), reveals + 1);
     auto dug = map->getField(3, 7);
     const auto [bx, by] = map->shadow->lastBrush();
@@ -421,7 +386,7 @@ TEST_F(CityMine, AFullWarehouseIsShownOnTheField) {
     auto map = mineScene()->map;
     auto field = map->getField(13, 1);
     map->centerToCoords(field->x + 50, field->y + 45);
-    settle(50);
+    advance(50);
     tap(field);
     ASSERT_TRUE(pumpUntil([&] { return !map->shownErrors.empty(); }));
     EXPECT_EQ(map->shownErrors, (std::vector<std::string>{game::model::translate("mine", "error_warehouse_full")}));
@@ -438,11 +403,11 @@ TEST_F(CityMine, AReloadAfterALostAnswerReplacesTheFieldViewsInsteadOfAddingToTh
     auto old = map->getField(13, 1);
     server->dropMethod("Mine.interact");
     map->centerToCoords(old->x + 50, old->y + 45);
-    settle(50);
+    advance(50);
     tap(old);
     const auto sent = server->calls().size();
     ASSERT_TRUE(pumpUntil([&] { return callsOf("Mine.get", sent) == 1 && map->getField(13, 1) != old; }, 15000));
-    settle(50);
+    advance(50);
     EXPECT_EQ(map->fields.size(), 961u);
     EXPECT_EQ(map->getBorders().size(), borders);
     EXPECT_EQ(map->contentChildCount(), children);
@@ -458,7 +423,7 @@ TEST_F(CityMine, TheServersRebuildOrderRebuildsTheMineBehindTheLoadingPopup) {
     auto oldMap = oldScene->map;
     auto field = oldMap->getField(13, 1);
     oldMap->centerToCoords(field->x + 50, field->y + 45);
-    settle(50);
+    advance(50);
     tap(field);
     ASSERT_TRUE(pumpUntil([&] { return game()->view->getCurrentOverlay() &&
                                        std::string(game()->view->getCurrentOverlay()->typeName()) == "game.view.overlay.mine.Loading"; }));
@@ -475,10 +440,10 @@ TEST_F(CityMine, AFailingMineReadDuringTheRebuildShowsTheErrorWithARetry) {
     server->refuseMethod("Mine.get");
     auto field = mineScene()->map->getField(13, 1);
     mineScene()->map->centerToCoords(field->x + 50, field->y + 45);
-    settle(50);
+    advance(50);
     tap(field);
     ASSERT_TRUE(pumpUntil([&] { return overlay<game::view::overlay::general::Error>() != nullptr; }, 15000));
-    settle(300);
+    advance(300);
     EXPECT_TRUE(overlay<game::view::overlay::general::Error>());
     EXPECT_EQ(scene(), "game.city");
     server->clearMethodControls();
@@ -499,7 +464,7 @@ TEST_F(CityMine, ThePurchaseRefillsTheActionPointsAndARefusalIsShown) {
     server->refuseMethod("Shop.buyActionPoints", {"not_enough_resources"});
     counter->buyActionPointsButton->triggerPressEvent();
     ASSERT_TRUE(pumpUntil([&] { return overlay<game::view::overlay::mine::BuyActionPoints>() != nullptr; }));
-    settle(300);
+    advance(300);
     auto popup = overlay<game::view::overlay::mine::BuyActionPoints>();
     ASSERT_TRUE(popup->buyButton->isActive());
     const double premium = purse("premium");
@@ -512,7 +477,7 @@ TEST_F(CityMine, ThePurchaseRefillsTheActionPointsAndARefusalIsShown) {
     server->clearMethodControls();
     popup->buy();
     ASSERT_TRUE(pumpUntil([&] { return !game()->view->getCurrentOverlay(); }));
-    settle(100);
+    advance(100);
     EXPECT_EQ(game()->getModel<game::model::Mine>("mine")->actionPoints.get(), 20);
     EXPECT_EQ(purse("premium"), premium - 10);
     EXPECT_FALSE(counter->buyActionPointsButton);
@@ -530,7 +495,7 @@ TEST_F(CityMine, TheFogIsMadeAnewFromTheDugFieldsAfterAResume) {
     core::suspendResumeHandler()->onSuspend();
     EXPECT_FALSE(map->shadow);
     core::suspendResumeHandler()->onResume();
-    settle(2000);
+    advance(2000);
     ASSERT_TRUE(map->shadow);
     EXPECT_NE(map->shadow->canvas, before);
     EXPECT_EQ(map->shadow->revealCount(), dug);
