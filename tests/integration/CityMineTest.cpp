@@ -502,3 +502,20 @@ TEST_F(CityMine, TheFogIsMadeAnewFromTheDugFieldsAfterAResume) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CityMine, AnOverlayQueuedWhileTheCityIsShownComesUpWhenTheOpenOneCloses) {
+    reachCity();
+    tap(cityScene()->map->getLogicBuilding(2)->getImage());
+    ASSERT_TRUE(pumpUntil([&] { return overlay<game::view::overlay::building::Upgrade>() != nullptr; }));
+    advance(300);
+    game()->view->queueOverlay("mine.BuyActionPoints");
+    advance(300);
+    auto popup = overlay<game::view::overlay::building::Upgrade>();
+    ASSERT_TRUE(popup) << "the queued one waits";
+    popup->closeOverlay();
+    EXPECT_TRUE(pumpUntil([&] { return overlay<game::view::overlay::mine::BuyActionPoints>() != nullptr; }));
+}
+
+}  // namespace

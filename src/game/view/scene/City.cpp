@@ -4,7 +4,7 @@
 #include "core/ClassRegistry.h"
 #include "core/application/view/Manager.h"
 #include "game/controller/Audio.h"
-#include "game/controller/TutorialChecks.h"
+#include "game/controller/Tutorial.h"
 #include "game/model/Download.h"
 #include "game/model/Translate.h"
 #include "game/view/element/button/Text.h"
@@ -154,7 +154,7 @@ void City::beforeShow(const platform::SceneEvent& event) {
 }
 
 void City::runTutorialChecks() {
-    auto checks = controller::tutorialChecks();
+    auto checks = controller::Tutorial::ofGame();
     if (!checks) return;
     checks->checkPostNameInputState();
     checks->checkBoosterState();

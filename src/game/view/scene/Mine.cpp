@@ -1,7 +1,7 @@
 #include "game/view/scene/Mine.h"
 
 #include "core/ClassRegistry.h"
-#include "game/controller/TutorialChecks.h"
+#include "game/controller/Tutorial.h"
 #include "game/model/Mine.h"
 #include "game/viewController/Mine.h"
 #include "platform/display/Display.h"
@@ -65,7 +65,7 @@ void Mine::onShow(const platform::SceneEvent& event) {
     if (map) map->activate();
     if (auto vc = std::dynamic_pointer_cast<viewController::Mine>(controller())) vc->onShow();
     if (auto info = getInfoButton()) info->setInfoButtonPosition(platform::Display::current().contentWidth() - 70, std::nullopt);
-    if (auto checks = controller::tutorialChecks()) checks->checkMineTutorialState();
+    if (auto checks = controller::Tutorial::ofGame()) checks->checkMineTutorialState();
 }
 
 void Mine::beforeHide(const platform::SceneEvent& event) {

@@ -10,7 +10,7 @@
 #include "core/widget/Number.h"
 #include "core/widget/Text.h"
 #include "game/controller/Buildings.h"
-#include "game/controller/TutorialChecks.h"
+#include "game/controller/Tutorial.h"
 #include "game/model/City.h"
 #include "game/model/Number.h"
 #include "game/model/Translate.h"
@@ -83,7 +83,7 @@ void Upgrade::onCreate(OverlayEvent& event) {
     PapyrusPopup::onCreate(event);
     if (!model) return;
     createUpgradeScreen();
-    if (auto checks = controller::tutorialChecks()) checks->checkBuildingUpgradeState(model);
+    if (auto checks = controller::Tutorial::ofGame()) checks->checkBuildingUpgradeState(model);
 }
 
 std::vector<Upgrade::ValueEntry> Upgrade::valueList() const {

@@ -1,7 +1,7 @@
 #include "game/view/component/city/map/buildings/1.h"
 
 #include "core/Application.h"
-#include "game/controller/TutorialChecks.h"
+#include "game/controller/Tutorial.h"
 #include "game/model/Taxes.h"
 
 namespace game::view::component::city::map::buildings {
@@ -52,7 +52,7 @@ void Building1::onTapGold(double localX, double localY) {
     if (!taxController || !buildingIcon) return;
     const auto point = buildingIcon->localToContent(localX, localY);
     taxController->collect(std::static_pointer_cast<Building1>(shared_from_this()), point.x, point.y);
-    if (auto checks = controller::tutorialChecks()) checks->checkGoldCollectionState();
+    if (auto checks = controller::Tutorial::ofGame()) checks->checkGoldCollectionState();
 }
 
 void Building1::animateGoldGain(double gold, std::function<void()> onComplete) {
