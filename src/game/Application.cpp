@@ -27,6 +27,7 @@
 #include "game/controller/Mine.h"
 #include "game/controller/Resources.h"
 #include "game/controller/Taxes.h"
+#include "game/controller/Tracking.h"
 #include "game/controller/Tutorial.h"
 #include "game/model/Achievements.h"
 #include "game/model/Audio.h"
@@ -41,6 +42,7 @@
 #include "game/model/Shop.h"
 #include "game/model/Taxes.h"
 #include "game/view/component/achievements/Overlay.h"
+#include "game/model/Tutorial.h"
 #include "game/view/effect/Registry.h"
 #include "game/view/overlay/campaign/Mission.h"
 #include "game/view/scene/Placeholder.h"
@@ -79,9 +81,7 @@ void registerController(const std::string& path) {
 // paths until a class of their own is registered there.
 void registerBaseWhereMissing() {
     auto& registry = core::ClassRegistry::instance();
-    for (const char* path : {"game.model.Tutorial"})
-        if (!registry.isAvailable(path)) registerModel<core::application::Model>(path);
-    for (const char* path : {"game.controller.Push", "game.controller.Tracking", "game.controller.Support",
+    for (const char* path : {"game.controller.Push", "game.controller.Support",
                              "game.controller.Network", "game.controller.Pvp"})
         if (!registry.isAvailable(path)) registerController<core::application::Controller>(path);
 }
@@ -114,6 +114,7 @@ void Application::registerClasses() {
     registerModel<model::Checkpoints>("game.model.Checkpoints");
     // The one combat model, shared with the combat engine.
     core::registerClass<core::application::Model>("game.model.Combat", [] { return model::Combat::shared(); });
+    registerModel<model::Tutorial>("game.model.Tutorial");
     registerController<controller::Application>("game.controller.Application");
     registerController<controller::Config>("game.controller.Config");
     registerController<controller::Checkpoints>("game.controller.Checkpoints");
@@ -131,6 +132,7 @@ void Application::registerClasses() {
     registerController<controller::Highscore>("game.controller.Highscore");
     registerController<controller::Events>("game.controller.Events");
     if (!core::ClassRegistry::instance().isAvailable("game.controller.Tutorial")) registerController<controller::Tutorial>("game.controller.Tutorial");
+    registerController<controller::Tracking>("game.controller.Tracking");
     registerBaseWhereMissing();
     view::scene::Placeholder::registerWhereMissing();
     view::overlay::campaign::Mission::registerWhereMissing();
@@ -421,6 +423,10 @@ void Application::setLastPlayedBattle(std::optional<int> battleSet, std::optiona
 
 void Application::setLastPvECombatWon(bool won) {
     if (auto campaign = getModel<model::Campaign>("campaign")) campaign->lastPvECombatWon = won;
+}
+
+void Application::tutorialTrigger(const std::string& name, const nlohmann::json& value) {
+    if (auto tutorial = getController<controller::Tutorial>("tutorial")) tutorial->customTrigger(name, value);
 }
 
 void Application::setPvpIdle() {

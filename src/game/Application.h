@@ -72,6 +72,8 @@ public:
     void setLastPlayedBattle(std::optional<int> battleSet, std::optional<int> battle, std::optional<int> difficulty) override;
     void setLastPvECombatWon(bool won) override;
     void setPvpIdle() override;
+    // The combat's tutorial triggers go to the tutorial controller's step on screen.
+    void tutorialTrigger(const std::string& name, const nlohmann::json& value) override;
 
 protected:
     Application();

@@ -31,7 +31,7 @@ std::shared_ptr<element::ResourceBar> Mine::getResourceBar() const {
     return std::dynamic_pointer_cast<element::ResourceBar>(const_cast<Mine*>(this)->foregroundLayer.getViewElement(RESOURCE_BAR));
 }
 
-bool Mine::hasFieldWithQuality(double qualityId) const {
+bool Mine::hasFieldWithQuality(int qualityId) const {
     if (!map) return false;
     for (const auto& f : map->fields)
         if (f->model && f->model->quality.get() >= qualityId) return true;

@@ -4,6 +4,7 @@
 // navigation. Created once and kept loaded while the player is elsewhere.
 #include <memory>
 
+#include "game/controller/Tutorial.h"
 #include "game/view/component/mine/ActionPoints.h"
 #include "game/view/component/mine/Map.h"
 #include "game/view/element/ResourceBar.h"
@@ -12,7 +13,7 @@
 
 namespace game::view::scene {
 
-class Mine : public AbstractWithBars {
+class Mine : public AbstractWithBars, public controller::MineFieldQuery {
 public:
     static constexpr const char* RESOURCE_BAR = "game.view.element.ResourceBar";
     static constexpr const char* INFO_BUTTON = "game.view.element.screenInfo.InfoButton";
@@ -21,7 +22,7 @@ public:
     Mine();
 
     // True when some field's record has a quality of at least qualityId.
-    bool hasFieldWithQuality(double qualityId) const;
+    bool hasFieldWithQuality(int qualityId) const override;
     std::shared_ptr<element::screenInfo::InfoButton> getInfoButton() const;
     std::shared_ptr<element::ResourceBar> getResourceBar() const;
 

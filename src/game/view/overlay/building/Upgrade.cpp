@@ -83,7 +83,7 @@ void Upgrade::onCreate(OverlayEvent& event) {
     PapyrusPopup::onCreate(event);
     if (!model) return;
     createUpgradeScreen();
-    if (auto checks = controller::Tutorial::ofGame()) checks->checkBuildingUpgradeState(model);
+    if (auto checks = controller::Tutorial::ofGame()) checks->checkBuildingUpgradeState(*model);
 }
 
 std::vector<Upgrade::ValueEntry> Upgrade::valueList() const {
