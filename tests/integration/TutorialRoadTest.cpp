@@ -100,6 +100,9 @@ protected:
                                                                             .device = {.locale = "en_US"}});
         startup = ::startClient(*engine, config);
         ASSERT_TRUE(pump([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
+        // The city runs its own start checks when it is shown: their tracking comes in first.
+        ASSERT_TRUE(pump([&] { auto city = game()->view->getScene("city"); return city && city->isLoaded; }));
+        pump([] { return false; }, 300);
     }
     bool pump(const std::function<bool()>& done, double realMs = 8000) { return testsupport::pumpUntil(engine->runtime(), done, realMs); }
     std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }
