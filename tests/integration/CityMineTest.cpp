@@ -206,6 +206,7 @@ TEST_F(CityMine, LeavingTheCityDuringTheLabelSequenceCancelsIt) {
     c->getQuestionMarkButton()->triggerPressEvent();
     advance(700);
     EXPECT_EQ(c->getLabels()->alpha, 1);
+    saveShot("city-labels.png");
     advance(2000);
     EXPECT_EQ(c->getLabels()->alpha, 0);
 }
@@ -516,6 +517,34 @@ TEST_F(CityMine, AnOverlayQueuedWhileTheCityIsShownComesUpWhenTheOpenOneCloses) 
     ASSERT_TRUE(popup) << "the queued one waits";
     popup->closeOverlay();
     EXPECT_TRUE(pumpUntil([&] { return overlay<game::view::overlay::mine::BuyActionPoints>() != nullptr; }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CityMine, ABuildingAtItsHighestLevelShowsItsNameAndOnlyItsCurrentValues) {
+    server->gameWorld().edit([](json& s) { s["buildings"]["info"]["5"].erase("next"); });
+    reachCity();
+    auto water = cityScene()->map->getLogicBuilding(5);
+    EXPECT_FALSE(water->getHUD()->getAnimator()->getDisplayObject("upgrade1"));
+    EXPECT_EQ(water->getLockedReason(), game::model::translate("building", "maxBuildingLevel"));
+    tap(water->getImage());
+    ASSERT_TRUE(pumpUntil([&] { return overlay<game::view::overlay::building::Upgrade>() != nullptr; }));
+    advance(300);
+    auto popup = overlay<game::view::overlay::building::Upgrade>();
+    auto header = std::dynamic_pointer_cast<platform::Group>(popup->getHeader());
+    ASSERT_TRUE(header);
+    EXPECT_EQ(textOf(header->child(2)), game::model::translate("buildingName", "0005"));
+    EXPECT_TRUE(popup->getAnimator()->getDisplayObject("maxLevelGroup"));
+    EXPECT_FALSE(popup->getButton());
+    const auto values = popup->valueTexts();
+    ASSERT_EQ(values.size(), 3u);
+    for (const auto& [current, next] : values) {
+        EXPECT_FALSE(current.empty());
+        EXPECT_TRUE(next.empty());
+    }
+    saveShot("upgrade-max.png");
 }
 
 }  // namespace
