@@ -1,0 +1,354 @@
+// The game's push socket, PvP controller and network reactions against the devserver's push,
+// combat and matchmaking servers over loopback, on the manual clock.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "CombatServer.h"
+#include "GameWorld.h"
+#include "HttpServer.h"
+#include "PushServer.h"
+#include "PvpServer.h"
+#include "SocketServer.h"
+#include "Startup.h"
+#include "connection/Server.h"
+#include "core/SuspendResumeHandler.h"
+#include "core/application/view/Manager.h"
+#include "game/Application.h"
+#include "game/controller/Achievements.h"
+#include "game/controller/Buildings.h"
+#include "game/controller/Combat.h"
+#include "game/controller/Network.h"
+#include "game/controller/Push.h"
+#include "game/controller/Pvp.h"
+#include "game/model/Achievements.h"
+#include "game/model/Campaign.h"
+#include "game/model/Character.h"
+#include "game/model/City.h"
+#include "game/model/Combat.h"
+#include "game/model/Events.h"
+#include "game/model/Inventory.h"
+#include "game/model/Pvp.h"
+#include "game/model/Taxes.h"
+#include "game/view/overlay/player/PlayerLevelUpOverlay.h"
+#include "lobby/controller/Application.h"
+#include "lobby/model/Service.h"
+#include "support/Pump.h"
+
+namespace {
+
+using nlohmann::json;
+
+class PushRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataRoot = std::filesystem::temp_directory_path() / ("orv-push-road-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataRoot);
+        std::filesystem::create_directories(dataRoot / "documents");
+        std::ofstream(dataRoot / "documents" / "identifier.txt", std::ios::binary) << "device-p";
+        config.environment = "dev";
+        config.version = "1.00.0";
+        connection::lobby().setSession("");
+        connection::game().setSession("");
+        connection::game().setUrl("");
+        server = std::make_unique<devserver::HttpServer>(devserver::HttpServerOptions{});
+        ASSERT_TRUE(server->start());
+        ASSERT_TRUE(pushSocket.start());
+        ASSERT_TRUE(combatSocket.start());
+        push = std::make_unique<devserver::PushServer>(pushSocket);
+        combat = std::make_unique<devserver::CombatServer>(combatSocket, &pushSocket);
+        combat->install(*server);
+        server->gameWorld().setCombatSocket("127.0.0.1", combatSocket.port());
+        server->gameWorld().setPushServer(push.get());
+        pvp = std::make_unique<devserver::PvpServer>(*server, server->gameWorld(), *combat, push.get(),
+                                                      devserver::PvpOptions{.levelOfferAfterMs = 100, .aiOfferAfterMs = 300});
+        server->lobby().addAccount("device-p", {{8, "Bea", "de", "w1"}});
+        config.lookUpServerUrl = server->lookUpBaseUrl();
+    }
+    void TearDown() override {
+        stopClient();
+        lobby::controller::Application::removeNoConnectionScreen();
+        connection::lobby().setSession("");
+        pvp.reset();
+        pushSocket.stop();
+        combatSocket.stop();
+        server->stop();
+        std::filesystem::remove_all(dataRoot);
+    }
+    void stopClient() {
+        if (engine) {
+            connection::push().disconnect();
+            connection::combat().disconnect();
+        }
+        startup.reset();
+        core::suspendResumeHandler().reset();
+        core::lobbyApplication().reset();
+        core::gameApplication().reset();
+        core::globalEvent().clear();
+        engine.reset();
+    }
+    // Starts the client, waits for the city and for the push socket's "authenticate".
+    void reachCity() {
+        const int authenticated = push->authentications();
+        engine = std::make_unique<platform::Engine>(platform::EngineOptions{.graphics = false,
+                                                                            .manualClock = true,
+                                                                            .resourceDir = ORV_RESOURCE_DIR,
+                                                                            .dataRoot = dataRoot,
+                                                                            .audioDriver = "dummy",
+                                                                            .device = {.locale = "en_US"}});
+        startup = ::startClient(*engine, config);
+        ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
+        ASSERT_TRUE(pumpUntil([&] { return push->authentications() == authenticated + 1 && pushController()->isConnected; }));
+        session = connection::game().session;
+        ASSERT_EQ(push->authenticatedSessions().count(session), 1u);
+    }
+    bool pumpUntil(const std::function<bool()>& done, double realMs = 8000, double stepMs = 10) {
+        return testsupport::pumpUntil(engine->runtime(), done, realMs, stepMs);
+    }
+    std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }
+    std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
+    template <class T>
+    std::shared_ptr<T> model(const std::string& name) const {
+        return game()->getModel<T>(name);
+    }
+    std::shared_ptr<game::controller::Push> pushController() const { return game()->getController<game::controller::Push>("push"); }
+    std::vector<std::string> gameMethodsSince(std::size_t from) const {
+        std::vector<std::string> out;
+        const auto calls = server->calls();
+        for (std::size_t i = from; i < calls.size(); ++i)
+            if (calls[i].endpoint == "game" && calls[i].request.is_object()) out.push_back(calls[i].request.value("method", ""));
+        return out;
+    }
+    std::size_t callCount() const { return server->calls().size(); }
+
+    std::unique_ptr<devserver::HttpServer> server;
+    devserver::SocketServer pushSocket, combatSocket;
+    std::unique_ptr<devserver::PushServer> push;
+    std::unique_ptr<devserver::CombatServer> combat;
+    std::unique_ptr<devserver::PvpServer> pvp;
+    std::filesystem::path dataRoot;
+    std::unique_ptr<platform::Engine> engine;
+    GameConfig config;
+    std::shared_ptr<Startup> startup;
+    std::string session;
+};
+
+TEST_F(PushRoad, EachStateChangeOfTheDevserverReachesItsModel) {
+    reachCity();
+    auto& world = server->gameWorld();
+    struct Case {
+        const char* label;
+        std::function<void()> change;
+        std::function<bool()> arrived;
+    };
+    std::vector<Case> cases = {
+        {"taxes", [&] { world.setTaxes(40, 900, 15); },
+         [&] { return model<game::model::Taxes>("taxes")->max.get() == 900; }},
+        {"server event", [&] { world.startServerEvent("seasonEnding", 0, 500, 0); },
+         [&] { return model<game::model::Events>("events")->isActive("seasonEnding"); }},
+        {"maintenance", [&] { push->pushAll("service", {{"preparationTime", 600}}); },
+         [&] {
+             auto service = core::lobbyApplication()->getModel<lobby::model::Service>("service");
+             return service && service->preparationSeconds.get() == std::optional<std::int64_t>(600);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_FALSE(c.arrived());
+        c.change();
+        EXPECT_TRUE(pumpUntil(c.arrived, 4000));
+    }
+}
+
+TEST_F(PushRoad, AFinishedBuildingUpgradeTakesBothLevels) {
+    reachCity();
+    auto city = model<game::model::City>("city");
+    auto building = city->getBuilding(2);
+    const double level = building->current.get().value("level", 0.0);
+    std::string refused = "none";
+    game()->getController<game::controller::Buildings>("buildings")->startUpgrade(2, [&](const std::string& code) { refused = code; });
+    ASSERT_TRUE(pumpUntil([&] { return building->isUpgradeRunning(); })) << refused;
+    server->gameWorld().finishBuildingUpgrades();
+    ASSERT_TRUE(pumpUntil([&] { return !building->isUpgradeRunning(); }));
+    EXPECT_EQ(building->current.get().value("level", 0.0), level + 1);
+    ASSERT_TRUE(building->next.get().has_value());
+    EXPECT_EQ(building->next.get()->value("level", 0.0), level + 2);
+}
+
+TEST_F(PushRoad, ALevelUpQueuesItsRewardsRaisesTheCardLevelAndReloadsThreeAreas) {
+    reachCity();
+    auto character = model<game::model::Character>("character");
+    const double maxCardLevel = character->getMaxCardLevel();
+    const std::size_t before = callCount();
+    server->gameWorld().grantXp(150);  // 80 of 200 before: one level
+    ASSERT_TRUE(pumpUntil([&] { return game()->view->getOverlayManager()->hasQueuedOverlay("player.PlayerLevelUpOverlay"); }));
+    EXPECT_EQ(character->getMaxCardLevel(), maxCardLevel + 1);
+    ASSERT_TRUE(pumpUntil([&] { return gameMethodsSince(before).size() >= 3; }));
+    EXPECT_EQ(gameMethodsSince(before), (std::vector<std::string>{"Heroes.get", "Character.get", "Resources.get"}));
+    ASSERT_TRUE(pumpUntil([&] { return character->level.get() == 7; }));
+    EXPECT_EQ(character->xp.get(), 30);
+    EXPECT_EQ(model<game::model::Inventory>("inventory")->resources->gold.get(), 2600);
+    // The queued overlay gets the level and the rewards without the one of amount 0.
+    ASSERT_TRUE(game()->view->showQueuedOverlay("player.PlayerLevelUpOverlay"));
+    pumpUntil([] { return false; }, 100);
+    auto overlay = std::dynamic_pointer_cast<game::view::overlay::player::PlayerLevelUpOverlay>(game()->view->getCurrentOverlay());
+    ASSERT_NE(overlay, nullptr);
+    const json params = overlay->getParams();
+    EXPECT_EQ(params.value("playerLevel", json()), json(7));
+    std::set<std::string> names;
+    for (const auto& r : params.value("rewards", json::array())) names.insert(r.value("name", ""));
+    EXPECT_EQ(names, (std::set<std::string>{"gold", "maxCardLevel"}));
+}
+
+TEST_F(PushRoad, AchievementUpdatesFollowTheBuildsAchievementsFlag) {
+    for (const bool flag : {true, false}) {
+        SCOPED_TRACE(flag);
+        config.achievements = flag;
+        reachCity();
+        auto achievements = model<game::model::Achievements>("achievements");
+        std::vector<json> prompts;
+        game()->getController<game::controller::Achievements>("achievements")->showPrompt =
+            [&](const json& entry, std::function<void()> done) {
+                prompts.push_back(entry);
+                done();
+            };
+        // Achievement 2's ongoing step needs 10.
+        auto step = achievements->getOngoingById(2).step;
+        ASSERT_NE(step, nullptr);
+        server->gameWorld().setAchievementCounter(2, 10);
+        // A second update after it, so that the first one has surely been handled.
+        server->gameWorld().startServerEvent("seasonEnding", 0, 500, 0);
+        ASSERT_TRUE(pumpUntil([&] { return model<game::model::Events>("events")->isActive("seasonEnding"); }));
+        EXPECT_EQ(step->completed.get(), flag);
+        EXPECT_EQ(prompts.size(), flag ? 1u : 0u);
+        EXPECT_EQ(achievements->getById(2)->objectiveCounterCurrent.get(), flag ? 10 : 6);
+        stopClient();
+    }
+}
+
+TEST_F(PushRoad, AResumeReconnectsThePushSocketAndAsksForTheQueueHealthAtOnce) {
+    reachCity();
+    auto health = [&] { return server->callsOf("Pvp.getQueueHealth").size(); };
+    ASSERT_TRUE(pumpUntil([&] { return model<game::model::Pvp>("pvp")->isQueueHealthy.get(); }));
+    EXPECT_EQ(health(), 1u);
+    EXPECT_EQ(model<game::model::Pvp>("pvp")->estimatedWaitingTime.get(), 20);
+    // Every 30 s on the manual clock.
+    engine->runtime().advance(29000);
+    pumpUntil([] { return false; }, 100, 1);
+    EXPECT_EQ(health(), 1u);
+    engine->runtime().advance(1000);
+    EXPECT_TRUE(pumpUntil([&] { return health() == 2; }));
+
+    // A short suspend: the push socket closes; the resume reconnects and authenticates again.
+    core::suspendResumeHandler()->onSuspend();
+    EXPECT_FALSE(pushController()->isConnected);
+    EXPECT_TRUE(pumpUntil([&] { return pushSocket.openConnections() == 0; }));
+    engine->runtime().advance(60000);  // no poll while suspended
+    pumpUntil([] { return false; }, 100, 1);
+    EXPECT_EQ(health(), 2u);
+    core::suspendResumeHandler()->onResume();
+    EXPECT_TRUE(pumpUntil([&] { return push->authentications() == 2 && pushController()->isConnected; }));
+    EXPECT_TRUE(pumpUntil([&] { return health() == 3; }));
+    // The automatic reconnect after a server close sends nothing.
+    pushSocket.closeConnections();
+    EXPECT_TRUE(pumpUntil([&] { return pushSocket.acceptedConnections() == 3; }));
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(push->authentications(), 2);
+}
+
+TEST_F(PushRoad, AWaitingPlayerIsOfferedALevelMatchThenTheComputerWhoseCombatStartsByPush) {
+    reachCity();
+    auto pvpModel = model<game::model::Pvp>("pvp");
+    auto pvpController = game()->getController<game::controller::Pvp>("pvp");
+    bool found = false;
+    connection::CallOptions find;
+    find.onSuccess = [&](const json&) { found = true; };
+    connection::game().call("Pvp.findOpponent", std::move(find));
+    ASSERT_TRUE(pumpUntil([&] { return found; }));
+    ASSERT_TRUE(pumpUntil([&] { return pvpModel->state.get() == std::optional<std::string>("LevelMatching"); }));
+    pvpController->acceptLevelMatching();
+    EXPECT_TRUE(pvpModel->isMatchingLevel.get());
+    ASSERT_TRUE(pumpUntil([&] { return pvpModel->state.get() == std::optional<std::string>("AI"); }));
+    EXPECT_TRUE(pumpUntil([&] { return server->callsOf("Pvp.acceptLevelMatching").size() == 1; }));
+    pumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(pvpModel->isMatchingLevel.get()) << "accepted: stays set";
+    pvpController->acceptAIMatching();
+    auto combatController = game()->getController<game::controller::Combat>("combat");
+    ASSERT_TRUE(pumpUntil([&] { return combatController->joined.has_value(); }));
+    EXPECT_EQ(*combatController->joined, (game::controller::Combat::SocketAddress{"127.0.0.1", combatSocket.port()}));
+    EXPECT_EQ(pvpModel->state.get(), std::optional<std::string>("None"));
+}
+
+TEST_F(PushRoad, ARefusedLevelMatchClearsTheFlagAndFriendlyRefusalsReportTheirCodes) {
+    reachCity();
+    auto pvpModel = model<game::model::Pvp>("pvp");
+    auto pvpController = game()->getController<game::controller::Pvp>("pvp");
+    pvpController->acceptLevelMatching();  // nothing offered: refused
+    EXPECT_TRUE(pvpModel->isMatchingLevel.get());
+    EXPECT_TRUE(pumpUntil([&] { return !pvpModel->isMatchingLevel.get(); }));
+    struct Case {
+        std::string opponent;
+        std::vector<std::string> codes;
+    };
+    for (const auto& c : {Case{"", {"opponent_missing"}}, Case{"Nobody", {"opponent_not_found"}}}) {
+        SCOPED_TRACE(c.opponent);
+        std::optional<std::vector<std::string>> codes;
+        pvpController->requestFriendlyMatch(c.opponent, 21, [&](const std::vector<std::string>& got) { codes = got; });
+        ASSERT_TRUE(pumpUntil([&] { return codes.has_value(); }));
+        EXPECT_EQ(*codes, c.codes);
+    }
+    const auto sent = server->callsOf("Pvp.startFriendly");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].request["params"], (json{{"opponent", "Nobody"}, {"deckId", 21}}));
+    pvpController->cancelFriendly();
+    EXPECT_TRUE(pumpUntil([&] { return server->callsOf("Pvp.cancelFriendly").size() == 1; }));
+}
+
+TEST_F(PushRoad, APushedResultSetsRatingXpGoldAndProgressOnceAndWaitsForTheCombatsEnd) {
+    reachCity();
+    game::model::Combat::instance().getCombatResult().clear();
+    auto character = model<game::model::Character>("character");
+    auto gold = [&] { return model<game::model::Inventory>("inventory")->resources->gold.get(); };
+    const json result = {
+        {"rewards", json::array({{{"name", "rating"}, {"result", 1300}},
+                                 {{"name", "xp"}, {"result", 20}, {"newLevel", 7}, {"xpNext", 260}},
+                                 {{"name", "gold"}, {"result", 2700}}})},
+        {"stats", {{"combat", {{"turns", 9}, {"length", 300}}}, {"character", json::object()}, {"opponent", json::object()}}},
+        {"campaign", {{"starsAwarded", 2}, {"newProgress", json::array({{{"id", 0}, {"finishedDifficulty", "hard"}, {"finishedBattle", 4}, {"battles", json::object()}},
+                                                                         {{"id", 1}, {"finishedDifficulty", "easy"}, {"finishedBattle", 3}, {"battles", json::object()}}})}}}};
+    push->pushTo(session, "combatResult", result);
+    ASSERT_TRUE(pumpUntil([&] { return character->rating.get() == 1300; }));
+    EXPECT_EQ(character->level.get(), 7);
+    EXPECT_EQ(character->xp.get(), 20);
+    EXPECT_EQ(character->xpMax.get(), 260);
+    EXPECT_EQ(gold(), 2700);
+    EXPECT_TRUE(game::model::Combat::instance().getCombatResult().hasResultData());
+    // Before the combat's own end nothing is queued.
+    EXPECT_FALSE(game()->view->getOverlayManager()->hasQueuedOverlay("combat.Result"));
+    // The same result again, and one without rating or gold, change nothing more.
+    model<game::model::Inventory>("inventory")->resources->updateResources(json{{"gold", 5}});
+    push->pushTo(session, "combatResult", result);
+    push->pushTo(session, "combatResult", {{"rewards", json::array({{{"name", "xp"}, {"result", 1}, {"newLevel", 1}, {"xpNext", 2}}})}});
+    server->gameWorld().setTaxes(1, 2, 3);
+    ASSERT_TRUE(pumpUntil([&] { return model<game::model::Taxes>("taxes")->max.get() == 2; }));
+    EXPECT_EQ(gold(), 5);
+    EXPECT_EQ(character->level.get(), 7);
+    // The combat's end completes the record: the result is then whole.
+    game::model::Combat::instance().getCombatResult().initWithWinnerId(1);
+    EXPECT_TRUE(game::model::Combat::instance().getCombatResult().isInitialized());
+    game::model::Combat::instance().getCombatResult().clear();
+}
+
+TEST_F(PushRoad, ResultRewardsThatAreAbsentLeaveTheirValuesAlone) {
+    reachCity();
+    game::model::Combat::instance().getCombatResult().clear();
+    auto character = model<game::model::Character>("character");
+    push->pushTo(session, "combatResult", {{"rewards", json::array({{{"name", "xp"}, {"result", 90}, {"newLevel", 6}, {"xpNext", 200}}})}});
+    ASSERT_TRUE(pumpUntil([&] { return character->xp.get() == 90; }));
+    EXPECT_EQ(character->rating.get(), 1250);
+    EXPECT_EQ(model<game::model::Inventory>("inventory")->resources->gold.get(), 2500);
+    game::model::Combat::instance().getCombatResult().clear();
+}
+
+}  // namespace
