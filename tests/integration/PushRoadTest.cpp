@@ -351,4 +351,68 @@ TEST_F(PushRoad, ResultRewardsThatAreAbsentLeaveTheirValuesAlone) {
     game::model::Combat::instance().getCombatResult().clear();
 }
 
+TEST_F(PushRoad, TheCombatSocketsReconnectShowsTheBoxUntilReconnectedAndItsEndTheNoConnectionScreen) {
+    reachCity();
+    auto network = game()->getController<game::controller::Network>("network");
+    auto overlayName = [&] { return game()->view->getOverlayManager()->getCurrentOverlayName().value_or(""); };
+    bool connected = false;
+    connection::combat().connect(session, "127.0.0.1", combatSocket.port(), [&] { connected = true; });
+    ASSERT_TRUE(pumpUntil([&] { return connected; }));
+    network->setCombatServer(connection::combat());
+
+    // A push reconnect shows the warning dot only.
+    pushSocket.closeConnections();
+    ASSERT_TRUE(pumpUntil([&] { return network->getWarningDot() != nullptr; }));
+    EXPECT_EQ(overlayName(), "");
+    EXPECT_FALSE(network->isReconnecting());
+    ASSERT_TRUE(pumpUntil([&] { return pushSocket.openConnections() == 1; }));
+
+    // The combat socket closed by the server: the box while the socket layer reconnects.
+    combatSocket.closeConnections();
+    ASSERT_TRUE(pumpUntil([&] { return network->isReconnecting(); }));
+    EXPECT_EQ(overlayName(), game::controller::Network::RECONNECTING_OVERLAY);
+    ASSERT_TRUE(pumpUntil([&] { return !network->isReconnecting(); }));
+    pumpUntil([] { return false; }, 600);
+    EXPECT_EQ(overlayName(), "");
+
+    // A "reconnected" without a combat reconnect before it hides nothing.
+    game()->view->showOverlay("general.Question", {.params = {{"text", "kept"}}});
+    pumpUntil([] { return false; }, 300);
+    pushSocket.closeConnections();
+    ASSERT_TRUE(pumpUntil([&] { return pushSocket.openConnections() == 1; }));
+    pumpUntil([] { return false; }, 600);
+    EXPECT_EQ(overlayName(), "general.Question");
+
+    // The socket layer gives up: the no-connection screen, once.
+    EXPECT_FALSE(lobby::controller::Application::isNoConnectionScreenShown());
+    combatSocket.stop();
+    ASSERT_TRUE(pumpUntil([&] { return lobby::controller::Application::isNoConnectionScreenShown(); }, 10000));
+    auto screen = lobby::controller::Application::getNoConnectionScreen();
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(lobby::controller::Application::getNoConnectionScreen(), screen);
+}
+
+TEST_F(PushRoad, AnUnacknowledgedRequestShowsTheWarningDotWhichFadesAway) {
+    reachCity();
+    auto network = game()->getController<game::controller::Network>("network");
+    ASSERT_TRUE(pumpUntil([&] { return network->getWarningDot() == nullptr; }));
+    pushSocket.withholdAcknowledgements(true);
+    connection::push().call("authenticate");
+    engine->runtime().advance(1900);
+    EXPECT_EQ(network->getWarningDot(), nullptr);
+    engine->runtime().advance(100);  // resent: "timeout"
+    ASSERT_TRUE(pumpUntil([&] { return network->getWarningDot() != nullptr; }));
+    pushSocket.withholdAcknowledgements(false);
+    pushSocket.acknowledge(pushSocket.requestIdsOf("authenticate").back());
+    ASSERT_TRUE(pumpUntil([&] { return !connection::push().outstandingId(); }, 4000, 1));
+    auto dot = network->getWarningDot();
+    EXPECT_EQ(dot->x, 0);
+    EXPECT_EQ(dot->y, 0);
+    engine->runtime().advance(250);
+    EXPECT_DOUBLE_EQ(dot->alpha, 1);
+    engine->runtime().advance(2100);
+    EXPECT_TRUE(dot->isRemoved());
+    EXPECT_EQ(network->getWarningDot(), nullptr);
+}
+
 }  // namespace
