@@ -9,8 +9,8 @@ ORV_REGISTER_CLASS("game.view.overlay.settings.account.Create", core::applicatio
                    [] { return platform::makeDisplayObject<Create>(); });
 
 namespace {
-// Each line is drawn at this scale so that three fit the window.
-constexpr double LINE_SCALE = 0.62;
+// Each line is drawn at this scale and pitch so that three fit the window.
+constexpr double LINE_SCALE = 0.62, LINE_PITCH = 95;
 }  // namespace
 
 Create::Create() {
@@ -43,7 +43,7 @@ std::shared_ptr<platform::Group> Create::createContent() {
         line->xScale = line->yScale = LINE_SCALE;
         line->x = (cw - element::account::InputLine::WIDTH * LINE_SCALE) / 2;
         line->y = y;
-        y += line->contentHeight() * LINE_SCALE - 6;
+        y += LINE_PITCH;
         group->insert(line);
     }
     submitButton = element::button::Text::create({.text = lobbyText("login", "submitButton"), .onPress = [weak] {

@@ -14,7 +14,7 @@ ORV_REGISTER_CLASS("game.view.overlay.settings.account.Login", core::application
                    [] { return platform::makeDisplayObject<Login>(); });
 
 namespace {
-constexpr double LINE_SCALE = 0.7;
+constexpr double LINE_SCALE = 0.7, LINE_PITCH = 105;
 
 std::string locaText(const nlohmann::json& record) {
     if (!record.is_object() || !record.contains("category") || !record.contains("key") || !record["category"].is_string() ||
@@ -82,7 +82,7 @@ std::shared_ptr<platform::Group> Login::createContent() {
         line->xScale = line->yScale = LINE_SCALE;
         line->x = (cw - element::account::InputLine::WIDTH * LINE_SCALE) / 2;
         line->y = y;
-        y += line->contentHeight() * LINE_SCALE - 8;
+        y += LINE_PITCH;
         group->insert(line);
     };
     place(email);
@@ -99,7 +99,7 @@ std::shared_ptr<platform::Group> Login::createContent() {
             auto info = core::widget::Text::create(lobbyText("login", "beta_information"),
                                                    {.width = cw, .height = 30, .fontSize = "info", .fontColor = "black",
                                                     .horizontalAlign = "center"});
-            info->y = y - 10;
+            info->y = y - 30;
             group->insert(info);
         }
     }
