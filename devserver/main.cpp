@@ -27,9 +27,10 @@ void onSignal(int) { stopRequested = 1; }
 const char* USAGE =
     "usage: devserver [--http-port N] [--socket-port N] [--push-port N] [--tls-port N --tls-dir DIR]\n"
     "                 [--serve VERSION]... [--default-world NAME] [--fixtures DIR]\n"
-    "                 [--refuse-unknown-devices]\n"
+    "                 [--refuse-unknown-devices] [--combat-over-tls]\n"
     "Ports 0 (the default) take any free port. --tls-dir receives a throw-away CA (ca.pem) that\n"
-    "the client must trust (--ca-file).\n";
+    "the client must trust (--ca-file). The TLS port serves combats too; with --combat-over-tls\n"
+    "the combat starts answer its address instead of the plain socket's.\n";
 
 bool parsePort(const std::string& text, std::uint16_t& out) {
     char* end = nullptr;
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     std::optional<std::filesystem::path> tlsDir;
     bool servedGiven = false;
     bool refuseUnknownDevices = false;
+    bool combatOverTls = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -80,6 +82,8 @@ int main(int argc, char** argv) {
             http.fixtures = *v;
         } else if (arg == "--refuse-unknown-devices") {
             refuseUnknownDevices = true;
+        } else if (arg == "--combat-over-tls") {
+            combatOverTls = true;
         } else {
             std::cerr << "devserver: bad argument: " << arg << "\n" << USAGE;
             return 2;
@@ -87,6 +91,10 @@ int main(int argc, char** argv) {
     }
     if (tlsPort && !tlsDir) {
         std::cerr << "devserver: --tls-port needs --tls-dir\n";
+        return 2;
+    }
+    if (combatOverTls && !tlsPort) {
+        std::cerr << "devserver: --combat-over-tls needs --tls-port\n";
         return 2;
     }
 
@@ -110,9 +118,11 @@ int main(int argc, char** argv) {
     devserver::PushServer pushServer(pushSocketServer);
     httpServer.gameWorld().setPushServer(&pushServer);
     devserver::CombatServer combatServer(socketServer, &pushSocketServer);
+    combatServer.useDecksOf(httpServer.gameWorld());
     combatServer.install(httpServer);
     devserver::PvpServer pvpServer(httpServer, httpServer.gameWorld(), combatServer, &pushServer);
     std::optional<devserver::SocketServer> tlsServer;
+    std::optional<devserver::CombatServer> tlsCombat;
     nlohmann::json ready = {{"http", httpServer.port()},
                             {"socket", socketServer.port()},
                             {"push", pushSocketServer.port()},
@@ -132,6 +142,12 @@ int main(int argc, char** argv) {
                 return 1;
             }
             ready["tls"] = tlsServer->port();
+            tlsCombat.emplace(*tlsServer, &pushSocketServer);
+            tlsCombat->useDecksOf(httpServer.gameWorld());
+            if (combatOverTls) {
+                tlsCombat->install(httpServer);
+                httpServer.gameWorld().setCombatSocket("127.0.0.1", tlsServer->port());
+            }
             ready["caFile"] = certs.caFile.string();
         } catch (const std::exception& e) {
             std::cerr << "devserver: " << e.what() << "\n";

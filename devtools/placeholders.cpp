@@ -692,6 +692,41 @@ void writeGlow(Writer& out, const fs::path& rel, int size, double hardness) {
     SDL_FreeSurface(s);
 }
 
+// The avatar's curved meters: the lit rings ("meters_on.png", health outside, mana inside), their
+// dark covers ("<type>_meter_off.png") and the cover masks ("<type>_meter_mask.jpg": white on one
+// half, so that turning the mask uncovers the lit ring as the value grows).
+void writeMeters(Writer& out) {
+    const fs::path dir = "game/assets/img/combat/legend";
+    const int size = 150;
+    const double c = size / 2.0;
+    auto ring = [&](double d, const char* type) {
+        return std::string(type) == "health" ? d >= 62 && d <= 74 : d >= 48 && d <= 60;
+    };
+    SDL_Surface* lit = newSurface(size, size);
+    for (const char* type : {"health", "mana"}) {
+        SDL_Surface* cover = newSurface(size, size);
+        SDL_Surface* mask = newSurface(size, size);
+        SDL_FillRect(mask, nullptr, SDL_MapRGBA(mask->format, 0, 0, 0, 255));
+        const bool health = std::string(type) == "health";
+        const Rgba on = health ? Rgba{230, 50, 50} : Rgba{70, 120, 255};
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
+                if (ring(d, type)) {
+                    putPixel(lit, x, y, on);
+                    putPixel(cover, x, y, scaled(on, 0.3));
+                }
+                if (x < c) putPixel(mask, x, y, Rgba{255, 255, 255, 255});
+            }
+        out.savePng(cover, dir / (std::string(type) + "_meter_off.png"));
+        out.saveJpg(mask, dir / (std::string(type) + "_meter_mask.jpg"));
+        SDL_FreeSurface(cover);
+        SDL_FreeSurface(mask);
+    }
+    out.savePng(lit, dir / "meters_on.png");
+    SDL_FreeSurface(lit);
+}
+
 void writeEffects(Writer& out) {
     std::vector<EffectSheet> sheets = {
         {"combat.manabar", 29}, {"combat.rift", 37}, {"combat.spellHighlight", 13, 120}, {"combat.spellSelected", 37, 102},
@@ -704,6 +739,8 @@ void writeEffects(Writer& out) {
         {"combat.endTurn.enemyTurn2playerTurn", 29}, {"combat.endTurn.noAction2enemyTurn", 22},
         {"combat.endTurn.playerTurn2enemyTurn", 22}, {"combat.endTurn.playerTurn2noAction", 21},
         {"combat.endTurn.noActionLoop", 32},
+        {"combat.turnDamage.turnDamageLoading", 29}, {"combat.turnDamage.turnDamageShot", 55},
+        {"combat.turnDamage.turnDamage", 42}, {"combat.character.buildup", 38},
         {"combat.background.lavaline.zapfen_bg", 50, 48, true}, {"combat.background.lavaline.mainline_bg", 45, 96, true},
         {"achievements.check", 25}, {"achievements.reached", 30}, {"booster.fusion", 40}, {"booster.opening", 30},
         {"campaign.lock", 22}, {"city.gold", 31}, {"download.downloading", 39}, {"download.circleprogress", 51},
@@ -792,6 +829,7 @@ int main(int argc, char** argv) {
         writeButtonSheets(out);
         writeBoxes(out);
         writeEffects(out);
+        writeMeters(out);
         out.finish();
     } catch (const std::exception& e) {
         std::cerr << "orv_placeholders: " << e.what() << "\n";

@@ -147,6 +147,7 @@ CombatRules::Answer CombatRules::playCard(int nr, const nlohmann::json& cardInde
     s.mana -= card.mana;
     card.ready = false;
     s.fields[*f] = card;
+    ++s.cardsPlayed;
     Actions out;
     out.push_back({{"actionName", "PlayCard"}, {"characterNr", nr}, {"handIndex", *h}, {"targetField", *f},
                    {"card", card.record()}});
@@ -168,6 +169,7 @@ CombatRules::Answer CombatRules::castSpell(int nr, const nlohmann::json& spellIn
     if (*target == nr) return {"invalid_target", {}};
     if (*slot > 0 && !sides_[*target].fields[*slot]) return {"invalid_target", {}};
     s.casted[*sp] = true;
+    ++s.spellsCast;
     s.mana -= s.spellMana[*sp];
     Actions out;
     nlohmann::json cast = {{"characterNr", nr}, {"spellIndex", *sp}, {"characterNrTarget", *target},
@@ -197,6 +199,7 @@ void CombatRules::damageCard(int nr, int field, int amount, Actions& out) {
     if (card->hp == 0) {
         out.push_back({{"actionName", "KillCard"}, {"characterNr", nr}, {"cardIndex", field}});
         card.reset();
+        ++sides_[other(nr)].cardsDestroyed;
     }
 }
 
@@ -294,10 +297,14 @@ CombatRules::Answer CombatRules::quit(int nr) {
 }
 
 nlohmann::json CombatRules::result(int nr) const {
-    return {{"rewards", nlohmann::json::array({{{"type", "gold"}, {"amount", winner_ == nr ? 50 : 10}}})},
+    auto stats = [](const Side& s) {
+        return nlohmann::json{{"hp", s.hp}, {"cardsPlayed", s.cardsPlayed}, {"spellsCast", s.spellsCast},
+                              {"cardsDestroyed", s.cardsDestroyed}};
+    };
+    return {{"rewards", nlohmann::json::array({{{"name", "gold"}, {"result", winner_ == nr ? 50 : 10}}})},
             {"stats", {{"combat", {{"turns", turns_}, {"length", turns_ * 20}}},
-                       {"character", {{"hp", sides_[nr].hp}}},
-                       {"opponent", {{"hp", sides_[other(nr)].hp}}}}},
+                       {"character", stats(sides_[nr])},
+                       {"opponent", stats(sides_[other(nr)])}}},
             {"campaign", {{"starsAwarded", winner_ == nr ? 3 : 0}}}};
 }
 

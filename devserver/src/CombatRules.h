@@ -37,6 +37,7 @@ public:
         std::array<std::optional<Card>, FIELDS + 1> fields;    // fields 1..5
         std::array<bool, 4> casted{};                           // spells 1..3
         std::array<int, 4> spellMana{0, 1, 2, 4};
+        int cardsPlayed = 0, spellsCast = 0, cardsDestroyed = 0;
     };
     using Actions = std::vector<nlohmann::json>;
     struct Answer {
@@ -60,6 +61,7 @@ public:
     bool finished() const { return winner_ != 0; }
     int winner() const { return winner_; }
     int turn() const { return turn_; }
+    double maxTurnDuration() const { return maxTurnDuration_; }
     int round() const { return round_; }
     const Side& side(int nr) const { return sides_[nr]; }
     // The pushed "combatResult" data for a side.

@@ -1,5 +1,9 @@
 #include "CombatServer.h"
 
+#include <algorithm>
+
+#include "GameWorld.h"
+
 namespace devserver {
 namespace {
 const nlohmann::json& member(const nlohmann::json& params, const char* key) {
@@ -7,6 +11,17 @@ const nlohmann::json& member(const nlohmann::json& params, const char* key) {
     if (!params.is_object()) return none;
     auto it = params.find(key);
     return it == params.end() ? none : *it;
+}
+
+std::string sessionOf(const RpcCall& call) {
+    const auto& s = member(call.request, "session");
+    return s.is_string() ? s.get<std::string>() : "";
+}
+
+int whole(const nlohmann::json& v, int fallback) {
+    if (v.is_number_integer()) return v.get<int>();
+    if (v.is_number_float()) return static_cast<int>(v.get<double>());
+    return fallback;
 }
 
 // A deck of 12 cards of rising cost; the computer's is a little weaker.
@@ -26,34 +41,39 @@ std::vector<CombatRules::Card> deck(int strength) {
     }
     return cards;
 }
+
+constexpr auto TIMER_TICK = std::chrono::milliseconds(50);
 }  // namespace
 
 CombatServer::CombatServer(SocketServer& combat, SocketServer* push) : combat_(combat), push_(push) {
     for (const char* method : {"get", "clientReady", "playCard", "castSpell", "endTurn", "emote", "quit",
                                "animationComplete", "ping"}) {
         std::string name = method;
-        combat_.addMethod(name, [this, name](const nlohmann::json& params, const std::string&) {
-            return answer(name, params);
+        combat_.addMethod(name, [this, name](const nlohmann::json& params, const std::string& session) {
+            return answer(name, params, session);
         });
     }
+    timer_ = std::thread([this] { runTimer(); });
+}
+
+CombatServer::~CombatServer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    timer_.join();
 }
 
 void CombatServer::install(std::map<std::string, RpcMethod>& methods) {
-    for (const char* name : {"Pve.startFightCampaign", "Pve.startFightTutorial", "Pve.startFightRandom"})
-        methods[name] = [this](const RpcCall& call) { return startCombat(call); };
-    methods["Pvp.findOpponent"] = [this](const RpcCall&) {
+    methods["Pve.startFightCampaign"] = [this](const RpcCall& call) { return startCombat(call, "PvE"); };
+    methods["Pve.startFightRandom"] = [this](const RpcCall& call) { return startCombat(call, "PvE"); };
+    methods["Pve.startFightTutorial"] = [this](const RpcCall& call) { return startCombat(call, "PvE"); };
+    methods["Pvp.findOpponent"] = [this](const RpcCall& call) { return findOpponent(call); };
+    methods["Pvp.cancelWaiting"] = [this](const RpcCall& call) {
         std::lock_guard lock(mutex_);
-        if (refuseStart_) {
-            auto error = *refuseStart_;
-            refuseStart_.reset();
-            return RpcReply::failure({error});
-        }
-        ++pvpQueue_;
-        return RpcReply::successWithoutResult();
-    };
-    methods["Pvp.cancelWaiting"] = [this](const RpcCall&) {
-        std::lock_guard lock(mutex_);
-        if (pvpQueue_ > 0) --pvpQueue_;
+        const auto session = sessionOf(call);
+        std::erase_if(pvpQueue_, [&](const auto& entry) { return entry.first == session; });
         return RpcReply::successWithoutResult();
     };
 }
@@ -64,75 +84,199 @@ void CombatServer::install(HttpServer& http) {
     for (auto& [name, method] : methods) http.addMethod(name, method);
 }
 
-RpcReply CombatServer::startCombat(const RpcCall&) {
+void CombatServer::useDecksOf(GameWorld& world) {
+    std::lock_guard lock(mutex_);
+    world_ = &world;
+}
+
+RpcReply CombatServer::startCombat(const RpcCall& call, const char* deckMode) {
     std::lock_guard lock(mutex_);
     if (refuseStart_) {
         auto error = *refuseStart_;
         refuseStart_.reset();
         return RpcReply::failure({error});
     }
-    return RpcReply::success(newCombatLocked());
+    return RpcReply::success(newCombatLocked(sessionOf(call), member(member(call.request, "params"), "deckId"), deckMode));
 }
 
-nlohmann::json CombatServer::newCombatLocked() {
-    rules_ = std::make_unique<CombatRules>(deck(2), deck(1), true, maxTurnDuration_);
-    resultSent_ = false;
+// The first search waits; a second player's search meets it: both get "startCombat".
+RpcReply CombatServer::findOpponent(const RpcCall& call) {
+    std::lock_guard lock(mutex_);
+    if (refuseStart_) {
+        auto error = *refuseStart_;
+        refuseStart_.reset();
+        return RpcReply::failure({error});
+    }
+    const auto session = sessionOf(call);
+    const auto deckId = member(member(call.request, "params"), "deckId");
+    std::erase_if(pvpQueue_, [&](const auto& entry) { return entry.first == session; });
+    if (pvpQueue_.empty()) {
+        pvpQueue_.emplace_back(session, deckId);
+        return RpcReply::successWithoutResult();
+    }
+    auto first = pvpQueue_.front();
+    pvpQueue_.pop_front();
+    auto data = newCombatLocked(first.first, first.second, "PvP", std::make_pair(session, deckId));
+    if (push_) {
+        push_->sendEventTo(first.first, "startCombat", data);
+        push_->sendEventTo(session, "startCombat", data);
+    }
+    return RpcReply::successWithoutResult();
+}
+
+std::vector<CombatRules::Card> CombatServer::deckLocked(const std::string& session, const nlohmann::json& deckId,
+                                                        const char* deckMode) {
+    if (!world_) return deck(2);
+    const auto state = world_->snapshotOf(session);
+    const auto& decks = state["decks"];
+    nlohmann::json id = deckId;
+    if (!id.is_number_integer() || id.get<std::int64_t>() <= 0) id = member(member(decks, "selectedDecks"), deckMode);
+    std::vector<CombatRules::Card> cards;
+    for (const auto& d : member(decks, "decks")) {
+        if (member(d, "deckId") != id || !member(d, "cards").is_array()) continue;
+        for (const auto& cardId : d["cards"]) {
+            for (const auto& owned : member(state["cards"], "cards")) {
+                if (member(owned, "cardId") != cardId) continue;
+                CombatRules::Card c;
+                c.cardId = whole(cardId, 0);
+                c.element = member(owned, "element").is_string() ? owned["element"].get<std::string>() : "fire";
+                c.mana = std::max(1, whole(member(owned, "mana"), 1));
+                c.damage = std::max(0, whole(member(owned, "damage"), 1));
+                c.hp = c.hpMax = std::max(1, whole(member(owned, "hpMax"), 1));
+                cards.push_back(c);
+                break;
+            }
+        }
+    }
+    return cards.empty() ? deck(2) : cards;
+}
+
+nlohmann::json CombatServer::newCombatLocked(const std::string& session, const nlohmann::json& deckId, const char* deckMode,
+                                             std::optional<std::pair<std::string, nlohmann::json>> opponent) {
+    auto match = std::make_shared<Match>();
+    const bool computer = !opponent;
+    match->rules = std::make_unique<CombatRules>(deckLocked(session, deckId, deckMode),
+                                                 computer ? deck(1) : deckLocked(opponent->first, opponent->second, "PvP"),
+                                                 computer, maxTurnDuration_);
+    match->sessions[1] = session;
+    matches_[session] = match;
+    if (opponent) {
+        match->sessions[2] = opponent->first;
+        matches_[opponent->first] = match;
+    }
+    latest_ = match;
     lastResult_ = nullptr;
     return {{"socket", {{"url", "127.0.0.1"}, {"port", combat_.port()}}}};
 }
 
 nlohmann::json CombatServer::matchPvp() {
     std::lock_guard lock(mutex_);
-    if (pvpQueue_ > 0) --pvpQueue_;
-    auto data = newCombatLocked();
-    if (push_) push_->sendEvent("startCombat", data);
+    if (pvpQueue_.empty()) return nullptr;
+    auto waiting = pvpQueue_.front();
+    pvpQueue_.pop_front();
+    auto data = newCombatLocked(waiting.first, waiting.second, "PvP");
+    if (push_) push_->sendEventTo(waiting.first, "startCombat", data);
     return data;
 }
 
-SocketEvents CombatServer::actions(const CombatRules::Actions& records) {
-    if (records.empty()) return {};
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& r : records) list.push_back(r);
-    return {{"action", list}};
-}
-
-SocketEvents CombatServer::answer(const std::string& method, const nlohmann::json& params) {
+SocketEvents CombatServer::answer(const std::string& method, const nlohmann::json& params, const std::string& session) {
     std::lock_guard lock(mutex_);
     const std::string requestId = SocketServer::currentRequestId();
     auto error = [&](const std::string& code) {
-        return SocketEvents{{"error", {{"error", code}, {"requestId", requestId}}}};
+        combat_.sendEventTo(session, "error", {{"error", code}, {"requestId", requestId}});
+        return SocketEvents{};
     };
     if (auto it = refusals_.find(method); it != refusals_.end()) {
         auto code = it->second;
         refusals_.erase(it);
         return error(code);
     }
-    if (method == "ping" || method == "animationComplete" || method == "emote") {
-        if (method == "emote" && rules_) return {{"action", nlohmann::json::array({{{"actionName", "EmoteControl"}, {"blockedSeconds", 5}}})}};
+    auto found = matches_.find(session);
+    auto match = found == matches_.end() ? nullptr : found->second;
+    if (method == "ping" || method == "animationComplete") return {};
+    if (!match) return error("no_combat");
+    const int side = match->sessions[2] == session && match->sessions[1] != session ? 2 : 1;
+    auto& rules = *match->rules;
+    if (method == "emote") {
+        const int id = whole(member(params, "id"), 0);
+        if (id < 1 || id > 5) return error("invalid_params");
+        // Both players see the emote; the one who sent it gets the emote block.
+        sendLocked(*match, {{{"actionName", "Emote"}, {"characterNr", side}, {"emoteId", id}}});
+        combat_.sendEventTo(session, "action", nlohmann::json::array({{{"actionName", "EmoteControl"}, {"blockedSeconds", 5}}}));
         return {};
     }
-    if (!rules_) return error("no_combat");
-    if (method == "get") return {{"init", rules_->snapshot(1)}};
+    if (method == "get") {
+        combat_.sendEventTo(session, "init", rules.snapshot(side));
+        return {};
+    }
     CombatRules::Answer result;
-    if (method == "clientReady") result.actions = rules_->clientReady();
+    if (method == "clientReady") result.actions = rules.clientReady();
     else if (method == "playCard")
-        result = rules_->playCard(1, member(params, "cardIndex"), member(params, "targetField"));
+        result = rules.playCard(side, member(params, "cardIndex"), member(params, "targetField"));
     else if (method == "castSpell")
-        result = rules_->castSpell(1, member(params, "spellIndex"), member(params, "targetCharacterNr"),
-                                   member(params, "targetField"));
-    else if (method == "endTurn") result = rules_->endTurn(1);
-    else if (method == "quit") result = rules_->quit(1);
+        result = rules.castSpell(side, member(params, "spellIndex"), member(params, "targetCharacterNr"),
+                                 member(params, "targetField"));
+    else if (method == "endTurn") result = rules.endTurn(side);
+    else if (method == "quit") result = rules.quit(side);
     if (!result.error.empty()) return error(result.error);
-    auto events = actions(result.actions);
-    if (rules_->finished()) pushResultLocked();
-    return events;
+    sendLocked(*match, result.actions);
+    return {};
 }
 
-void CombatServer::pushResultLocked() {
-    if (resultSent_ || !rules_) return;
-    resultSent_ = true;
-    lastResult_ = rules_->result(1);
-    if (push_) push_->sendEvent("combatResult", lastResult_);
+void CombatServer::sendLocked(Match& match, const CombatRules::Actions& records) {
+    if (!records.empty()) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& r : records) list.push_back(r);
+        for (int side : {1, 2})
+            if (!match.sessions[side].empty() && (side == 1 || match.sessions[2] != match.sessions[1]))
+                combat_.sendEventTo(match.sessions[side], "action", list);
+    }
+    if (match.rules->finished()) pushResultLocked(match);
+    armTimerLocked(match);
+}
+
+void CombatServer::pushResultLocked(Match& match) {
+    if (match.resultSent) return;
+    match.resultSent = true;
+    for (int side : {1, 2}) {
+        if (match.sessions[side].empty()) continue;
+        auto result = match.rules->result(side);
+        if (side == 1) lastResult_ = result;
+        if (push_) push_->sendEventTo(match.sessions[side], "combatResult", result);
+    }
+}
+
+// A new turn of a player starts the timer; the computer's turns are played at once.
+void CombatServer::armTimerLocked(Match& match) {
+    auto& rules = *match.rules;
+    if (rules.finished() || rules.maxTurnDuration() <= 0 || rules.turn() == 0) {
+        match.deadline.reset();
+        return;
+    }
+    if (rules.turn() == match.timedTurn && rules.round() == match.timedRound) return;
+    match.timedTurn = rules.turn();
+    match.timedRound = rules.round();
+    match.deadline = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(static_cast<long long>(rules.maxTurnDuration() * 1000));
+    wake_.notify_all();
+}
+
+void CombatServer::runTimer() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        wake_.wait_for(lock, TIMER_TICK);
+        if (stopping_) break;
+        const auto now = std::chrono::steady_clock::now();
+        std::vector<MatchPtr> due;
+        for (const auto& [session, match] : matches_)
+            if (match->deadline && *match->deadline <= now && std::find(due.begin(), due.end(), match) == due.end())
+                due.push_back(match);
+        for (const auto& match : due) {
+            match->deadline.reset();
+            auto result = match->rules->endTurn(match->rules->turn());
+            if (result.error.empty()) sendLocked(*match, result.actions);
+        }
+    }
 }
 
 void CombatServer::refuseNext(const std::string& method, const std::string& error) {
@@ -147,14 +291,9 @@ void CombatServer::refuseNextStart(const std::string& error) {
 
 void CombatServer::endCombat(int winner) {
     std::lock_guard lock(mutex_);
-    if (!rules_) return;
-    auto answer = rules_->quit(3 - winner);
-    if (answer.error.empty()) {
-        nlohmann::json list = nlohmann::json::array();
-        for (const auto& r : answer.actions) list.push_back(r);
-        combat_.sendEvent("action", list);
-    }
-    pushResultLocked();
+    if (!latest_) return;
+    auto answer = latest_->rules->quit(3 - winner);
+    sendLocked(*latest_, answer.error.empty() ? answer.actions : CombatRules::Actions{});
 }
 
 void CombatServer::setMaxTurnDuration(double seconds) {
@@ -164,17 +303,28 @@ void CombatServer::setMaxTurnDuration(double seconds) {
 
 bool CombatServer::hasCombat() const {
     std::lock_guard lock(mutex_);
-    return rules_ != nullptr;
+    return latest_ != nullptr;
 }
 
 int CombatServer::winner() const {
     std::lock_guard lock(mutex_);
-    return rules_ ? rules_->winner() : 0;
+    return latest_ ? latest_->rules->winner() : 0;
 }
 
 int CombatServer::round() const {
     std::lock_guard lock(mutex_);
-    return rules_ ? rules_->round() : 0;
+    return latest_ ? latest_->rules->round() : 0;
+}
+
+std::vector<int> CombatServer::cardIdsOf(int side) const {
+    std::lock_guard lock(mutex_);
+    std::vector<int> ids;
+    if (!latest_ || (side != 1 && side != 2)) return ids;
+    const auto& s = latest_->rules->side(side);
+    for (const auto& card : s.hand)
+        if (card) ids.push_back(card->cardId);
+    for (auto it = s.pile.rbegin(); it != s.pile.rend(); ++it) ids.push_back(it->cardId);
+    return ids;
 }
 
 nlohmann::json CombatServer::lastResult() const {
@@ -184,7 +334,15 @@ nlohmann::json CombatServer::lastResult() const {
 
 int CombatServer::queuedForPvp() const {
     std::lock_guard lock(mutex_);
-    return pvpQueue_;
+    return static_cast<int>(pvpQueue_.size());
+}
+
+int CombatServer::combatCount() const {
+    std::lock_guard lock(mutex_);
+    std::vector<Match*> distinct;
+    for (const auto& [session, match] : matches_)
+        if (std::find(distinct.begin(), distinct.end(), match.get()) == distinct.end()) distinct.push_back(match.get());
+    return static_cast<int>(distinct.size());
 }
 
 }  // namespace devserver

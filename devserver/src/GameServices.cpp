@@ -1,6 +1,5 @@
 #include "GameServices.h"
 
-#include <cmath>
 #include <optional>
 
 #include <openssl/evp.h>
@@ -13,11 +12,6 @@ namespace {
 
 constexpr std::size_t MAX_PREMIUM_DATA = 64 * 1024;
 constexpr std::size_t MAX_PREMIUM_DATA_DEPTH = 4;
-
-std::optional<double> number(const nlohmann::json& v) {
-    if (v.is_number()) return v.get<double>();
-    return std::nullopt;
-}
 
 // A JSON text no larger than MAX_PREMIUM_DATA and nested at most MAX_PREMIUM_DATA_DEPTH deep.
 std::optional<nlohmann::json> boundedParse(const std::string& text) {
@@ -48,23 +42,7 @@ const std::map<std::string, int>& GameServices::premiumProducts() {
 }
 
 void GameServices::install(std::map<std::string, RpcMethod>& methods) {
-    methods["Config.set"] = [this](const RpcCall& call) { return configSet(call); };
     methods["Shop.buyPremium"] = [this](const RpcCall& call) { return buyPremium(call); };
-}
-
-// Config.set {settingGroup, settingId, value}: group 1 push notifications (value 0 or 1), group 2
-// volumes (a whole percent).
-RpcReply GameServices::configSet(const RpcCall& call) {
-    const nlohmann::json params = call.request.value("params", nlohmann::json::object());
-    if (!params.is_object()) return RpcReply::failure({"invalid_params"});
-    auto group = number(params.value("settingGroup", nlohmann::json())), id = number(params.value("settingId", nlohmann::json())),
-         value = number(params.value("value", nlohmann::json()));
-    const bool whole = group && id && value && std::floor(*group) == *group && std::floor(*id) == *id && std::floor(*value) == *value;
-    if (!whole || *id < 1 || *id > 3 || !((*group == 1 && *value >= 0 && *value <= 1) || (*group == 2 && *value >= 0 && *value <= 100)))
-        return RpcReply::failure({"invalid_setting"});
-    std::lock_guard lock(mutex_);
-    settings_[std::to_string(static_cast<int>(*group))][std::to_string(static_cast<int>(*id))] = static_cast<int>(*value);
-    return RpcReply::successWithoutResult();
 }
 
 // Shop.buyPremium {productId, premiumData}: premiumData is the JSON text of {Payload, TransactionID,
@@ -118,11 +96,6 @@ double GameServices::premium() const {
 int GameServices::creditedCount() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(credited_.size());
-}
-
-nlohmann::json GameServices::settings() const {
-    std::lock_guard lock(mutex_);
-    return settings_;
 }
 
 }  // namespace devserver

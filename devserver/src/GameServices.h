@@ -1,8 +1,7 @@
 #pragma once
-// The game endpoint's settings and premium-currency purchases: "Config.set" keeps the player's
-// settings, "Shop.buyPremium" checks a store transaction's `premiumData` and credits each
-// transaction once. Besides the device stores it accepts the development sample store ("SampleStore"),
-// which no live server does.
+// The game endpoint's premium-currency purchases: "Shop.buyPremium" checks a store transaction's
+// `premiumData` and credits each transaction once. Besides the device stores it accepts the
+// development sample store ("SampleStore"), which no live server does.
 #include <map>
 #include <mutex>
 #include <set>
@@ -23,7 +22,6 @@ public:
     // Adds the methods to an endpoint's method table.
     void install(std::map<std::string, RpcMethod>& methods);
 
-    RpcReply configSet(const RpcCall& call);
     RpcReply buyPremium(const RpcCall& call);
 
     // Test controls: refuse every upload (as a server whose store check is down), and the balance.
@@ -32,15 +30,12 @@ public:
     double premium() const;
     // Transactions credited so far.
     int creditedCount() const;
-    // Setting group (as text) to setting id (as text) to value.
-    nlohmann::json settings() const;
 
 private:
     mutable std::mutex mutex_;
     bool refusePremium_ = false;
     double premium_ = 0;
     std::set<std::string> credited_;
-    nlohmann::json settings_ = nlohmann::json::object();
 };
 
 }  // namespace devserver

@@ -141,7 +141,7 @@ json GameWorld::seedSnapshot() {
     return {
         {"config",
          {{"server", {{"version", "dev-1"}}},
-          {"settings", {{"pushNotifications", {{"1", 1}, {"2", 1}, {"3", 0}}}, {"audio", {{"sound", 80}, {"music", 60}, {"voice", 100}}}}}}},
+          {"settings", {{"pushNotifications", {{"1", 1}, {"2", 1}, {"3", 0}}}, {"audio", {{"1", 80}, {"2", 60}, {"3", 100}}}}}}},
         {"checkpoints", {{"checkpoints", {{"1", json::array({1})}}}}},
         {"character",
          {{"characterId", 5000},
@@ -390,6 +390,23 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
         return resourcesAnswer(s);
     });
 
+    // The tutorial's checkpoints and step tracking.
+    add(methods, "Checkpoints.add", [](json& s, const json& p) {
+        auto group = wholeOf(p, "group"), id = wholeOf(p, "id");
+        if (!group || *group < 1 || *group > 14 || !id || *id < 1) return RpcReply::failure({"invalid_params"});
+        auto& reached = s["checkpoints"]["checkpoints"][std::to_string(*group)];
+        if (!reached.is_array()) reached = json::array();
+        if (std::find(reached.begin(), reached.end(), json(*id)) == reached.end()) reached.push_back(*id);
+        return RpcReply::success(json::object());
+    });
+    add(methods, "Tutorial.trackStep", [](json&, const json& p) {
+        const bool lengths = p.contains("stepLength") && p["stepLength"].is_number() && p.contains("subStepLength") &&
+                             p["subStepLength"].is_number();
+        if (!wholeOf(p, "subStep") || !lengths) return RpcReply::failure({"invalid_params"});
+        return RpcReply::success(json::object());
+    });
+    add(methods, "Tracking.trackTutorialCombat", [](json&, const json&) { return RpcReply::success(json::object()); });
+
     add(methods, "Highscore.get", [](json& s, const json& p) {
         const auto league = wholeOf(p, "league").value_or(0);
         json list = json::array();
@@ -398,6 +415,8 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
                             {"rating", 2000 - 50 * rank}});
         return RpcReply::success({{"league", league}, {"highscore", list}});
     });
+
+    add(methods, "Config.set", [](json& s, const json& p) { return configSet(s, p); });
 
     add(methods, "Mine.interact", [](json& s, const json& p) { return mineInteract(s, p); });
 
@@ -480,6 +499,24 @@ std::optional<json> GameWorld::deckOf(json& s, const json& p) {
         cards.push_back(*id);
     }
     return json{{"deckName", p["deckName"]}, {"heroId", *heroId}, {"cards", cards}};
+}
+
+// Config.set {settingGroup, settingId, value}: group 1 the push notifications (ids 1 to 3, value 0
+// or 1), group 2 the volumes (ids 1 to 3, a whole percent), stored where "Init.get" answers them.
+RpcReply GameWorld::configSet(json& s, const json& p) {
+    auto whole = [&](const char* key) -> std::optional<std::int64_t> {
+        auto it = p.find(key);
+        if (it == p.end() || !it->is_number()) return std::nullopt;
+        const double d = it->get<double>();
+        if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) > 1e6) return std::nullopt;
+        return static_cast<std::int64_t>(d);
+    };
+    const auto group = whole("settingGroup"), id = whole("settingId"), value = whole("value");
+    if (!group || !id || !value || *id < 1 || *id > 3 ||
+        !((*group == 1 && *value >= 0 && *value <= 1) || (*group == 2 && *value >= 0 && *value <= 100)))
+        return RpcReply::failure({"invalid_setting"});
+    s["config"]["settings"][*group == 1 ? "pushNotifications" : "audio"][std::to_string(*id)] = *value;
+    return RpcReply::successWithoutResult();
 }
 
 // Mine.interact {x, y}: a covered, mineable field costs one action point, is dug out, pays its find

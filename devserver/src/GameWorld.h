@@ -61,6 +61,7 @@ private:
     nlohmann::json& snapshotFor(const std::string& session);
     static RpcReply selectDeck(nlohmann::json& s, const nlohmann::json& params, const char* mode);
     static std::optional<nlohmann::json> deckOf(nlohmann::json& s, const nlohmann::json& params);
+    static RpcReply configSet(nlohmann::json& s, const nlohmann::json& params);
     static RpcReply mineInteract(nlohmann::json& s, const nlohmann::json& params);
     static RpcReply buyBooster(nlohmann::json& s, const nlohmann::json& params, const char* currency);
 

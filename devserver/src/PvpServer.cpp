@@ -11,16 +11,24 @@ using nlohmann::json;
 
 PvpServer::PvpServer(HttpServer& http, GameWorld& world, CombatServer& combat, PushServer* push, PvpOptions options)
     : http_(http), world_(world), combat_(combat), push_(push), options_(options) {
-    http_.addMethod("Pvp.findOpponent", [this](const RpcCall& call) {
+    // The combat server's own search pairs two waiting players at once; a player it leaves
+    // waiting is offered the level matching and then the computer.
+    std::map<std::string, RpcMethod> combatMethods;
+    combat_.install(combatMethods);
+    auto find = combatMethods["Pvp.findOpponent"], cancel = combatMethods["Pvp.cancelWaiting"];
+    http_.addMethod("Pvp.findOpponent", [this, find](const RpcCall& call) {
+        RpcReply reply = find(call);
         std::lock_guard lock(mutex_);
-        queue_[sessionOf(call.request)] = Waiting{std::chrono::steady_clock::now()};
+        if (combat_.queuedForPvp() > 0) queue_[sessionOf(call.request)] = Waiting{std::chrono::steady_clock::now()};
+        else queue_.clear();  // paired with the one who waited
         wake_.notify_all();
-        return RpcReply::successWithoutResult();
+        return reply;
     });
-    http_.addMethod("Pvp.cancelWaiting", [this](const RpcCall& call) {
+    http_.addMethod("Pvp.cancelWaiting", [this, cancel](const RpcCall& call) {
+        RpcReply reply = cancel(call);
         std::lock_guard lock(mutex_);
         queue_.erase(sessionOf(call.request));
-        return RpcReply::successWithoutResult();
+        return reply;
     });
     http_.addMethod("Pvp.getQueueHealth", [this](const RpcCall&) {
         std::lock_guard lock(mutex_);
@@ -42,7 +50,7 @@ PvpServer::PvpServer(HttpServer& http, GameWorld& world, CombatServer& combat, P
             if (it == queue_.end() || !it->second.aiOffered) return RpcReply::failure({"no_offer"});
             queue_.erase(it);
         }
-        combat_.matchPvp();  // pushes "startCombat"
+        combat_.matchPvp();  // the one waiting player (a second would have been paired); pushes "startCombat"
         return RpcReply::successWithoutResult();
     });
     http_.addMethod("Pvp.startFriendly", [this](const RpcCall& call) {

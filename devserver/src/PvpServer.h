@@ -1,6 +1,7 @@
 #pragma once
-// The devserver's PvP matchmaking on the game endpoint: "Pvp.findOpponent" puts the character in
-// the queue, "Pvp.cancelWaiting" takes it out; while it waits, the push server offers a level
+// The devserver's PvP matchmaking on the game endpoint around the combat server's search
+// ("Pvp.findOpponent" pairs two waiting players, "Pvp.cancelWaiting"); while a player waits alone,
+// the push server offers a level
 // matching and then a computer opponent ("levelMatching", "aiMatching"); "Pvp.acceptAIMatching"
 // starts the combat against the computer ("startCombat" pushed). Also "Pvp.getQueueHealth",
 // "Pvp.acceptLevelMatching" and the friendly matches by name ("Pvp.startFriendly",

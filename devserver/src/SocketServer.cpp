@@ -39,7 +39,7 @@ struct SocketServer::Session : std::enable_shared_from_this<SocketServer::Sessio
     bool writing = false;
     bool open = false;
     std::map<std::string, std::string> unacknowledged;  // event id -> line
-    std::string session;  // of the connection's last request
+    std::string clientSession;  // of the latest request
 
     Session(Impl& s, asio::io_context& io);
     tcp::socket& lowest() { return tls ? tls->next_layer() : *plain; }
@@ -91,15 +91,15 @@ struct SocketServer::Impl {
         return nlohmann::json{{"id", id}, {"type", "request"}, {"data", {{"event", event}, {"data", data}}}}.dump();
     }
 
-    // io thread; `session` empty: every connection.
-    void sendEventNow(const std::string& id, const std::string& text, const std::string& session = {}) {
+    // io thread; to every connection, or to those of one client session.
+    void sendEventNow(const std::string& id, const std::string& text, const std::optional<std::string>& to = std::nullopt) {
         bool twice;
         {
             std::lock_guard lock(mutex);
             twice = duplicate;
         }
         for (const auto& s : sessions) {
-            if (!s->open || (!session.empty() && s->session != session)) continue;
+            if (!s->open || (to && s->clientSession != *to)) continue;
             s->unacknowledged[id] = text;
             s->write(text);
             if (twice) s->write(text);
@@ -221,7 +221,7 @@ void SocketServer::Session::handle(const std::string& text) {
     }
     const nlohmann::json& envelope = decoded->envelope;
     const std::string method = decoded->method;
-    if (!decoded->session.empty()) session = decoded->session;
+    clientSession = decoded->session;
     SocketMethod handler;
     bool sendAck = true;
     int delay = 0;
@@ -320,11 +320,10 @@ std::string SocketServer::sendEvent(const std::string& event, const nlohmann::js
     return id;
 }
 
-std::string SocketServer::sendEventTo(const std::string& session, const std::string& event, const nlohmann::json& data) {
+std::string SocketServer::sendEventTo(const std::string& clientSession, const std::string& event, const nlohmann::json& data) {
     const std::string id = "srv" + std::to_string(++impl_->counter);
     const std::string text = impl_->line(id, event, data);
-    if (session.empty()) return id;
-    asio::post(impl_->io, [m = impl_.get(), id, text, session] { m->sendEventNow(id, text, session); });
+    asio::post(impl_->io, [m = impl_.get(), id, text, clientSession] { m->sendEventNow(id, text, clientSession); });
     return id;
 }
 

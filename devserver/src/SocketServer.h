@@ -52,8 +52,8 @@ public:
 
     // Sends an event to every open connection; returns its message id (made up when not given).
     std::string sendEvent(const std::string& event, const nlohmann::json& data, std::string id = {});
-    // Sends an event only to the open connections whose last request carried that session.
-    std::string sendEventTo(const std::string& session, const std::string& event, const nlohmann::json& data);
+    // Sends an event only to the open connections whose requests carried that client session.
+    std::string sendEventTo(const std::string& clientSession, const std::string& event, const nlohmann::json& data);
     // Writes a raw line (a line feed is added) to every open connection.
     void sendLine(const std::string& line);
     // Writes bytes as they are (no line feed), to test lines that arrive in pieces.

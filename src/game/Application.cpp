@@ -7,8 +7,11 @@
 #include "core/animator/AudioController.h"
 #include "core/application/view/Manager.h"
 #include "core/helper.h"
+#include "core/helper/errorReport.h"
+#include "game/view/overlay/general/Callback.h"
 #include "game/controller/Achievements.h"
 #include "game/controller/Application.h"
+#include "game/controller/Audio.h"
 #include "game/controller/Buildings.h"
 #include "game/controller/Campaign.h"
 #include "game/controller/Cards.h"
@@ -22,12 +25,16 @@
 #include "game/controller/Heroes.h"
 #include "game/controller/Highscore.h"
 #include "game/controller/Mine.h"
+#include "game/controller/Network.h"
 #include "game/controller/Resources.h"
 #include "game/controller/Taxes.h"
+#include "game/controller/Tracking.h"
+#include "game/controller/Tutorial.h"
 #include "game/model/Achievements.h"
 #include "game/model/Audio.h"
 #include "game/model/Campaign.h"
 #include "game/model/Checkpoints.h"
+#include "game/model/Combat.h"
 #include "game/model/City.h"
 #include "game/model/Events.h"
 #include "game/model/Highscore.h"
@@ -35,6 +42,8 @@
 #include "game/model/Pvp.h"
 #include "game/model/Shop.h"
 #include "game/model/Taxes.h"
+#include "game/view/component/achievements/Overlay.h"
+#include "game/model/Tutorial.h"
 #include "game/view/effect/Registry.h"
 #include "game/view/overlay/campaign/Mission.h"
 #include "game/view/scene/Placeholder.h"
@@ -73,9 +82,7 @@ void registerController(const std::string& path) {
 // paths until a class of their own is registered there.
 void registerBaseWhereMissing() {
     auto& registry = core::ClassRegistry::instance();
-    for (const char* path : {"game.model.Combat", "game.model.Tutorial"})
-        if (!registry.isAvailable(path)) registerModel<core::application::Model>(path);
-    for (const char* path : {"game.controller.Tutorial", "game.controller.Push", "game.controller.Tracking", "game.controller.Support",
+    for (const char* path : {"game.controller.Push", "game.controller.Support",
                              "game.controller.Network", "game.controller.Pvp"})
         if (!registry.isAvailable(path)) registerController<core::application::Controller>(path);
 }
@@ -106,6 +113,9 @@ void Application::registerClasses() {
     registerModel<model::Audio>("game.model.Audio");
     registerModel<model::Pvp>("game.model.Pvp");
     registerModel<model::Checkpoints>("game.model.Checkpoints");
+    // The one combat model, shared with the combat engine.
+    core::registerClass<core::application::Model>("game.model.Combat", [] { return model::Combat::shared(); });
+    registerModel<model::Tutorial>("game.model.Tutorial");
     registerController<controller::Application>("game.controller.Application");
     registerController<controller::Config>("game.controller.Config");
     registerController<controller::Checkpoints>("game.controller.Checkpoints");
@@ -119,9 +129,11 @@ void Application::registerClasses() {
     registerController<controller::Mine>("game.controller.Mine");
     registerController<controller::Taxes>("game.controller.Taxes");
     registerController<controller::Achievements>("game.controller.Achievements");
-    if (!core::ClassRegistry::instance().isAvailable("game.controller.Combat")) registerController<controller::Combat>("game.controller.Combat");
+    registerController<controller::Combat>("game.controller.Combat");
     registerController<controller::Highscore>("game.controller.Highscore");
     registerController<controller::Events>("game.controller.Events");
+    if (!core::ClassRegistry::instance().isAvailable("game.controller.Tutorial")) registerController<controller::Tutorial>("game.controller.Tutorial");
+    registerController<controller::Tracking>("game.controller.Tracking");
     registerBaseWhereMissing();
     view::scene::Placeholder::registerWhereMissing();
     view::overlay::campaign::Mission::registerWhereMissing();
@@ -199,7 +211,14 @@ void Application::preloadEffects(std::size_t index) {
         else lobby::controller::Application::restartClient();
         return;
     }
+    placeAchievementOverlay();
     openFirstScreen();
+}
+
+void Application::placeAchievementOverlay() {
+    if (achievementOverlay && !achievementOverlay->isRemoved()) achievementOverlay->removeSelf();
+    achievementOverlay = view::component::achievements::Overlay::create();
+    if (auto achievements = getController<controller::Achievements>("achievements")) achievements->showQueuedPrompts();
 }
 
 // The effects live in the effect registry's one preloader, which the combat scene shares.
@@ -254,7 +273,7 @@ void Application::openFirstScreen() {
         const auto data = state.value("data", nlohmann::json::object());
         const auto socket = data.is_object() ? data.value("socket", nlohmann::json()) : nlohmann::json();
         if (socket.is_object() && socket.contains("url") && socket["url"].is_string()) {
-            combat->start(socket["url"].get<std::string>(), static_cast<std::int64_t>(model::numberField(socket, "port").value_or(0)));
+            combat->start(socket["url"].get<std::string>(), model::toIndex(socket["port"]).value_or(0));
             return;
         }
         core::helper::debug::print("character in a combat without its socket address; opening the city");
@@ -306,6 +325,116 @@ void Application::stopKeepAlive() {
 
 void Application::initFailed(const std::string& /*step*/) {
     if (auto lobby = std::dynamic_pointer_cast<lobby::Application>(core::lobbyApplication())) lobby->showFailure(NAME);
+}
+
+// ---- The combat controller's host ----
+
+void Application::removeAllScenes() {
+    if (view) view->removeAllScenes();
+}
+
+void Application::redirect(const std::string& scene, const nlohmann::json& params, double time) {
+    if (!view) return;
+    core::application::view::RedirectOptions options;
+    options.params = params;
+    options.time = time;
+    view->redirect(scene, std::move(options));
+}
+
+void Application::showOverlay(const std::string& name, controller::combat::screen::Done onShown) {
+    if (!view) return;
+    // Shown already: the overlay manager opens nothing, so nothing would call back.
+    if (view->getOverlayManager() && view->getOverlayManager()->getCurrentOverlayName() == name) {
+        if (onShown) onShown();
+        return;
+    }
+    core::application::layer::OverlayOptions options;
+    options.onComplete = std::move(onShown);
+    view->showOverlay(name, std::move(options));
+}
+
+void Application::hideOverlay(controller::combat::screen::Done onHidden) {
+    if (!view) return;
+    core::application::layer::OverlayOptions options;
+    options.onComplete = std::move(onHidden);
+    view->hideOverlay(std::move(options));
+}
+
+void Application::queueOverlay(const std::string& name) {
+    if (!view) return;
+    core::application::layer::OverlayOptions options;
+    options.keepOverlays = true;
+    view->queueOverlay(name, std::move(options));
+}
+
+controller::combat::screen::ScenePtr Application::loadCombatScene() {
+    if (!view || !core::ClassRegistry::instance().isAvailable("game.view.scene.Combat")) {
+        core::helper::debug::print("loadCombatScene: no combat scene class");
+        return nullptr;
+    }
+    view->preloadScene("combat");
+    return std::dynamic_pointer_cast<controller::combat::screen::Scene>(view->getScene("combat"));
+}
+
+void Application::removeCombatScene() {
+    if (view) view->removeScene("combat");
+}
+
+void Application::showError(const std::string& title, const std::string& text, std::function<void()> retry) {
+    if (!view) return;
+    core::application::layer::OverlayOptions options;
+    options.params = {{"title", title}, {"text", text}};
+    if (retry) options.params["onRetry"] = view::overlay::general::callbackParam(std::move(retry));
+    view->showOverlay("general.Error", std::move(options));
+}
+
+// The no-connection screen restarts the client; it offers no retry of its own.
+void Application::showNoConnection(std::function<void()>) { lobby::controller::Application::showNoInternetConnectionScreen(); }
+
+void Application::reportError(const std::string& title, const nlohmann::json& content) {
+    core::helper::errorReport::logError(title, content);
+}
+
+void Application::restartLobby() {
+    auto lobby = core::lobbyApplication();
+    auto controller = lobby ? lobby->getController<lobby::controller::Application>("application") : nullptr;
+    if (controller) controller->restart();
+    else lobby::controller::Application::restartClient();
+}
+
+std::string Application::translate(const std::string& category, const std::string& key) {
+    return loca ? loca->get(category, key) : "*" + key + "*";
+}
+
+void Application::playMusic(const std::string& name) {
+    if (auto audio = getController<controller::Audio>("audio")) audio->playMusic(name);
+}
+
+void Application::playRandomMusic(const std::vector<std::string>& types) {
+    if (auto audio = getController<controller::Audio>("audio")) audio->playRandomMusic(types);
+}
+
+void Application::setLastPlayedBattle(std::optional<int> battleSet, std::optional<int> battle, std::optional<int> difficulty) {
+    if (auto campaign = getModel<model::Campaign>("campaign")) {
+        campaign->lastPlayedBattleSetId = battleSet;
+        campaign->lastPlayedBattleId = battle;
+        campaign->lastPlayedDifficultyId = difficulty;
+    }
+}
+
+void Application::setLastPvECombatWon(bool won) {
+    if (auto campaign = getModel<model::Campaign>("campaign")) campaign->lastPvECombatWon = won;
+}
+
+void Application::setCombatServer(connection::Server& server) {
+    if (auto network = getController<controller::Network>("network")) network->setCombatServer(server);
+}
+
+void Application::setPvpIdle() {
+    if (auto pvp = getModel<model::Pvp>("pvp")) {
+        pvp->updateData({{"state", 1}});
+        pvp->setIsLevelMatching(false);
+    }
 }
 
 }  // namespace game

@@ -6,12 +6,18 @@
 
 #include "core/Application.h"
 #include "core/TaggedTimer.h"
+#include "game/controller/combat/Host.h"
 #include "loca/Loca.h"
 #include "platform/display/DisplayObject.h"
 
+namespace game::view::component::achievements {
+class Overlay;
+}
+
 namespace game {
 
-class Application : public core::Application {
+// The game application is also the combat controller's host: its screens and services.
+class Application : public core::Application, public controller::combat::Host {
 public:
     static constexpr const char* NAME = "game";
     // The keep-alive timer repeats at this interval while the game runs.
@@ -45,6 +51,29 @@ public:
 
     // The game's translations; none without an engine (logic tests).
     std::shared_ptr<loca::Loca> loca;
+    // The achievement prompt layer on the stage, placed after the effects were preloaded.
+    std::shared_ptr<view::component::achievements::Overlay> achievementOverlay;
+
+    // controller::combat::Host.
+    void removeAllScenes() override;
+    void redirect(const std::string& scene, const nlohmann::json& params, double time) override;
+    void showOverlay(const std::string& name, controller::combat::screen::Done onShown) override;
+    void hideOverlay(controller::combat::screen::Done onHidden) override;
+    void queueOverlay(const std::string& name) override;
+    controller::combat::screen::ScenePtr loadCombatScene() override;
+    void removeCombatScene() override;
+    void showError(const std::string& title, const std::string& text, std::function<void()> retry) override;
+    void showNoConnection(std::function<void()> retry) override;
+    void reportError(const std::string& title, const nlohmann::json& content) override;
+    void restartLobby() override;
+    std::string translate(const std::string& category, const std::string& key) override;
+    void playMusic(const std::string& name) override;
+    void playRandomMusic(const std::vector<std::string>& types) override;
+    void setLastPlayedBattle(std::optional<int> battleSet, std::optional<int> battle, std::optional<int> difficulty) override;
+    void setLastPvECombatWon(bool won) override;
+    void setPvpIdle() override;
+    // The network controller hears the combat socket's status from each connect on.
+    void setCombatServer(connection::Server& server) override;
 
 protected:
     Application();
@@ -57,6 +86,7 @@ protected:
 
 private:
     void preloadEffects(std::size_t index);
+    void placeAchievementOverlay();
     void startKeepAlive();
     void stopKeepAlive();
 

@@ -12,46 +12,7 @@ using nlohmann::json;
 
 namespace {
 
-// A blocking loopback client of the socket server.
-struct RawClient {
-    int fd = -1;
-    explicit RawClient(int port) {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<std::uint16_t>(port));
-        connected = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    }
-    ~RawClient() { ::close(fd); }
-    bool connected = false;
-    void send(const std::string& text) const { ::send(fd, text.data(), text.size(), MSG_NOSIGNAL); }
-    // What arrives until `until` is in it (true), the server closes (false) or 3 s pass (false).
-    bool receive(const std::string& until, std::string& got) const {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        char buffer[4096];
-        while (std::chrono::steady_clock::now() < end) {
-            if (!until.empty() && got.find(until) != std::string::npos) return true;
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) return false;
-            got.append(buffer, static_cast<std::size_t>(n));
-        }
-        return false;
-    }
-    bool closedByServer() const {
-        std::string ignored;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        char buffer[4096];
-        while (std::chrono::steady_clock::now() < end) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            if (::recv(fd, buffer, sizeof buffer, 0) <= 0) return true;
-        }
-        return false;
-    }
-};
+using nettest::RawClient;
 
 std::string request(const std::string& id) {
     return json{{"id", id}, {"type", "request"}, {"data", {{"method", "get"}, {"session", "s"}, {"params", json::object()}}}}.dump();

@@ -1,11 +1,13 @@
 // The devserver's "Shop.buyPremium" and "Config.set": what it accepts, refuses and credits.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "GameServices.h"
+#include "GameWorld.h"
 
 namespace {
 
@@ -84,24 +86,37 @@ TEST(DevserverShop, EachTransactionIsCreditedOnce) {
     EXPECT_FALSE(answer(services.buyPremium(call("Shop.buyPremium", params)))["success"]);
 }
 
-TEST(DevserverShop, SettingsWithinTheirRanges) {
-    GameServices services;
+TEST(DevserverShop, SettingsWithinTheirRangesAreWhatTheNextSnapshotHolds) {
+    devserver::GameWorld world;
+    std::map<std::string, devserver::RpcMethod> methods;
+    world.install(methods);
+    auto sessionCall = [&](const std::string& method, const json& params, const std::string& session) {
+        auto c = call(method, params);
+        c.request["session"] = session;
+        return answer(methods.at(method)(c));
+    };
     struct Case {
         json params;
         bool accepted;
     };
     const Case cases[] = {
         {{{"settingGroup", 2}, {"settingId", 2}, {"value", 40}}, true},
-        {{{"settingGroup", 1}, {"settingId", 3}, {"value", 0}}, true},
+        {{{"settingGroup", 1}, {"settingId", 3}, {"value", 1}}, true},
+        {{{"settingGroup", 1}, {"settingId", 1}, {"value", 0}}, true},
         {{{"settingGroup", 2}, {"settingId", 1}, {"value", 101}}, false},
-        {{{"settingGroup", 1}, {"settingId", 1}, {"value", 2}}, false},
+        {{{"settingGroup", 1}, {"settingId", 2}, {"value", 2}}, false},
         {{{"settingGroup", 2}, {"settingId", 4}, {"value", 10}}, false},
         {{{"settingGroup", 2}, {"settingId", 1}, {"value", 40.5}}, false},
         {{{"settingGroup", "2"}, {"settingId", 1}, {"value", 40}}, false},
+        {{{"settingGroup", 3}, {"settingId", 1}, {"value", 1}}, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(answer(services.configSet(call("Config.set", c.params)))["success"], c.accepted) << c.params.dump();
-    EXPECT_EQ(services.settings(), json({{"1", {{"3", 0}}}, {"2", {{"2", 40}}}}));
+        EXPECT_EQ(sessionCall("Config.set", c.params, "s1")["success"], c.accepted) << c.params.dump();
+    EXPECT_EQ(sessionCall("Init.get", json::object(), "s1")["result"]["config"]["settings"],
+              (json{{"pushNotifications", {{"1", 0}, {"2", 1}, {"3", 1}}}, {"audio", {{"1", 80}, {"2", 40}, {"3", 100}}}}));
+    // Another character's settings are its own.
+    EXPECT_EQ(sessionCall("Init.get", json::object(), "s2")["result"]["config"]["settings"],
+              devserver::GameWorld::seedSnapshot()["config"]["settings"]);
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST_F(AccountOverlays, TheNameOverlayKeepsItsButtonUntilTheServerTakesTheName) 
     nameInput->getSubmitButton()->triggerPressEvent();
     ASSERT_TRUE(pump([&] { return overlayName().empty(); }));
     EXPECT_TRUE(game()->getController<game::controller::Character>("character")->getHasOwnName());
-    EXPECT_TRUE(game()->getModel<game::model::Checkpoints>("checkpoints")->isReached("app_start", 1));
+    EXPECT_TRUE(game()->getModel<game::model::Checkpoints>("checkpoints")->hasReached("app_start", 1));
     EXPECT_EQ(server.lobby().charactersOf(DEVICE).at(0).name, "Aldric");
 }
 

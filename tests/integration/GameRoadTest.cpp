@@ -10,8 +10,13 @@
 #include "GameWorld.h"
 #include "HttpServer.h"
 #include "Startup.h"
+#include "connection/Connection.h"
+#include "connection/Server.h"
 #include "core/application/view/Manager.h"
 #include "game/Application.h"
+#include "game/controller/Achievements.h"
+#include "game/controller/Application.h"
+#include "game/controller/Audio.h"
 #include "game/controller/Cards.h"
 #include "game/controller/Combat.h"
 #include "game/controller/Config.h"
@@ -19,18 +24,28 @@
 #include "game/controller/Mine.h"
 #include "game/controller/Shop.h"
 #include "game/controller/Taxes.h"
+#include "game/controller/Tutorial.h"
+#include "core/ClassRegistry.h"
+#include "game/model/Achievements.h"
 #include "game/model/Campaign.h"
+#include "game/model/Combat.h"
+#include "game/model/Config.h"
 #include "game/model/Inventory.h"
 #include "game/model/Mine.h"
 #include "game/model/Pvp.h"
 #include "game/model/Taxes.h"
+#include "game/view/component/achievements/Overlay.h"
 #include "game/view/overlay/general/Callback.h"
 #include "game/view/overlay/general/Error.h"
 #include "game/view/scene/Main.h"
 #include "game/view/scene/Placeholder.h"
 #include "lobby/controller/Application.h"
+#include "platform/display/Display.h"
+#include "platform/display/Shapes.h"
 #include "platform/scene/SceneManager.h"
-#include "support/Pump.h"
+#include "support/ClientRoad.h"
+#include "support/DevSceneShot.h"
+#include "support/GlContext.h"
 
 namespace {
 
@@ -39,58 +54,22 @@ using nlohmann::json;
 const std::vector<std::string> RELOAD_METHODS = {"Character.get", "Resources.get",   "Buildings.get",   "Heroes.get",
                                                  "Mine.getActionPoints", "Palace.get", "ServerEvents.get"};
 
-class GameRoad : public ::testing::Test {
+class GameRoad : public testsupport::ClientRoad {
 protected:
+    GameRoad() : ClientRoad("game-road") {}
     void SetUp() override {
-        dataRoot = std::filesystem::temp_directory_path() / ("orv-game-road-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataRoot);
-        std::filesystem::create_directories(dataRoot / "documents");
-        std::ofstream(dataRoot / "documents" / "identifier.txt", std::ios::binary) << "device-g";
-        config.environment = "dev";
-        config.version = "1.00.0";
-        connection::lobby().setSession("");
-        connection::game().setSession("");
-        connection::game().setUrl("");
-        server = std::make_unique<devserver::HttpServer>(devserver::HttpServerOptions{});
-        ASSERT_TRUE(server->start());
+        ClientRoad::SetUp();
+        writeIdentifier("device-g");
+        startServer();
         server->lobby().addAccount("device-g", {{8, "Bea", "de", "w1"}});
         server->gameWorld().setCombatSocket("127.0.0.1", 4711);
-        config.lookUpServerUrl = server->lookUpBaseUrl();
     }
-    void TearDown() override {
-        stopClient();
-        lobby::controller::Application::removeNoConnectionScreen();
-        connection::lobby().setSession("");
-        server->stop();
-        std::filesystem::remove_all(dataRoot);
-    }
-    void stopClient() {
-        startup.reset();
-        core::suspendResumeHandler().reset();
-        core::lobbyApplication().reset();
-        core::gameApplication().reset();
-        core::globalEvent().clear();
-        engine.reset();
-    }
-    void startClient() {
-        engine = std::make_unique<platform::Engine>(platform::EngineOptions{.graphics = false,
-                                                                            .manualClock = true,
-                                                                            .resourceDir = ORV_RESOURCE_DIR,
-                                                                            .dataRoot = dataRoot,
-                                                                            .audioDriver = "dummy",
-                                                                            .device = {.locale = "en_US"}});
-        startup = ::startClient(*engine, config);
-    }
-    bool pumpUntil(const std::function<bool()>& done, double realMs = 8000, double stepMs = 10) {
-        return testsupport::pumpUntil(engine->runtime(), done, realMs, stepMs);
-    }
-    void settle(double realMs = 200) { pumpUntil([] { return false; }, realMs); }
+    void settle(double realMs = 200) { ClientRoad::settle(realMs); }
     // Starts the client and waits for the game's first screen (or a scene other than the main).
     void reachFirstScreen() {
         startClient();
         ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() != "game.main"; })) << scene();
     }
-    std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }
     std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
     template <class T>
     std::shared_ptr<T> controller(const std::string& name) const {
@@ -105,18 +84,6 @@ protected:
         auto placeholder = std::dynamic_pointer_cast<game::view::scene::Placeholder>(game()->view->getScene(scene().substr(5)));
         return placeholder ? placeholder->getShownParams() : json();
     }
-    std::vector<std::string> methodsSince(std::size_t from, const std::vector<std::string>& of) const {
-        std::vector<std::pair<std::int64_t, std::string>> sent;
-        const auto calls = server->calls();
-        for (std::size_t i = from; i < calls.size(); ++i) {
-            const std::string m = calls[i].request.is_object() ? calls[i].request.value("method", "") : "";
-            if (std::find(of.begin(), of.end(), m) != of.end()) sent.emplace_back(calls[i].request.value("id", std::int64_t{0}), m);
-        }
-        std::stable_sort(sent.begin(), sent.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<std::string> out;
-        for (auto& [id, m] : sent) out.push_back(m);
-        return out;
-    }
     static json battleSet(int id, int finishedBattle) {
         return {{"id", id}, {"finishedDifficulty", "none"}, {"finishedBattle", finishedBattle}, {"battles", json::object()}};
     }
@@ -128,12 +95,6 @@ protected:
         ASSERT_NE(button, nullptr);
         button->triggerPressEvent();
     }
-
-    std::unique_ptr<devserver::HttpServer> server;
-    std::filesystem::path dataRoot;
-    std::unique_ptr<platform::Engine> engine;
-    GameConfig config;
-    std::shared_ptr<Startup> startup;
 };
 
 TEST_F(GameRoad, TheHandOverLoadsTheSnapshotAndOpensTheCityWithTheLoadingBarFull) {
@@ -156,6 +117,8 @@ TEST_F(GameRoad, TheHandOverLoadsTheSnapshotAndOpensTheCityWithTheLoadingBarFull
     EXPECT_EQ(game()->getModel<game::model::Mine>("mine")->getField(15, 1)->mineable.get(), true);
     EXPECT_DOUBLE_EQ(game()->getModel<game::model::Taxes>("taxes")->max.get(), 500);
     EXPECT_TRUE(game()->getModel<game::model::Campaign>("campaign")->isBattleTutorialCompleted());
+    // The combat engine's one model is the table's "combat".
+    EXPECT_EQ(game()->getModel<game::model::Combat>("combat").get(), &game::model::Combat::instance());
 }
 
 TEST_F(GameRoad, TheFirstScreenFollowsTheSnapshot) {
@@ -202,7 +165,10 @@ TEST_F(GameRoad, TheFirstScreenFollowsTheSnapshot) {
         if (!c.scene.empty()) {
             EXPECT_EQ(scene(), c.scene);
         } else {
-            EXPECT_TRUE(scene() == "game.main" || scene() == "game.empty") << scene();
+            // A combat start: the loading scene; nothing listens at the socket address, so the
+            // loading overlay goes and the no-connection screen comes.
+            ASSERT_TRUE(pumpUntil([&] { return combat->joined().has_value() && scene() == "game.combat.loading"; })) << scene();
+            ASSERT_TRUE(pumpUntil([] { return lobby::controller::Application::isNoConnectionScreenShown(); }));
         }
         EXPECT_EQ(overlayType(), c.overlay.value_or(""));
         if (c.overlay) {
@@ -216,10 +182,10 @@ TEST_F(GameRoad, TheFirstScreenFollowsTheSnapshot) {
         if (c.startsTutorial) {
             EXPECT_EQ(server->callsOf("Pve.startFightTutorial").back().request["params"], (json{{"battleId", 1}}));
             // The tutorial fight's own socket is joined.
-            ASSERT_TRUE(pumpUntil([&] { return combat->joined.has_value(); }));
-            EXPECT_EQ(*combat->joined, (game::controller::Combat::SocketAddress{"127.0.0.1", 4711}));
+            ASSERT_TRUE(pumpUntil([&] { return combat->joined().has_value(); }));
+            EXPECT_EQ(*combat->joined(), (game::controller::Combat::SocketAddress{"127.0.0.1", 4711}));
         } else {
-            EXPECT_EQ(combat->joined, c.joined);
+            EXPECT_EQ(combat->joined(), c.joined);
         }
         if (c.cancelsPvp) {
             ASSERT_TRUE(pumpUntil([&] { return server->gameWorld().snapshotOf(connection::game().session)["character"]["state"]["type"] == 0; }));
@@ -296,18 +262,28 @@ struct MineListener : game::controller::MineInteractionListener {
     }
 };
 
+// What the card upgrade overlay and the tutorial step on screen heard, in order.
+std::vector<std::string> upgradeHeard;
+
 struct UpgradeView : game::controller::CardUpgradeView {
-    std::vector<std::string> heard;
     std::optional<double> oldLevel, newLevel;
     void hideButton(std::function<void()> onComplete) override {
-        heard.push_back("hide");
+        upgradeHeard.push_back("hide");
         onComplete();
     }
-    void showButton(std::function<void()>) override { heard.push_back("show"); }
+    void showButton(std::function<void()>) override { upgradeHeard.push_back("show"); }
     void animateCardUpgrade(double old, const std::shared_ptr<game::model::card::Inventory>& card) override {
-        heard.push_back("animate");
+        upgradeHeard.push_back("animate");
         oldLevel = old;
         newLevel = card->base.level.get();
+    }
+};
+
+// The tutorial controller with a step on screen that hears every trigger.
+struct HearingTutorial : game::controller::Tutorial {
+    using Tutorial::Tutorial;
+    void customTrigger(const std::string& trigger, const json& data) override {
+        upgradeHeard.push_back("trigger " + trigger + (data.is_null() ? "" : " " + data.dump()));
     }
 };
 
@@ -472,34 +448,182 @@ TEST_F(GameRoad, NotificationSettingsAreStoredOnlyAfterTheServerTookThem) {
     ASSERT_TRUE(pumpUntil([&] { return done; }));
     EXPECT_TRUE(config->isNotificationActive(3));
     EXPECT_EQ(server->callsOf("Config.set").back().request["params"], (json{{"settingGroup", 1}, {"settingId", 3}, {"value", 1}}));
-    EXPECT_EQ(server->gameServices().settings()["1"]["3"], 1);
+    EXPECT_EQ(server->gameWorld().snapshotOf(connection::game().session)["config"]["settings"]["pushNotifications"]["3"], 1);
 }
 
-TEST_F(GameRoad, ACardUpgradeRaisesTheCardAndAFailedOneShowsTheButtonAgain) {
+TEST_F(GameRoad, SettingsTakenByConfigSetComeBackWithTheNextSnapshot) {
     reachFirstScreen();
+    auto config = controller<game::controller::Config>("config");
+    auto audio = controller<game::controller::Audio>("audio");
+    ASSERT_TRUE(config->isNotificationActive(1));
+    ASSERT_FALSE(config->isNotificationActive(3));
+    int stored = 0;
+    config->setNotification(1, false, [&] { ++stored; });
+    config->setNotification(3, true, [&] { ++stored; });
+    audio->setSoundVolume(0.5);
+    audio->setMusicVolume(0.25);
+    audio->setVoiceoverVolume(0);
+    audio->sendVolumesToServer();
+    ASSERT_TRUE(pumpUntil([&] { return stored == 2 && server->callsOf("Config.set").size() == 5; }));
+    settle(300);
+    // The client's own values are put aside: what follows comes from the server.
+    auto configModel = game()->getModel<game::model::Config>("config");
+    configModel->notifications = {{"1", true}, {"3", false}};
+    audio->setSoundVolume(1);
+    audio->setMusicVolume(1);
+    audio->setVoiceoverVolume(1);
+    bool loaded = false;
+    controller<game::controller::Application>("application")->init([&] { loaded = true; });
+    ASSERT_TRUE(pumpUntil([&] { return loaded; }));
+    EXPECT_FALSE(config->isNotificationActive(1));
+    EXPECT_TRUE(config->isNotificationActive(2));
+    EXPECT_TRUE(config->isNotificationActive(3));
+    EXPECT_DOUBLE_EQ(audio->getSoundVolume(), 0.5);
+    EXPECT_DOUBLE_EQ(audio->getMusicVolume(), 0.25);
+    EXPECT_DOUBLE_EQ(audio->getVoiceoverVolume(), 0);
+}
+
+TEST_F(GameRoad, ACardUpgradeTellsTheTutorialRaisesTheCardAndAFailedOneShowsTheButtonAgain) {
+    core::registerClass<core::application::Controller>("game.controller.Tutorial", [](core::application::ModelTablePtr models) {
+        return std::make_shared<HearingTutorial>(std::move(models));
+    });
+    struct Unregister {
+        ~Unregister() { core::ClassRegistry::instance().unregister("game.controller.Tutorial"); }
+    } unregister;
+    reachFirstScreen();
+    ASSERT_NE(std::dynamic_pointer_cast<HearingTutorial>(game::controller::Tutorial::ofGame()), nullptr);
     auto cards = controller<game::controller::Cards>("cards");
     auto card = inventory()->cards->getCardById(2);  // level 3, upgrade for 150 gold
     ASSERT_NE(card, nullptr);
+    upgradeHeard.clear();
     auto view = std::make_shared<UpgradeView>();
     cards->upgradeCard(2, 150, view);
-    ASSERT_TRUE(pumpUntil([&] { return view->heard.size() == 2; }));
-    EXPECT_EQ(view->heard, (std::vector<std::string>{"hide", "animate"}));
+    // The trigger and the hidden button come before the request.
+    EXPECT_EQ(upgradeHeard, (std::vector<std::string>{"trigger upgradeCardStep", "hide"}));
+    ASSERT_TRUE(pumpUntil([&] { return upgradeHeard.size() == 3; }));
+    EXPECT_EQ(upgradeHeard.back(), "animate");
     EXPECT_EQ(view->oldLevel, 3);
     EXPECT_EQ(view->newLevel, std::optional<double>(4));
     EXPECT_EQ(card->base.level.get(), std::optional<double>(4));
     EXPECT_DOUBLE_EQ(inventory()->resources->gold.get(), 2350);
+    EXPECT_EQ(lastParams("Cards.upgrade"), (json{{"cardId", 2}, {"resourceAmount", 150}}));
 
     for (const bool drop : {false, true}) {
         SCOPED_TRACE(drop ? "transport failure" : "refusal");
         if (drop) server->dropMethod("Cards.upgrade");
         else server->refuseMethod("Cards.upgrade", {"not_enough_resources"});
+        upgradeHeard.clear();
         auto failing = std::make_shared<UpgradeView>();
         cards->upgradeCard(2, 200, failing);
-        ASSERT_TRUE(pumpUntil([&] { return failing->heard.size() == 2; }));
-        EXPECT_EQ(failing->heard, (std::vector<std::string>{"hide", "show"}));
+        ASSERT_TRUE(pumpUntil([&] { return upgradeHeard.size() == 3; }));
+        EXPECT_EQ(upgradeHeard, (std::vector<std::string>{"trigger upgradeCardStep", "hide", "show"}));
         EXPECT_EQ(card->base.level.get(), std::optional<double>(4));
         server->clearMethodControls();
     }
+}
+
+TEST_F(GameRoad, ReachedAchievementsShowOneAtATimeAtTheBottomOverTheFirstScreen) {
+    // Achievement 2's open step needs one count: its text is the "single" one.
+    server->gameWorld().edit([](json& s) { s["achievements"]["achievements"]["2"]["steps"]["2"]["objectiveCounter"] = 1; });
+    drawn = true;
+    try {
+        startClient();
+    } catch (const std::exception& e) {
+        ORV_NO_GL_CONTEXT(e.what());
+    }
+    ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
+    auto layer = game()->achievementOverlay;
+    ASSERT_NE(layer, nullptr);
+    auto& runtime = engine->runtime();
+    runtime.advance(500);
+
+    const std::string dir = std::string(ORV_BINARY_DIR) + "/game-screens";
+    std::filesystem::create_directories(dir);
+    auto shot = [&](const std::string& name) {
+        const std::string png = dir + "/" + name + ".png";
+        // The first capture after new text textures can miss them; the second shows the frame.
+        std::string error;
+        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
+        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
+        return testsupport::SurfacePtr(IMG_Load(png.c_str()), SDL_FreeSurface);
+    };
+    auto before = shot("city");
+    ASSERT_NE(before, nullptr);
+
+    auto model = game()->getModel<game::model::Achievements>("achievements");
+    auto queue = controller<game::controller::Achievements>("achievements");
+    queue->addPromptToQueue(model->getOngoingById(1));
+    ASSERT_NE(layer->getPrompt(), nullptr) << "a prompt queued while none shows appears at once";
+    const auto stage = platform::Display::current().stage();
+    auto indexOf = [&](const platform::DisplayObjectPtr& o) { return stage->indexOf(o.get()).value_or(0); };
+    EXPECT_GT(indexOf(layer), indexOf(engine->scenes().stage())) << "the layer lies in front of the scenes";
+    queue->addPromptToQueue(model->getOngoingById(2));
+    queue->addPromptToQueue(model->getOngoingById(3));
+    EXPECT_EQ(queue->queuedPrompts(), 2u);
+
+    struct Shown {
+        std::shared_ptr<game::view::component::achievements::reached::Prompt> prompt;
+        double from = 0, until = -1;
+    };
+    std::vector<Shown> shown;
+    const double w = platform::Display::current().contentWidth(), h = platform::Display::current().contentHeight();
+    std::shared_ptr<platform::Rect> cover;
+    for (double t = 0; t <= 12000; t += 10) {
+        auto prompt = layer->getPrompt();
+        if (!shown.empty() && shown.back().until < 0 && shown.back().prompt != prompt) shown.back().until = t;
+        if (prompt && (shown.empty() || shown.back().prompt != prompt)) shown.push_back({prompt, t});
+        EXPECT_LE(layer->numChildren(), 1) << "at " << t;
+        if (prompt && shown.size() == 2 && t - shown.back().from == 800) {
+            // Something new on the stage meanwhile, as a scene's view element: the prompt stays over it.
+            cover = platform::Rect::create(w, h);
+            cover->setFillColor(0, 0, 0, 1);
+        }
+        if (prompt && t - shown.back().from == 1600) {
+            // Grown, the check drawn, held: centred, its bottom 50 points above the screen's.
+            SCOPED_TRACE(shown.size());
+            EXPECT_DOUBLE_EQ(prompt->xScale, 1);
+            EXPECT_DOUBLE_EQ(prompt->alpha, 1);
+            // The prompt's own parts, without the effects drawn over them.
+            platform::Bounds bounds;
+            for (const auto& part : {prompt->getBox()->contentBounds(), prompt->getIcon()->contentBounds(),
+                                     prompt->getCheck()->child(1)->contentBounds()}) {
+                bounds.add(part.xMin, part.yMin);
+                bounds.add(part.xMax, part.yMax);
+            }
+            EXPECT_NEAR((bounds.xMin + bounds.xMax) / 2, w / 2, 0.5);
+            EXPECT_NEAR(bounds.yMax, h - 50, 0.5);
+            EXPECT_NE(prompt->getCheck()->getMark(), nullptr);
+            if (shown.size() <= 2) {
+                auto with = shot(shown.size() == 1 ? "achievementPrompt" : "achievementPromptOverANewElement");
+                ASSERT_NE(with, nullptr);
+                const auto box = prompt->getBox()->contentBounds();
+                // A point of the box's top right, where no text is.
+                const int px = static_cast<int>((box.xMax - 20) * with->w / w), py = static_cast<int>((box.yMin + 20) * with->h / h);
+                const auto a = testsupport::pixelAt(before.get(), px, py), b = testsupport::pixelAt(with.get(), px, py);
+                if (shown.size() == 1) {
+                    EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 30) << "the box is drawn over the city";
+                } else {
+                    EXPECT_GT(indexOf(layer), indexOf(cover));
+                    EXPECT_GT(b.r + b.g + b.b, 30) << "the box is drawn over the black cover that came after it";
+                    cover->removeSelf();
+                }
+            }
+        }
+        runtime.advance(10);
+    }
+    ASSERT_EQ(shown.size(), 3u);
+    const std::pair<std::string, std::string> texts[] = {
+        {"First steps", "Win 10 battles."}, {"Card collector", "Upgrade a card."}, {"Battle hardened", "Dig 10 fields in the mine."}};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i].prompt->getBox()->getTitle()->text, texts[i].first);
+        EXPECT_EQ(shown[i].prompt->getBox()->getDescription()->text, texts[i].second);
+        // 300 ms growth, 200 ms check pulse, 1000 ms check mark, 1200 ms hold, 300 ms shrink.
+        EXPECT_NEAR(shown[i].until - shown[i].from, 3000, 100);
+        EXPECT_TRUE(shown[i].prompt->isRemoved());
+    }
+    EXPECT_FALSE(queue->isShowingPrompt());
+    EXPECT_EQ(layer->numChildren(), 0);
 }
 
 TEST_F(GameRoad, DecksWithIdZeroAreAddedOthersChangedAndTheServersDeckIsKept) {

@@ -25,7 +25,7 @@
 #include "lobby/view/scene/Main.h"
 #include "lobby/view/scene/New.h"
 #include "platform/scene/SceneManager.h"
-#include "support/Pump.h"
+#include "support/ClientRoad.h"
 
 namespace {
 
@@ -36,89 +36,21 @@ const std::vector<std::string> ROAD_METHODS = {"Application.validateVersion", "A
                                                "Character.getList",           "Character.login",
                                                "Character.create",            "Account.createAccount"};
 
-class LobbyRoad : public ::testing::Test {
+class LobbyRoad : public testsupport::ClientRoad {
 protected:
-    void SetUp() override {
-        dataRoot = std::filesystem::temp_directory_path() / ("orv-road-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataRoot);
-        std::filesystem::create_directories(dataRoot / "documents");
-        config.environment = "dev";
-        config.version = "1.00.0";
-        connection::lobby().setSession("");
-        connection::game().setSession("");
-        connection::game().setUrl("");
-    }
-    void TearDown() override {
-        stopClient();
-        if (server) server->stop();
-        std::filesystem::remove_all(dataRoot);
-    }
-    void startServer(std::string defaultWorld = "w1") {
-        server = std::make_unique<devserver::HttpServer>(devserver::HttpServerOptions{.defaultWorld = std::move(defaultWorld)});
-        ASSERT_TRUE(server->start());
-        config.lookUpServerUrl = server->lookUpBaseUrl();
-    }
-    void startClient() {
-        engine = std::make_unique<platform::Engine>(platform::EngineOptions{.graphics = false,
-                                                                            .manualClock = true,
-                                                                            .resourceDir = ORV_RESOURCE_DIR,
-                                                                            .dataRoot = dataRoot,
-                                                                            .audioDriver = "dummy",
-                                                                            .device = {.locale = "en_US"}});
-        startup = ::startClient(*engine, config);
-    }
-    void stopClient() {
-        startup.reset();
-        core::suspendResumeHandler().reset();
-        core::lobbyApplication().reset();
-        core::gameApplication().reset();
-        core::globalEvent().clear();
-        lobby::controller::Application::removeNoConnectionScreen();
-        connection::lobby().setSession("");
-        engine.reset();
-    }
-    void writeIdentifier(const std::string& id) {
-        std::ofstream(dataRoot / "documents" / "identifier.txt", std::ios::binary) << id;
-    }
+    LobbyRoad() : ClientRoad("road") {}
+    void startServer(std::string defaultWorld = "w1") { ClientRoad::startServer({.defaultWorld = std::move(defaultWorld)}); }
     std::optional<std::string> readIdentifier() const {
         std::ifstream in(dataRoot / "documents" / "identifier.txt", std::ios::binary);
         if (!in) return std::nullopt;
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    bool pumpUntil(const std::function<bool()>& done, double realMs = 8000, double stepMs = 10) {
-        return testsupport::pumpUntil(engine->runtime(), done, realMs, stepMs);
-    }
-    void settle(double realMs = 300) { pumpUntil([] { return false; }, realMs); }
-    std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }
-    // The road's lobby methods in the order the devserver received them.
-    std::vector<std::string> roadMethods() const {
-        // Requests on parallel connections may arrive in any order: the request ids give the order
-        // in which the client sent them.
-        std::vector<std::pair<std::int64_t, std::string>> sent;
-        for (const auto& c : server->calls()) {
-            const std::string m = c.request.is_object() ? c.request.value("method", "") : "";
-            if (std::find(ROAD_METHODS.begin(), ROAD_METHODS.end(), m) != ROAD_METHODS.end())
-                sent.emplace_back(c.request.value("id", std::int64_t{0}), m);
-        }
-        std::stable_sort(sent.begin(), sent.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<std::string> out;
-        for (auto& [id, m] : sent) out.push_back(m);
-        return out;
-    }
-    nlohmann::json lastParams(const std::string& method) const {
-        const auto calls = server->callsOf(method);
-        return calls.empty() ? nlohmann::json() : calls.back().request.value("params", nlohmann::json());
-    }
+    // The road's lobby methods in the order the client sent them.
+    std::vector<std::string> roadMethods() const { return methodsSince(0, ROAD_METHODS); }
     std::shared_ptr<lobby::controller::Account> accountController() const {
         return core::lobbyApplication()->getController<lobby::controller::Account>("account");
     }
     static bool isHex32(const std::string& s) { return std::regex_match(s, std::regex("[0-9a-f]{32}")); }
-
-    std::unique_ptr<devserver::HttpServer> server;
-    std::filesystem::path dataRoot;
-    std::unique_ptr<platform::Engine> engine;
-    GameConfig config;
-    std::shared_ptr<Startup> startup;
 };
 
 TEST_F(LobbyRoad, GoesFromTheLookUpToTheGameWithTheFirstCharacterOfTheDefaultWorld) {

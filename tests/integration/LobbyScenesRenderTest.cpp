@@ -11,6 +11,7 @@
 #include "core/application/AssetBundles.h"
 #include "core/application/view/Manager.h"
 #include "lobby/model/Account.h"
+#include "support/ClientRoad.h"
 #include "support/DevSceneShot.h"
 #include "support/Pump.h"
 
@@ -50,11 +51,7 @@ protected:
         std::filesystem::create_directories(std::string(ORV_BINARY_DIR) + "/lobby-scenes");
     }
     void TearDown() override {
-        startup.reset();
-        core::suspendResumeHandler().reset();
-        core::lobbyApplication().reset();
-        core::gameApplication().reset();
-        core::globalEvent().clear();
+        testsupport::dropStartup(startup);
         lobby::controller::Application::removeNoConnectionScreen();
         run.reset();
     }

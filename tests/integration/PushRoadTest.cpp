@@ -207,12 +207,8 @@ TEST_F(PushRoad, AchievementUpdatesFollowTheBuildsAchievementsFlag) {
         config.achievements = flag;
         reachCity();
         auto achievements = model<game::model::Achievements>("achievements");
-        std::vector<json> prompts;
-        game()->getController<game::controller::Achievements>("achievements")->showPrompt =
-            [&](const json& entry, std::function<void()> done) {
-                prompts.push_back(entry);
-                done();
-            };
+        auto prompts = game()->getController<game::controller::Achievements>("achievements");
+        ASSERT_FALSE(prompts->isShowingPrompt());
         // Achievement 2's ongoing step needs 10.
         auto step = achievements->getOngoingById(2).step;
         ASSERT_NE(step, nullptr);
@@ -221,7 +217,7 @@ TEST_F(PushRoad, AchievementUpdatesFollowTheBuildsAchievementsFlag) {
         server->gameWorld().startServerEvent("seasonEnding", 0, 500, 0);
         ASSERT_TRUE(pumpUntil([&] { return model<game::model::Events>("events")->isActive("seasonEnding"); }));
         EXPECT_EQ(step->completed.get(), flag);
-        EXPECT_EQ(prompts.size(), flag ? 1u : 0u);
+        EXPECT_EQ(prompts->isShowingPrompt() || prompts->queuedPrompts() > 0, flag);
         EXPECT_EQ(achievements->getById(2)->objectiveCounterCurrent.get(), flag ? 10 : 6);
         stopClient();
     }
@@ -275,8 +271,8 @@ TEST_F(PushRoad, AWaitingPlayerIsOfferedALevelMatchThenTheComputerWhoseCombatSta
     EXPECT_TRUE(pvpModel->isMatchingLevel.get()) << "accepted: stays set";
     pvpController->acceptAIMatching();
     auto combatController = game()->getController<game::controller::Combat>("combat");
-    ASSERT_TRUE(pumpUntil([&] { return combatController->joined.has_value(); }));
-    EXPECT_EQ(*combatController->joined, (game::controller::Combat::SocketAddress{"127.0.0.1", combatSocket.port()}));
+    ASSERT_TRUE(pumpUntil([&] { return combatController->joined().has_value(); }));
+    EXPECT_EQ(*combatController->joined(), (game::controller::Combat::SocketAddress{"127.0.0.1", combatSocket.port()}));
     EXPECT_EQ(pvpModel->state.get(), std::optional<std::string>("None"));
 }
 

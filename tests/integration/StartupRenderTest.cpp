@@ -7,6 +7,7 @@
 
 #include "HttpServer.h"
 #include "Startup.h"
+#include "support/ClientRoad.h"
 
 namespace {
 
@@ -48,11 +49,7 @@ TEST(StartupRender, ShowsTheLobbyMainScene) {
     EXPECT_NEAR(pixel[1], 41, 2);
     EXPECT_NEAR(pixel[2], 61, 2);
 
-    startup.reset();
-    core::suspendResumeHandler().reset();
-    core::lobbyApplication().reset();
-    core::gameApplication().reset();
-    core::globalEvent().clear();
+    testsupport::dropStartup(startup);
     engine.reset();
     std::filesystem::remove_all(dataRoot);
 }

@@ -9,6 +9,7 @@
 
 #include "HttpServer.h"
 #include "Startup.h"
+#include "support/ClientRoad.h"
 #include "core/application/view/Manager.h"
 #include "core/helper/debugHelper.h"
 #include "platform/display/Text.h"
@@ -70,11 +71,7 @@ protected:
     }
     // Drops what a start-up installed, and the engine with it, for a fresh start-up.
     void resetClient() {
-        startup.reset();
-        core::suspendResumeHandler().reset();
-        core::lobbyApplication().reset();
-        core::gameApplication().reset();
-        core::globalEvent().clear();
+        testsupport::dropStartup(startup);
         connection::lobby().setSession("");
     }
     platform::Runtime& rt() { return engine->runtime(); }

@@ -35,16 +35,16 @@ inline Pixel pixelAt(SDL_Surface* s, int x, int y) {
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 
-// A 1365 x 768 headless engine on the manual clock with the project's resources and a data root
-// of its own, removed at the end.
+// A headless engine (1365 x 768 unless told) on the manual clock with the project's resources and a
+// data root of its own, removed at the end.
 class DevSceneRun {
 public:
-    DevSceneRun()
+    explicit DevSceneRun(int width = 1365)
         : dataRoot_(std::filesystem::temp_directory_path() / ("orv-devscene-" + std::to_string(::getpid()))) {
         platform::EngineOptions o;
         o.headless = true;
         o.manualClock = true;
-        o.windowWidth = 1365;
+        o.windowWidth = width;
         o.windowHeight = 768;
         o.resourceDir = ORV_RESOURCE_DIR;
         o.dataRoot = dataRoot_;

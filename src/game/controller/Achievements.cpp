@@ -1,6 +1,8 @@
 #include "game/controller/Achievements.h"
 
+#include "game/Application.h"
 #include "game/controller/ServerCall.h"
+#include "game/view/component/achievements/Overlay.h"
 #include "game/model/Achievements.h"
 #include "game/model/Inventory.h"
 
@@ -16,21 +18,28 @@ void Achievements::fetchReward(std::int64_t achievementId, std::int64_t objectiv
                             }});
 }
 
-void Achievements::addPromptToQueue(const nlohmann::json& entry) {
+void Achievements::addPromptToQueue(const model::Achievements::Entry& entry) {
     promptQueue.push_back(entry);
     if (!progressingQueue) showNextPrompt();
 }
 
+void Achievements::showQueuedPrompts() {
+    if (!progressingQueue) showNextPrompt();
+}
+
+// Without the prompt layer (before the game has placed it) the entries wait in the queue.
 void Achievements::showNextPrompt() {
-    if (promptQueue.empty() || !showPrompt) {
+    auto app = std::dynamic_pointer_cast<::game::Application>(core::gameApplication());
+    auto layer = app ? app->achievementOverlay : nullptr;
+    if (promptQueue.empty() || !layer || layer->isRemoved()) {
         progressingQueue = false;
         return;
     }
     progressingQueue = true;
-    nlohmann::json entry = std::move(promptQueue.front());
+    const model::Achievements::Entry entry = promptQueue.front();
     promptQueue.pop_front();
     std::weak_ptr<Achievements> weak = std::static_pointer_cast<Achievements>(shared_from_this());
-    showPrompt(entry, [weak] {
+    layer->showPrompt(entry, [weak] {
         if (auto self = weak.lock()) self->showNextPrompt();
     });
 }

@@ -1,32 +1,30 @@
 #pragma once
-// Achievement rewards and the queue of achievement prompts, shown one after another.
+// Achievement rewards and the queue of achievement prompts, shown one after another on the game's
+// achievement prompt layer in the order they arrived.
 #include <cstdint>
 #include <deque>
-#include <functional>
-
-#include <nlohmann/json.hpp>
 
 #include "core/application/Controller.h"
+#include "game/model/Achievements.h"
 
 namespace game::controller {
 
 class Achievements : public core::application::Controller {
 public:
-    // Shows one prompt and calls onDone when it has gone; the game's achievement prompt layer.
-    using PromptShower = std::function<void(const nlohmann::json& entry, std::function<void()> onDone)>;
-
     using core::application::Controller::Controller;
     // "Achievements.fetch": the step is marked fetched and the purse updated.
     void fetchReward(std::int64_t achievementId, std::int64_t objectiveStep);
-    void addPromptToQueue(const nlohmann::json& entry);
+    // Queues the entry's prompt; it shows at once when no prompt is on screen.
+    void addPromptToQueue(const model::Achievements::Entry& entry);
+    // Shows the prompts that wait, when none is on screen (the prompt layer came after them).
+    void showQueuedPrompts();
     bool isShowingPrompt() const { return progressingQueue; }
-
-    PromptShower showPrompt;
+    std::size_t queuedPrompts() const { return promptQueue.size(); }
 
 private:
     void showNextPrompt();
 
-    std::deque<nlohmann::json> promptQueue;
+    std::deque<model::Achievements::Entry> promptQueue;
     bool progressingQueue = false;
 };
 

@@ -1,12 +1,14 @@
 #include "game/controller/Cards.h"
 
 #include "game/controller/ServerCall.h"
+#include "game/controller/Tutorial.h"
 #include "game/model/Inventory.h"
 
 namespace game::controller {
 
 void Cards::upgradeCard(std::int64_t cardId, double resourceAmount, const std::shared_ptr<CardUpgradeView>& view) {
     if (!view) return;
+    if (auto tutorial = Tutorial::ofGame()) tutorial->customTrigger("upgradeCardStep");
     std::weak_ptr<CardUpgradeView> weakView = view;
     std::weak_ptr<Cards> weakSelf = std::static_pointer_cast<Cards>(shared_from_this());
     auto showButton = [weakView] {

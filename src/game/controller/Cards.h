@@ -21,7 +21,7 @@ public:
 class Cards : public core::application::Controller {
 public:
     using core::application::Controller::Controller;
-    // Hides the view's button, then "Cards.upgrade"; the button comes back after a refusal or a
+    // Sends the tutorial trigger "upgradeCardStep", hides the view's button, then "Cards.upgrade"; the button comes back after a refusal or a
     // transport failure.
     void upgradeCard(std::int64_t cardId, double resourceAmount, const std::shared_ptr<CardUpgradeView>& view);
     void upgradeCardLevel(std::int64_t, const std::shared_ptr<CardUpgradeView>&) {}

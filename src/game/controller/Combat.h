@@ -1,37 +1,164 @@
 #pragma once
-// The combat starts that the game's first screen and the mission overlay ask for: the fight start
-// methods, the PvP queue cancel, and the join of a combat socket. The combat conversation itself
-// (socket events, action queue, moves) builds on `start`.
+// The combat controller ("combat" of the game application): asks the game server for a combat,
+// connects the combat socket, fetches the snapshot, shows the combat scene and then carries the
+// player's moves to the server and the server's actions to the action queue. Moves are checked
+// against the combat models, sent and played at once; a move the server refuses is undone. The
+// screens and services around it come through `combat::Host`, by default the game application.
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "connection/SocketObserver.h"
 #include "core/application/Controller.h"
+#include "game/controller/combat/Controls.h"
+#include "game/controller/combat/Host.h"
+#include "game/controller/combat/Queue.h"
+
+namespace connection {
+class Server;
+}
 
 namespace game::controller {
 
-class Combat : public core::application::Controller {
+class Combat : public core::application::Controller, public combat::Controls {
 public:
+    // How long a revert record stays after the server acknowledged its request.
+    static constexpr double INVALID_ACTION_TIMEOUT = 30000;
+    static constexpr double PVP_SEARCH_DELAY = 1000;
+    static constexpr double RESULT_REDIRECT_TIME = 200;
+
     struct SocketAddress {
         std::string url;
-        std::int64_t port = 0;
+        int port = 0;
         bool operator==(const SocketAddress&) const = default;
     };
 
-    using core::application::Controller::Controller;
+    // Without a host the running game application serves as one (nothing happens without it).
+    explicit Combat(core::application::ModelTablePtr models, std::shared_ptr<combat::Host> host = nullptr);
+    ~Combat() override;
+    Combat(const Combat&) = delete;
+    Combat& operator=(const Combat&) = delete;
 
-    // "Pve.startFightTutorial" {battleId}; success: start at the answer's `socket`.
+    // Listens to suspend, resume, the application's exit and the game's destroy.
+    void init(Callback callback) override;
+
+    // Starts.
+    void startPveCampaign(std::int64_t deckId, int battleSetId, int battleId, const std::string& difficultyName);
     void startTutorial(int battleId);
-    // "Pvp.cancelWaiting"; success: the top overlay hidden, out of the queue, the PvP model's state 1.
+    void startPveRandom(std::int64_t deckId, const std::string& difficultyName);
+    void startPvp(std::int64_t deckId);
     void cancelPvp();
-    // Joins the combat at the socket address: out of the queue, the PvP model's state 1, all game
-    // scenes removed.
-    virtual void start(const std::string& url, std::int64_t port);
+    void start(const std::string& url, int port);
+    void finish(bool hasWon);
+    void setIsPveMatch(bool isPveMatch) { isPvEMatch_ = isPveMatch; }
 
-    bool isInQueue = false;
-    std::optional<int> tutorialId;
+    // Socket conversation.
+    void onInit(const nlohmann::json& data);
+    void onAction(const nlohmann::json& data);
+    void onError(const nlohmann::json& data);
+    void onDisconnect();
+    void preparationDone();
+    void animationComplete() override;
+    void reconnect(std::function<void()> onSuccess = {}, std::function<void()> onFail = {});
+    // The pushed "combatResult".
+    void onCombatResult(const nlohmann::json& data);
+
+    // Moves.
+    bool canPlayCard(int position) const;
+    bool canDragCards() const { return !(isTutorial_ && tutorialCardDragDisabled_); }
+    bool isOwnTurn() const;
+    bool playCard(int handIndex, int battlefieldIndex);
+    bool canCastSpell(int position) const;
+    bool canCharacterCastSpell(int characterId, int spellIndex) const;
+    // targetField: a SlotCode, or false for an area spell. False when the tutorial refuses.
+    bool castSpell(int spellIndex, int targetCharacterNr, const nlohmann::json& targetField);
+    void endTurn();
+    void emote(int id);
+    void surrender();
+
+    // Turns (called by the actions).
+    void startOwnTurn(combat::screen::Done done) override;
+    void startEnemyTurn(combat::screen::Done done) override;
+    void startRoundTicker(std::optional<int> characterNr) override;
+    void stopRoundTicker() override;
+    void tutorialTrigger(const std::string& name, const nlohmann::json& value) override;
+    void setTutorialExpectedAction(const nlohmann::json& expectation) override;
+    void disconnectCombat() override;
+    void resultComplete() override;
+    std::string emoteText(const std::string& heroId, const std::string& emoteId) override;
+
+    // Suspend, resume (reload: away for more than 30 seconds) and exit.
+    void suspend();
+    void resume(bool reload);
+
+    // Queries and tutorial controls.
+    bool isTutorialActive() const { return isTutorial_; }
+    bool isCombatActive() const { return combatIsActive_; }
+    bool isCombatConnected() const { return isConnected_; }
+    bool isInQueue() const { return isInQueue_; }
+    std::optional<int> tutorialId() const { return tutorialId_; }
     // The address of the last join.
-    std::optional<SocketAddress> joined;
+    const std::optional<SocketAddress>& joined() const { return joined_; }
+    void setAllowedTutorialCards(std::optional<std::vector<int>> list) { tutorialAllowedCards_ = std::move(list); }
+    void setAllowedTutorialSpells(std::optional<std::vector<int>> list) { tutorialAllowedSpells_ = std::move(list); }
+    void disableCardDrag() { tutorialCardDragDisabled_ = true; }
+    void enableCardDrag() { tutorialCardDragDisabled_ = false; }
+    bool areAbilityIconsAlwaysActive() const { return abilityIconsAreAlwaysActive_; }
+    void setAbilityIconsAreAlwaysActive(bool active) { abilityIconsAreAlwaysActive_ = active; }
+    void pauseActions();
+    void resumeActions();
+
+    // For tests and the network controller.
+    std::shared_ptr<combat::Queue> queue() const { return queue_; }
+    std::size_t revertRecordCount() const { return reverts_.size(); }
+
+private:
+    struct Revert {
+        std::function<void()> run;
+        bool acknowledged = false;
+        std::uint64_t actionsAtSend = 0;
+    };
+
+    void callStart(const std::string& method, const nlohmann::json& params);
+    void showStartError(const nlohmann::json& response, std::function<void()> retry);
+    void connectSocket(const std::string& url, int port);
+    void sendWithRevert(const std::string& method, const nlohmann::json& params, std::function<void()> revert);
+    void onAcknowledged(const std::string& id);
+    void expireRevert(const std::string& id);
+    void tearDown();
+    void clearReverts();
+    void stopListening();
+    combat::Host& host() const;
+    std::weak_ptr<Combat> weakSelf() { return std::static_pointer_cast<Combat>(shared_from_this()); }
+    bool onList(const std::optional<std::vector<int>>& list, int slot) const;
+
+    std::shared_ptr<combat::Host> host_;
+    std::shared_ptr<connection::SocketObserverTable> observer_;
+    std::shared_ptr<combat::Queue> queue_;
+    combat::screen::ScenePtr combatScene_;
+
+    bool combatIsActive_ = false;
+    bool isConnected_ = false;
+    bool isTutorial_ = false;
+    bool isPvEMatch_ = false;
+    bool isInQueue_ = false;
+    bool finished_ = false;
+    std::optional<int> tutorialId_;
+    std::optional<std::vector<int>> tutorialAllowedCards_, tutorialAllowedSpells_;
+    bool tutorialCardDragDisabled_ = false;
+    bool abilityIconsAreAlwaysActive_ = true;
+    std::map<std::string, Revert> reverts_;
+    std::string revertTag_, startTag_;
+    std::uint64_t actionMessages_ = 0;
+    std::optional<SocketAddress> joined_;
+    std::uint64_t destroyListener_ = 0, systemListener_ = 0;
+    std::function<void()> removeSuspendListener_, removeResumeListener_;
 };
 
 }  // namespace game::controller

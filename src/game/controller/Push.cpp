@@ -48,24 +48,6 @@ std::shared_ptr<Combat> combatController() {
     return app ? app->getController<Combat>("combat") : nullptr;
 }
 
-// The combat controller joins the pushed result with the combat's "EndCombat": whichever comes
-// second queues the result overlay and finishes the combat.
-template <class C>
-void joinResult(C& combat, const json& payload) {
-    if constexpr (requires { combat.onCombatResult(payload); }) {
-        combat.onCombatResult(payload);
-    } else {
-        auto& result = model::Combat::instance().getCombatResult();
-        result.initWithRawData(payload);
-        if (!result.isInitialized()) return;
-        if (auto app = game(); app && app->view) {
-            core::application::layer::OverlayOptions options;
-            options.keepOverlays = true;
-            app->view->queueOverlay("combat.Result", std::move(options));
-        }
-        if constexpr (requires { combat.finish(result.isWon()); }) combat.finish(result.isWon());
-    }
-}
 }  // namespace
 
 Push::Push(core::application::ModelTablePtr models) : Controller(std::move(models)) {}
@@ -177,7 +159,7 @@ void Push::onStartCombat(const json& payload) {
         return;
     }
     const std::string url = socket["url"].get<std::string>();
-    const auto port = static_cast<std::int64_t>(model::numberField(socket, "port").value_or(0));
+    const auto port = static_cast<int>(model::numberField(socket, "port").value_or(0));
     auto app = game();
     if (!app || !app->view) return;
     core::application::layer::OverlayOptions options;
@@ -205,7 +187,9 @@ void Push::onCombatResult(const json& payload) {
     const json campaign = payload.value("campaign", json::object());
     if (campaign.is_object() && campaign.contains("newProgress"))
         getModel<model::Campaign>("campaign")->init(campaign["newProgress"]);
-    if (auto combat = combatController()) joinResult(*combat, payload);
+    // The combat controller joins the result with the combat's "EndCombat": whichever comes second
+    // queues the result overlay and finishes the combat.
+    if (auto combat = combatController()) combat->onCombatResult(payload);
     else model::Combat::instance().getCombatResult().initWithRawData(payload);
 }
 
@@ -250,7 +234,7 @@ void Push::onAchievementUpdate(const json& payload) {
             entry.step->completed.set(true);
             if (auto app = game())
                 if (auto controller = app->getController<Achievements>("achievements"))
-                    controller->addPromptToQueue(json{{"achievementId", achievementId}, {"stepId", entry.step->id}});
+                    controller->addPromptToQueue(entry);
         }
     }
     if (auto counter = model::numberField(payload, "objectiveCounter")) achievements->updateObjectiveCounter(achievementId, *counter);

@@ -15,15 +15,10 @@ ORV_REGISTER_CLASS("game.controller.Pvp", core::application::Controller,
                    [](core::application::ModelTablePtr models) { return std::make_shared<Pvp>(std::move(models)); });
 
 namespace {
-template <class C>
-void setIsPveMatchOf(C& combat, bool isPveMatch) {
-    if constexpr (requires { combat.setIsPveMatch(isPveMatch); }) combat.setIsPveMatch(isPveMatch);
-}
-
 // Where the combat ends: false (a PvP match) returns to the city.
 void setIsPveMatch(bool isPveMatch) {
     auto app = core::gameApplication();
-    if (auto combat = app ? app->getController<Combat>("combat") : nullptr) setIsPveMatchOf(*combat, isPveMatch);
+    if (auto combat = app ? app->getController<Combat>("combat") : nullptr) combat->setIsPveMatch(isPveMatch);
 }
 
 std::vector<std::string> errorCodes(const nlohmann::json& response) {

@@ -1,39 +1,44 @@
 #include "game/model/Checkpoints.h"
 
-#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
+#include "core/ProgrammingError.h"
+#include "game/config/CheckpointMapping.h"
 #include "game/model/Number.h"
 
 namespace game::model {
 
-const std::map<std::string, int>& Checkpoints::mapping() {
-    static const std::map<std::string, int> groups = {{"app_start", 1}, {"world", 2}, {"city", 3}, {"combat", 4}};
-    return groups;
+std::shared_ptr<Checkpoints::Ids>& Checkpoints::arrayOf(const std::string& group) const {
+    if (!config::CheckpointMapping::idOf(group)) throw core::ProgrammingError("Checkpoints: no checkpoint group " + group);
+    auto& array = groups_[group];
+    if (!array) array = std::make_shared<Ids>();
+    return array;
 }
 
+const std::shared_ptr<Checkpoints::Ids>& Checkpoints::ids(const std::string& group) const { return arrayOf(group); }
+
 void Checkpoints::init(const nlohmann::json& data) {
-    for (const auto& [name, number] : mapping()) {
-        std::vector<double> ids;
+    for (const auto& [name, number] : config::CheckpointMapping::groups()) {
+        core::Slots<nlohmann::json> slots;
         const std::string key = std::to_string(number);
-        if (data.is_object() && data.contains(key) && data[key].is_array())
-            for (const auto& id : data[key])
-                if (auto n = toNumber(id)) ids.push_back(*n);
-        reached[name].set(std::move(ids));
+        if (data.is_object() && data.contains(key) && data[key].is_array()) {
+            int index = 1;
+            for (const auto& id : data[key]) slots.emplace(index++, id);
+        }
+        arrayOf(name)->set(std::move(slots));
     }
 }
 
 void Checkpoints::setReached(const std::string& group, double checkpointId) {
-    if (isReached(group, checkpointId)) return;
-    auto ids = reached[group].get();
-    ids.push_back(checkpointId);
-    reached[group].set(std::move(ids));
+    const bool whole = std::floor(checkpointId) == checkpointId && std::fabs(checkpointId) < 1e15;
+    arrayOf(group)->insert(whole ? nlohmann::json(static_cast<std::int64_t>(checkpointId)) : nlohmann::json(checkpointId));
 }
 
-bool Checkpoints::isReached(const std::string& group, double checkpointId) const {
-    auto it = reached.find(group);
-    if (it == reached.end()) return false;
-    const auto& ids = it->second.get();
-    return std::find(ids.begin(), ids.end(), checkpointId) != ids.end();
+bool Checkpoints::hasReached(const std::string& group, double checkpointId) const {
+    for (const auto& [index, id] : arrayOf(group)->get())
+        if (auto n = toNumber(id); n && *n == checkpointId) return true;
+    return false;
 }
 
 }  // namespace game::model

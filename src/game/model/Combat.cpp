@@ -26,10 +26,12 @@ std::shared_ptr<Hero> heroFromInventory(std::int64_t heroId) {
 bool given(const nlohmann::json& value) { return !value.is_null() && !(value.is_boolean() && !value.get<bool>()); }
 }  // namespace
 
-Combat& Combat::instance() {
-    static Combat combat;
+std::shared_ptr<Combat> Combat::shared() {
+    static const std::shared_ptr<Combat> combat = std::make_shared<Combat>();
     return combat;
 }
+
+Combat& Combat::instance() { return *shared(); }
 
 Combat::Combat() : ownedHero(heroFromInventory) {}
 Combat::~Combat() = default;

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Observable.h"
+#include "core/application/Model.h"
 #include "core/helper/Cooldown.h"
 #include "game/model/combat/CombatResult.h"
 #include "game/model/combat/character/Enemy.h"
@@ -21,7 +22,7 @@
 
 namespace game::model {
 
-class Combat {
+class Combat : public core::application::Model {
 public:
     struct TickerData {
         std::int64_t tickerDataProcessedAt = 0;
@@ -32,11 +33,12 @@ public:
         double level = 0;
     };
 
-    // The one instance, made on first use.
+    // The one instance, made on first use; the game's model table holds it as "combat".
     static Combat& instance();
+    static std::shared_ptr<Combat> shared();
 
     Combat();
-    ~Combat();
+    ~Combat() override;
     Combat(const Combat&) = delete;
     Combat& operator=(const Combat&) = delete;
 

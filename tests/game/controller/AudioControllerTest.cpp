@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GameWorld.h"
 #include "HttpServer.h"
 #include "GameServices.h"
 #include "connection/Connection.h"
@@ -254,9 +255,10 @@ TEST_F(AudioController, VolumesReachTheServerAsWholePercents) {
                                                   {{"settingGroup", 2}, {"settingId", 2}, {"value", 57}},
                                                   {{"settingGroup", 2}, {"settingId", 3}, {"value", 0}}};
     EXPECT_EQ(inOrder, expected);
-    ASSERT_TRUE(nettest::pumpUntil(*rt, [&] { return server.gameServices().settings().size() == 1 &&
-                                                     server.gameServices().settings()["2"].size() == 3; }));
-    EXPECT_EQ(server.gameServices().settings(), nlohmann::json({{"2", {{"1", 100}, {"2", 57}, {"3", 0}}}}));
+    // The volumes are the character's state that the next "Init.get" answers.
+    auto stored = [&] { return server.gameWorld().snapshotOf(connection::game().session)["config"]["settings"]["audio"]; };
+    const nlohmann::json expectedVolumes = {{"1", 100}, {"2", 57}, {"3", 0}};
+    ASSERT_TRUE(nettest::pumpUntil(*rt, [&] { return stored() == expectedVolumes; })) << stored();
     server.stop();
 }
 

@@ -5,6 +5,7 @@
 #include "core/SuspendResumeHandler.h"
 #include "core/TaggedTimer.h"
 #include "core/helper.h"
+#include "core/application/layer/StageLayers.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/scene/SceneManager.h"
 
@@ -29,7 +30,7 @@ platform::SceneEffect lookupEffect(const std::string& name) {
 std::shared_ptr<OverlayLayerManager> OverlayLayerManager::create() {
     auto layer = platform::makeDisplayObject<OverlayLayerManager>();
     layer->transitionTag_ = helper::generateId();
-    layer->toFront();
+    placeOnStage(layer, StageLayer::OverlayLayer);
     return layer;
 }
 
@@ -47,12 +48,12 @@ std::optional<std::string> OverlayLayerManager::getCurrentOverlayName() const {
 }
 
 void OverlayLayerManager::updateLayering() {
-    if (!stack_.empty()) toFront();
+    if (!stack_.empty()) bringToFront(shared_from_this());
 }
 
 bool OverlayLayerManager::showOverlay(const std::string& overlayName, OverlayOptions options) {
     if (!stack_.empty() && stack_.back().overlayName == overlayName) return false;
-    toFront();
+    bringToFront(shared_from_this());
     if (options.keepOverlays || stack_.empty()) {
         open(overlayName, std::move(options));
         return true;

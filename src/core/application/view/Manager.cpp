@@ -4,6 +4,7 @@
 #include "core/ClassRegistry.h"
 #include "core/TaggedTimer.h"
 #include "core/application/layer/SceneLayerManager.h"
+#include "core/application/layer/StageLayers.h"
 #include "core/application/view/Scene.h"
 #include "core/helper/Animator.h"
 #include "core/helper/stringHelper.h"
@@ -81,6 +82,7 @@ void Manager::redirect(const std::string& sceneName, RedirectOptions options) {
     if (current && current == scene) return;
 
     sceneLayerManager_->redirect(current, scene, sceneName, options);
+    layer::restack();
     overlayLayerManager_->updateLayering();
     if (options.onComplete) {
         timer().performWithDelay(*options.time, [fn = options.onComplete](const platform::TimerEvent&) { fn(); });

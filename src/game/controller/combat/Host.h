@@ -44,7 +44,7 @@ public:
         (void)title, (void)text, (void)retry;
     }
     virtual void showNoConnection(std::function<void()> retry) { (void)retry; }
-    virtual void reportError(const std::string& title, const std::string& content) { (void)title, (void)content; }
+    virtual void reportError(const std::string& title, const nlohmann::json& content) { (void)title, (void)content; }
     virtual void restartLobby() {}
     virtual std::string translate(const std::string& category, const std::string& key) { return category + key; }
 

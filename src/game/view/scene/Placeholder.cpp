@@ -3,7 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/Application.h"
 #include "core/ClassRegistry.h"
+#include "core/GlobalEvent.h"
+#include "core/application/view/Manager.h"
 #include "platform/display/Display.h"
 #include "platform/display/Shapes.h"
 
@@ -14,6 +17,8 @@ struct Stand {
     const char* path;
     const char* sceneName;
     const char* title;
+    // The queued overlay the screen shows; its closing moves on to the shown `nextScene`.
+    const char* queuedOverlay = nullptr;
 };
 // The screens of the world, the collection and the deck editing that are not built yet.
 const std::vector<Stand>& stands() {
@@ -26,6 +31,8 @@ const std::vector<Stand>& stands() {
         {"game.view.scene.scrollListVertical.HeroSelection", "scrollListVertical.heroSelection", "Legend choice"},
         {"game.view.scene.selection.Deckedit", "selection.deckedit", "Deck management"},
         {"game.view.scene.selection.Deck", "selection.deck", "Deck choice"},
+        {"game.view.scene.combat.Loading", "combat.loading", "Combat"},
+        {"game.view.scene.combat.Result", "combat.result", "Combat result", "combat.Result"},
     };
     return list;
 }
@@ -50,8 +57,10 @@ void Placeholder::registerWhereMissing() {
     for (const auto& stand : stands()) {
         if (registry.isAvailable(stand.path)) continue;
         const std::string name = stand.sceneName, text = stand.title;
-        core::registerClass<core::application::view::Scene>(stand.path, [name, text] {
-            return std::make_shared<Placeholder>(name, text);
+        const nlohmann::json options = stand.queuedOverlay ? nlohmann::json{{"queuedOverlay", stand.queuedOverlay}}
+                                                           : nlohmann::json::object();
+        core::registerClass<core::application::view::Scene>(stand.path, [name, text, options] {
+            return std::make_shared<Placeholder>(name, text, options);
         });
     }
 }
@@ -82,6 +91,29 @@ void Placeholder::beforeShow(const platform::SceneEvent& event) {
     if (text.empty()) text = describe(shownParams);
     subtitleText->setText(text.empty() ? " " : text, true);
     subtitleText->x = (platform::Display::current().contentWidth() - subtitleText->contentWidth()) / 2;
+}
+
+void Placeholder::onShow(const platform::SceneEvent& event) {
+    Abstract::onShow(event);
+    const std::string overlay = sceneOptions.value("queuedOverlay", "");
+    auto application = app();
+    if (overlay.empty() || !application || !application->view) return;
+    if (removeOverlayListener) removeOverlayListener();
+    std::weak_ptr<Placeholder> weak = std::static_pointer_cast<Placeholder>(shared_from_this());
+    removeOverlayListener = core::globalEvent().addListener(
+        "OverlayClosed", [weak, overlay](const core::GlobalEvent::Sender&, const nlohmann::json& name) {
+            auto self = weak.lock();
+            auto application = self ? self->app() : nullptr;
+            if (!application || !application->view || name != overlay) return;
+            const auto next = self->shownParams.value("nextScene", nlohmann::json());
+            if (next.is_string() && !next.get<std::string>().empty()) application->view->redirect(next.get<std::string>());
+        });
+    application->view->showQueuedOverlay(overlay);
+}
+
+void Placeholder::beforeHide(const platform::SceneEvent& event) {
+    if (removeOverlayListener) std::exchange(removeOverlayListener, nullptr)();
+    Abstract::beforeHide(event);
 }
 
 void Placeholder::saveFailed(const nlohmann::json& errData) {

@@ -2,6 +2,9 @@
 // A screen whose real view is not built yet: its name as a title on the screen's background, and
 // the params it was shown with. It stands in under the screen's own module path, so that the real
 // scene replaces it by registering under that path. A failed deck save is shown below the title.
+// A stand-in with a queued overlay (the combat result) shows it and moves on to its `nextScene`
+// when that overlay closes.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +31,8 @@ public:
 protected:
     void onCreate(const platform::SceneEvent& event) override;
     void beforeShow(const platform::SceneEvent& event) override;
+    void onShow(const platform::SceneEvent& event) override;
+    void beforeHide(const platform::SceneEvent& event) override;
     virtual std::string subtitle() const { return ""; }
 
 private:
@@ -35,6 +40,7 @@ private:
     nlohmann::json shownParams = nlohmann::json::object();
     std::optional<nlohmann::json> lastSaveFailure;
     std::shared_ptr<core::widget::Text> subtitleText, failureText;
+    std::function<void()> removeOverlayListener;
 };
 
 }  // namespace game::view::scene

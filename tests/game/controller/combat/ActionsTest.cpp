@@ -17,15 +17,7 @@ using Texts = std::vector<std::string>;
 
 class Actions : public CombatEngineTest {
 public:
-    void reset() {
-        queue->clear();
-        combat.init(combattest::snapshotFixture());
-        scene = std::make_shared<testsupport::combat::FakeScene>();
-        scene->buildSides(combat);
-        rec = scene->rec;
-        rec->defaultDelay = 100;
-        reports.clear();
-    }
+    void reset() { resetCombat(); }
     game::model::combat::character::Self& self() { return *combat.self; }
     game::model::combat::character::Enemy& enemy() { return *combat.enemy; }
     std::shared_ptr<testsupport::combat::FakeCard> cardView(int side, int field) {
@@ -218,26 +210,11 @@ TEST_F(Actions, EachTypeChangesModelsAndScreenAtItsMoments) {
         reset();
         if (row.setup) row.setup(*this);
         rec->calls.clear();
-        std::string why;
-        auto action = Registry::build(row.record["actionName"], scene, row.record, why);
-        ASSERT_TRUE(action) << why;
-        action->onAdd();
-        const double start = now();
-        int completions = 0;
-        double doneAt = -1;
-        action->process([&] {
-            ++completions;
-            doneAt = now() - start;
-        });
-        advance(50);
-        if (row.during) row.during(*this);
-        advance(5000);
+        const auto run = runAction(row.record, [&] { if (row.during) row.during(*this); }, [&] { if (row.after) row.after(*this); });
         EXPECT_EQ(rec->texts(), row.calls);
-        EXPECT_EQ(completions, 1);
-        EXPECT_EQ(doneAt, row.doneAt);
-        if (row.after) row.after(*this);
+        EXPECT_EQ(run.completions, 1);
+        EXPECT_EQ(run.doneAt, row.doneAt);
         EXPECT_TRUE(reports.empty()) << reports.front().title;
-        action->clear();
     }
 }
 

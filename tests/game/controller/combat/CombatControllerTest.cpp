@@ -10,11 +10,17 @@
 #include <unistd.h>
 
 #include <filesystem>
+
+#include <httplib.h>
+
+#include "GameWorld.h"
 #include "connection/Connection.h"
 #include "connection/NetSupport.h"
 #include "connection/Server.h"
+#include "core/Application.h"
 #include "core/RuntimeFixture.h"
-#include "game/controller/CombatConversation.h"
+#include "core/SuspendResumeHandler.h"
+#include "game/controller/Combat.h"
 #include "game/model/Combat.h"
 #include "support/Pump.h"
 #include "support/combat/FakeScreen.h"
@@ -72,6 +78,38 @@ struct RecordingHost : game::controller::combat::Host {
     void setLastPvECombatWon(bool won) override { log.push_back(std::string("lastPvECombatWon ") + (won ? "1" : "0")); }
 };
 
+// Another player of the devserver: JSON-RPC calls with its own session, and a raw connection to
+// the combat socket.
+struct OtherPlayer {
+    std::string session;
+    std::string received;
+    std::unique_ptr<nettest::RawClient> socket;
+    int nextId = 0;
+
+    json call(const devserver::HttpServer& http, const std::string& method, const json& params) {
+        httplib::Client client("127.0.0.1", http.port());
+        const json body = {{"jsonrpc", "2.0"}, {"id", ++nextId}, {"method", method}, {"session", session}, {"params", params}};
+        auto answer = client.Post("/game", body.dump(), "application/json");
+        return answer ? json::parse(answer->body, nullptr, false) : json();
+    }
+    void connect(int port) { socket = std::make_unique<nettest::RawClient>(port); }
+    void send(const std::string& method, const json& params = json::object()) {
+        socket->send(json{{"id", session + std::to_string(++nextId)},
+                          {"type", "request"},
+                          {"data", {{"method", method}, {"session", session}, {"params", params}}}}
+                         .dump());
+    }
+    // Reads until `text` arrived (true) or 5 s passed, running the client's loop meanwhile.
+    bool awaits(const std::string& text, const std::function<void()>& step) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            if (socket->receive(text, received, 20)) return true;
+            step();
+        }
+        return false;
+    }
+};
+
 class CombatController : public coretest::RuntimeTest {
 protected:
     void SetUp() override {
@@ -83,7 +121,8 @@ protected:
         connection::game().setSession("char-session");
         combat.ownedHero = nullptr;
         host = std::make_shared<RecordingHost>();
-        controller = std::make_unique<game::controller::CombatConversation>(host);
+        controller = std::make_shared<game::controller::Combat>(nullptr, host);
+        controller->init(nullptr);
     }
     void TearDown() override {
         connection::combat().disconnect();
@@ -172,7 +211,7 @@ protected:
     devserver::SocketServer socket;
     devserver::CombatServer combatServer{socket};
     std::shared_ptr<RecordingHost> host;
-    std::unique_ptr<game::controller::CombatConversation> controller;
+    std::shared_ptr<game::controller::Combat> controller;
 };
 
 TEST_F(CombatController, CampaignStartConnectsGetsAndIsReadyAfterTheOpening) {
@@ -433,6 +472,142 @@ TEST_F(CombatController, AWholeCombatOverTlsWithVerification) {
     connection::combat().setTls(false, "");
     tls.stop();
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(CombatController, APlayerPlaysTheCardsOfTheDeckTheStartNames) {
+    combatServer.useDecksOf(http.gameWorld());
+    struct Case {
+        const char* label;
+        std::int64_t deckId;
+        std::vector<int> cards;  // empty: the fixed deck
+    };
+    const std::vector<Case> cases = {
+        {"the named deck", 22, {3, 7, 11}},
+        {"no deck named: the selected PvE deck", 0, {1, 5, 9, 13}},
+        {"an unknown deck", 99, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        host->log.clear();
+        controller->startPveRandom(c.deckId, "easy");
+        ASSERT_TRUE(pump([&] { return host->has("redirect combat"); })) << dump();
+        const auto ids = combatServer.cardIdsOf(1);
+        if (c.cards.empty()) {
+            EXPECT_EQ(ids.size(), 12u);
+        } else {
+            EXPECT_EQ(ids, c.cards);
+            // The hand the client shows holds the deck's first three cards.
+            for (int h = 1; h <= 3 && h <= static_cast<int>(c.cards.size()); ++h) {
+                auto card = combat.self->getCardOnHand(h);
+                ASSERT_TRUE(card) << h;
+                EXPECT_EQ(card->data.value("cardId", 0), c.cards[h - 1]) << h;
+            }
+        }
+        connection::combat().disconnect();
+    }
+}
+
+TEST_F(CombatController, TheServerEndsATurnThatOutlastsTheTurnTimer) {
+    combatServer.setMaxTurnDuration(1);
+    startCampaign();
+    EXPECT_EQ(combat.maxTurnDuration, 1);
+    ASSERT_TRUE(pump([&] { return combat.round.get() == 3 && controller->isOwnTurn() && idle(); }, 6000))
+        << "round " << combat.round.get();
+    EXPECT_EQ(sent("endTurn"), 0);
+}
+
+TEST_F(CombatController, TwoPlayersMeetAndOnlyTheirCombatReachesThem) {
+    OtherPlayer rival{"rival-session"}, bystander{"bystander-session"};
+    auto step = [&] { pump([] { return false; }, 5); };
+    controller->startPvp(3);
+    advance(1000);
+    ASSERT_TRUE(pump([&] { return controller->isInQueue(); }));
+    EXPECT_EQ(rival.call(http, "Pvp.findOpponent", {{"deckId", 4}}).value("success", false), true);
+    EXPECT_EQ(combatServer.queuedForPvp(), 0) << "the second search meets the first";
+    // A computer fight of a third player runs at the same time.
+    const json started = bystander.call(http, "Pve.startFightRandom", {{"deckId", 0}, {"difficulty", "easy"}});
+    ASSERT_EQ(started["result"]["socket"]["port"], socket.port());
+    EXPECT_EQ(combatServer.combatCount(), 2);
+
+    controller->start("127.0.0.1", socket.port());
+    ASSERT_TRUE(pump([&] { return host->has("redirect combat"); })) << dump();
+    EXPECT_EQ(combat.viewerGroup, "1");
+    rival.connect(socket.port());
+    rival.send("get");
+    ASSERT_TRUE(rival.awaits(R"("characterNr":"2")", step)) << rival.received;
+    bystander.connect(socket.port());
+    bystander.send("get");
+    ASSERT_TRUE(bystander.awaits(R"("event":"init")", step));
+
+    // The first searcher begins; the rival sees the move and ends its own turn.
+    controller->preparationDone();
+    ASSERT_TRUE(pump([&] { return controller->isOwnTurn() && idle(); })) << dump();
+    ASSERT_TRUE(controller->playCard(1, 2));
+    controller->endTurn();
+    ASSERT_TRUE(rival.awaits(R"("actionName":"StartRound","characterNr":2)", step)) << rival.received;
+    EXPECT_NE(rival.received.find(R"("actionName":"PlayCard","card")"), std::string::npos);
+    rival.send("endTurn");
+    ASSERT_TRUE(pump([&] { return combat.round.get() == 3 && controller->isOwnTurn() && idle(); })) << dump();
+    // An emote reaches the other player; its block comes back to the one who sent it.
+    controller->emote(2);
+    ASSERT_TRUE(rival.awaits(R"("actionName":"Emote","characterNr":1,"emoteId":2)", step)) << rival.received;
+    ASSERT_TRUE(pump([&] { return combat.emoteBlocked.get(); })) << dump();
+    EXPECT_EQ(rival.received.find("EmoteControl"), std::string::npos);
+    // Moves out of turn are refused to the one who made them.
+    rival.send("endTurn");
+    ASSERT_TRUE(rival.awaits(R"("error":"not_your_turn")", step));
+    settle();
+
+    bystander.send("quit");
+    ASSERT_TRUE(bystander.awaits("EndCombat", step));
+    pump([] { return false; }, 200);
+    EXPECT_FALSE(combat.isFinished) << "another combat's end does not reach this one";
+    EXPECT_EQ(bystander.received.find("PlayCard"), std::string::npos);
+    EXPECT_EQ(bystander.received.find("not_your_turn"), std::string::npos);
+    rival.send("quit");
+    ASSERT_TRUE(pump([&] { return combat.isFinished && idle(); })) << dump();
+    EXPECT_TRUE(combat.getCombatResult().isWon()) << "the rival gave up";
+}
+
+TEST_F(CombatController, TheRuntimesSuspendResumeExitAndDestroyReachTheController) {
+    core::suspendResumeHandler() = core::SuspendResumeHandler::create({}, {}, {});
+    controller->init(nullptr);
+    auto system = [&](const char* type) { rt->events().dispatchEvent({platform::event::SYSTEM, {{"type", type}}}); };
+
+    // Waiting in the PvP queue: a suspend leaves it.
+    controller->startPvp(3);
+    advance(1000);
+    ASSERT_TRUE(pump([&] { return controller->isInQueue(); }));
+    system("applicationSuspend");
+    ASSERT_TRUE(pump([&] { return !controller->isInQueue(); }));
+    EXPECT_EQ(http.callsOf("Pvp.cancelWaiting").size(), 1u);
+
+    // In a combat: the exit closes the socket; a resume 31 s later restarts the combat.
+    startPvp();
+    ASSERT_TRUE(pump([&] { return host->has("redirect combat"); }));
+    controller->preparationDone();
+    ASSERT_TRUE(pump([&] { return controller->isOwnTurn() && idle(); }));
+    settle();
+    system("applicationExit");
+    ASSERT_TRUE(pump([&] { return socket.openConnections() == 0; }));
+    const int gets = sent("get");
+    host->log.clear();
+    system("applicationSuspend");
+    advance(31000);
+    system("applicationResume");
+    ASSERT_TRUE(pump([&] { return sent("get") == gets + 1 && host->has("redirect combat"); })) << dump();
+    EXPECT_TRUE(host->has("redirect combat.loading"));
+
+    // After the game's destroy the controller no longer listens.
+    rt->events().dispatchEvent({core::Application::DESTROY_EVENT, {{"application", "game"}}});
+    controller->startPvp(3);
+    advance(1000);
+    ASSERT_TRUE(pump([&] { return controller->isInQueue(); }));
+    system("applicationSuspend");
+    settle();
+    EXPECT_TRUE(controller->isInQueue());
+    EXPECT_EQ(http.callsOf("Pvp.cancelWaiting").size(), 1u);
+    core::suspendResumeHandler().reset();
 }
 
 }  // namespace

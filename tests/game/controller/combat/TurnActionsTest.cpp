@@ -12,7 +12,6 @@
 namespace {
 
 using combattest::CombatEngineTest;
-using game::controller::combat::action::Registry;
 using json = nlohmann::json;
 using Texts = std::vector<std::string>;
 
@@ -53,14 +52,8 @@ public:
         CombatEngineTest::TearDown();
     }
     void reset() {
-        queue->clear();
-        combat.init(combattest::snapshotFixture());
-        scene = std::make_shared<testsupport::combat::FakeScene>();
-        scene->buildSides(combat);
-        rec = scene->rec;
-        rec->defaultDelay = 100;
+        resetCombat();
         controls.log.clear();
-        reports.clear();
     }
     RecordingControls controls;
 };
@@ -151,27 +144,12 @@ TEST_F(TurnActions, EachTypeAnimatesAndAsksAtItsMoments) {
         SCOPED_TRACE(row.what);
         reset();
         rec->calls.clear();
-        std::string why;
-        auto action = Registry::build(row.record["actionName"], scene, row.record, why);
-        ASSERT_TRUE(action) << why;
-        action->onAdd();
-        const double start = now();
-        int completions = 0;
-        double doneAt = -1;
-        action->process([&] {
-            ++completions;
-            doneAt = now() - start;
-        });
-        advance(50);
-        if (row.during) row.during(*this);
-        advance(5000);
+        const auto run = runAction(row.record, [&] { if (row.during) row.during(*this); }, [&] { if (row.after) row.after(*this); });
         EXPECT_EQ(rec->texts(), row.calls);
-        EXPECT_EQ(completions, 1);
-        EXPECT_EQ(doneAt, row.doneAt);
+        EXPECT_EQ(run.completions, 1);
+        EXPECT_EQ(run.doneAt, row.doneAt);
         EXPECT_EQ(controls.log, row.asked);
-        if (row.after) row.after(*this);
         EXPECT_TRUE(reports.empty()) << reports.front().title;
-        action->clear();
     }
 }
 
