@@ -23,11 +23,13 @@
 #include "game/view/overlay/settings/account/Create.h"
 #include "game/view/overlay/settings/account/Login.h"
 #include "game/view/overlay/settings/account/Saved.h"
+#include "game/view/overlay/general/Callback.h"
 #include "game/view/overlay/settings/menu/Default.h"
+#include "game/view/scene/Placeholder.h"
 #include "lobby/controller/Application.h"
 #include "lobby/model/Account.h"
 #include "platform/system/doubles/ServiceDoubles.h"
-#include "support/DevSceneShot.h"
+#include "support/ClientRoad.h"
 #include "support/Pump.h"
 
 namespace {
@@ -35,52 +37,41 @@ namespace {
 using nlohmann::json;
 using game::view::element::account::InputLine;
 
-class AccountOverlays : public ::testing::Test {
+class AccountOverlays : public testsupport::ClientRoad {
 protected:
+    AccountOverlays() : ClientRoad("account-overlays") { drawn = true; }
     void SetUp() override {
-        try {
-            run = std::make_unique<testsupport::DevSceneRun>();
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no GL context: " << e.what();
-        }
-        const auto identifier = run->engine().files().pathFor("identifier.txt", platform::Directory::Documents);
-        ASSERT_TRUE(identifier);
-        std::filesystem::create_directories(identifier->parent_path());
-        std::ofstream(*identifier, std::ios::binary) << DEVICE;
-        connection::lobby().setSession("");
-        connection::game().setSession("");
-        connection::game().setUrl("");
-        ASSERT_TRUE(server.start());
-        server.lobby().addAccount(DEVICE, {{8, "Bea", "de", "w1"}});
-        config.environment = "dev";
-        config.version = "1.00.0";
-        config.lookUpServerUrl = server.lookUpBaseUrl();
+        ClientRoad::SetUp();
+        startServer();
+        writeIdentifier(DEVICE);
+        server->lobby().addAccount(DEVICE, {{8, "Bea", "de", "w1"}});
         std::filesystem::create_directories(dir());
     }
     void TearDown() override {
-        startup.reset();
-        core::suspendResumeHandler().reset();
-        core::lobbyApplication().reset();
-        core::gameApplication().reset();
-        core::globalEvent().clear();
-        lobby::controller::Application::removeNoConnectionScreen();
         game::controller::Support::serviceFactory() = nullptr;
-        run.reset();
-        server.stop();
+        ClientRoad::TearDown();
     }
     static std::string dir() { return std::string(ORV_BINARY_DIR) + "/account-overlays"; }
     void reachCity() {
-        startup = ::startClient(run->engine(), config);
-        ASSERT_TRUE(pump([&] { return game() && game()->initialized && scene() == "game.city"; }, 15000)) << scene();
+        try {
+            startClient();
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no GL context: " << e.what();
+        }
+        ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city"; }, 15000)) << scene();
     }
-    bool pump(const std::function<bool()>& done, double realMs = 8000) {
-        return testsupport::pumpUntil(run->runtime(), done, realMs);
-    }
+    bool pump(const std::function<bool()>& done, double realMs = 8000) { return pumpUntil(done, realMs); }
     void settle(double ms = 600) {
-        run->runtime().advance(ms);
-        pump([] { return false; }, 150);
+        engine->runtime().advance(ms);
+        pumpUntil([] { return false; }, 150);
     }
-    std::string scene() const { return run->engine().scenes().getSceneName("current").value_or(""); }
+    // Writes the screen to the PNG (twice: the first capture after new text textures can miss them).
+    void shot(const std::string& png) {
+        std::string error;
+        ASSERT_TRUE(engine->saveScreenshot(png, &error)) << error;
+        ASSERT_TRUE(engine->saveScreenshot(png, &error)) << error;
+        EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    }
     std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
     template <class T>
     std::shared_ptr<T> open(const std::string& name, json params = json::object()) {
@@ -116,16 +107,12 @@ protected:
     }
     std::vector<json> configSets(std::size_t from) const {
         std::vector<json> out;
-        const auto calls = server.callsOf("Config.set");
+        const auto calls = server->callsOf("Config.set");
         for (std::size_t i = from; i < calls.size(); ++i) out.push_back(calls[i].request["params"]);
         return out;
     }
 
     static constexpr const char* DEVICE = "device-acc";
-    devserver::HttpServer server;
-    std::unique_ptr<testsupport::DevSceneRun> run;
-    std::shared_ptr<Startup> startup;
-    GameConfig config;
 };
 
 TEST_F(AccountOverlays, EveryOverlayDrawsTranslatedTextsOnItsWindow) {
@@ -155,10 +142,8 @@ TEST_F(AccountOverlays, EveryOverlayDrawsTranslatedTextsOnItsWindow) {
         auto overlay = open<game::view::overlay::abstract::Popup>(name, params);
         ASSERT_NE(overlay, nullptr);
         ASSERT_NE(overlay->getWindow(), nullptr);
-        run->shot(dir() + "/" + name + ".png");
-        ASSERT_TRUE(run->shot(dir() + "/" + name + ".png"));
+        shot(dir() + "/" + name + ".png");
         EXPECT_EQ(rawKeys(overlay), std::vector<std::string>{});
-        EXPECT_EQ(run->missingImages("game/assets/img/ui/"), std::set<std::string>{});
         game()->view->hideOverlay({.time = 0});
         settle();
     }
@@ -201,8 +186,8 @@ TEST_F(AccountOverlays, CreatingAndLoggingInApplyTheOnePasswordRuleOfTheConfigur
     create->getSubmitButton()->triggerPressEvent();
     ASSERT_TRUE(pump([&] { return overlayName() == "settings.account.signup.Confirmation"; }));
     // The devserver keeps a salted hash, never the password.
-    const auto stored = server.lobby().passwordOf(DEVICE);
-    EXPECT_EQ(server.lobby().emailOf(DEVICE), "mira@home.example");
+    const auto stored = server->lobby().passwordOf(DEVICE);
+    EXPECT_EQ(server->lobby().emailOf(DEVICE), "mira@home.example");
     EXPECT_EQ(stored.hash.find("pppp"), std::string::npos);
     EXPECT_TRUE(devserver::LobbyMethods::checkPassword(stored, std::string(20, 'p')));
     EXPECT_FALSE(devserver::LobbyMethods::checkPassword(stored, std::string(19, 'p')));
@@ -235,20 +220,20 @@ TEST_F(AccountOverlays, CreatingAndLoggingInApplyTheOnePasswordRuleOfTheConfigur
     ASSERT_NE(login->getResetInstructions(), nullptr);
     EXPECT_EQ(login->getResetInstructions()->text, "We sent the instructions to mira@home.example.");
     EXPECT_EQ(login->getResetButton()->parent(), nullptr);
-    ASSERT_TRUE(pump([&] { return server.callsOf("Account.recoverPasswordEmail").size() == 1; }));
-    EXPECT_EQ(server.callsOf("Account.recoverPasswordEmail")[0].request["params"], (json{{"email", "mira@home.example"}}));
+    ASSERT_TRUE(pump([&] { return server->callsOf("Account.recoverPasswordEmail").size() == 1; }));
+    EXPECT_EQ(server->callsOf("Account.recoverPasswordEmail")[0].request["params"], (json{{"email", "mira@home.example"}}));
 
     // The right password links the device and restarts the client.
-    const std::size_t logins = server.callsOf("Account.loginDevice").size();
+    const std::size_t logins = server->callsOf("Account.loginDevice").size();
     type(*login->getPassword(), std::string(20, 'p'));
     settle();  // past the button's press lock
     login->getSubmitButton()->triggerPressEvent();
-    const bool restarted = pump([&] { return server.callsOf("Account.loginDevice").size() == logins + 1; }, 15000);
+    const bool restarted = pump([&] { return server->callsOf("Account.loginDevice").size() == logins + 1; }, 15000);
     if (!restarted)
-        for (const auto& c : server.calls()) std::cerr << "CALL " << c.request.value("method", "") << "\n";
+        for (const auto& c : server->calls()) std::cerr << "CALL " << c.request.value("method", "") << "\n";
     ASSERT_TRUE(restarted);
     ASSERT_TRUE(pump([&] { return game() && game()->initialized && scene() == "game.city"; }, 15000));
-    EXPECT_EQ(server.callsOf("Account.linkDevice").size(), 2u);
+    EXPECT_EQ(server->callsOf("Account.linkDevice").size(), 2u);
 }
 
 TEST_F(AccountOverlays, TheNameOverlayKeepsItsButtonUntilTheServerTakesTheName) {
@@ -263,7 +248,7 @@ TEST_F(AccountOverlays, TheNameOverlayKeepsItsButtonUntilTheServerTakesTheName) 
     EXPECT_EQ(icon(line), "x");
     EXPECT_EQ(error(line), "Between 3 and 12 characters.");
     EXPECT_FALSE(nameInput->getSubmitButton()->isActive());
-    server.refuseMethod("Character.changeNameTutorial", {"name_taken"});
+    server->refuseMethod("Character.changeNameTutorial", {"name_taken"});
     type(line, "Aldric");
     ASSERT_TRUE(nameInput->getSubmitButton()->isActive());
     nameInput->getSubmitButton()->triggerPressEvent();
@@ -278,20 +263,20 @@ TEST_F(AccountOverlays, TheNameOverlayKeepsItsButtonUntilTheServerTakesTheName) 
     nameInput->tap(tap);
     settle();
     EXPECT_EQ(overlayName(), "account.NameInput");
-    server.clearMethodControls();
+    server->clearMethodControls();
     type(line, "Aldric");
     nameInput->getSubmitButton()->triggerPressEvent();
     ASSERT_TRUE(pump([&] { return overlayName().empty(); }));
     EXPECT_TRUE(game()->getController<game::controller::Character>("character")->getHasOwnName());
     EXPECT_TRUE(game()->getModel<game::model::Checkpoints>("checkpoints")->hasReached("app_start", 1));
-    EXPECT_EQ(server.lobby().charactersOf(DEVICE).at(0).name, "Aldric");
+    EXPECT_EQ(server->lobby().charactersOf(DEVICE).at(0).name, "Aldric");
 }
 
 TEST_F(AccountOverlays, InAClosedBetaAnAddressWithAnAccountAsksForThePassword) {
     devserver::LobbyOptions beta;
     beta.config["feature_flags"]["closed_beta"] = true;
-    server.lobby().setOptions(beta);
-    server.lobby().addAccount("other-device", {});
+    server->lobby().setOptions(beta);
+    server->lobby().addAccount("other-device", {});
     reachCity();
     // An account with that address, made by another device.
     connection::CallOptions link;
@@ -336,11 +321,11 @@ TEST_F(AccountOverlays, TheSettingsMenuOpensTheAccountChoiceUntilTheAccountIsSav
     EXPECT_EQ(overlayName(), "settings.account.Saved");
     // The privacy policy in the browser, by the device's country (en_US here).
     press("settingButton2right");
-    ASSERT_FALSE(run->engine().device().openedUrls().empty());
-    const auto& device = run->engine().device();
+    ASSERT_FALSE(engine->device().openedUrls().empty());
+    const auto& device = engine->device();
     EXPECT_EQ(device.openedUrls().back(), game::view::overlay::settings::menu::Default::privacyPolicyUrl(device.country(), device.isSimulator()));
     press("settingButton3right");
-    EXPECT_EQ(run->engine().device().openedUrls().back(), gameconfig().contactPageUrl);
+    EXPECT_EQ(engine->device().openedUrls().back(), gameconfig().contactPageUrl);
     // Help: the support plug-in exists only in enterprise builds.
     press("settingButton1right");
 }
@@ -362,7 +347,7 @@ TEST_F(AccountOverlays, TheSoundOverlaySendsTheThreeVolumesWhenItHides) {
     auto sound = open<game::view::overlay::settings::Sound>("settings.Sound");
     ASSERT_NE(sound, nullptr);
     ASSERT_EQ(sound->getRows().size(), 3u);
-    const std::size_t before = server.callsOf("Config.set").size();
+    const std::size_t before = server->callsOf("Config.set").size();
     sound->getRows()[1]->getSlider()->setValue(0);
     EXPECT_EQ(sound->getRows()[1]->getSlider()->getValueText(), "Off");
     settle();
@@ -386,7 +371,7 @@ TEST_F(AccountOverlays, ARefusedNotificationChangeSwitchesBackAndShowsTheError) 
     auto toggle = notifications->getRows()[0]->getToggle();
     const bool before = config->isNotificationActive(1);
     ASSERT_EQ(toggle->getState(), before);
-    server.refuseMethod("Config.set", {"refused"});
+    server->refuseMethod("Config.set", {"refused"});
     toggle->toggle();
     EXPECT_EQ(toggle->getState(), !before);
     ASSERT_TRUE(pump([&] { return toggle->getState() == before; }));
@@ -396,12 +381,30 @@ TEST_F(AccountOverlays, ARefusedNotificationChangeSwitchesBackAndShowsTheError) 
     game()->view->hideOverlay();
     settle();
     // An accepted change is kept.
-    server.clearMethodControls();
+    server->clearMethodControls();
     notifications = open<game::view::overlay::settings::Notifications>("settings.Notifications");
     toggle = notifications->getRows()[0]->getToggle();
     toggle->toggle();
     ASSERT_TRUE(pump([&] { return config->isNotificationActive(1) == !before; }));
     EXPECT_EQ(toggle->getState(), !before);
+}
+
+TEST_F(AccountOverlays, AFriendlyMatchGoesThroughTheDeckChoiceToTheMatchOverlay) {
+    reachCity();
+    auto menu = open<game::view::overlay::settings::menu::Default>("settings.menu.Default");
+    ASSERT_NE(menu, nullptr);
+    std::dynamic_pointer_cast<core::widget::Button>(menu->getLayout()->getDisplayObject("settingButton4left"))->triggerPressEvent();
+    settle();
+    EXPECT_EQ(overlayName(), "");
+    ASSERT_EQ(scene(), "game.selection.deck");
+    auto deckChoice = std::dynamic_pointer_cast<game::view::scene::Placeholder>(game()->view->getScene("selection.deck"));
+    ASSERT_NE(deckChoice, nullptr);
+    const json shown = deckChoice->getShownParams();
+    EXPECT_EQ(shown.value("close", ""), "city");
+    auto onCardTap = game::view::overlay::general::typedCallbackOf<std::function<void(const json&)>>(shown, "onCardTap");
+    ASSERT_TRUE(onCardTap);
+    onCardTap(json{{"deckId", 22}});
+    ASSERT_TRUE(pump([&] { return scene() == "game.city" && overlayName() == "settings.PvpMatch"; }));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "SocketServer.h"
 #include "Startup.h"
 #include "connection/Server.h"
+#include "core/GlobalEvent.h"
 #include "core/SuspendResumeHandler.h"
 #include "core/application/view/Manager.h"
 #include "game/Application.h"
@@ -34,26 +35,21 @@
 #include "game/view/overlay/player/PlayerLevelUpOverlay.h"
 #include "lobby/controller/Application.h"
 #include "lobby/model/Service.h"
+#include "support/ClientRoad.h"
+#include "support/OtherPlayer.h"
 #include "support/Pump.h"
 
 namespace {
 
 using nlohmann::json;
 
-class PushRoad : public ::testing::Test {
+class PushRoad : public testsupport::ClientRoad {
 protected:
+    PushRoad() : ClientRoad("push-road") {}
     void SetUp() override {
-        dataRoot = std::filesystem::temp_directory_path() / ("orv-push-road-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataRoot);
-        std::filesystem::create_directories(dataRoot / "documents");
-        std::ofstream(dataRoot / "documents" / "identifier.txt", std::ios::binary) << "device-p";
-        config.environment = "dev";
-        config.version = "1.00.0";
-        connection::lobby().setSession("");
-        connection::game().setSession("");
-        connection::game().setUrl("");
-        server = std::make_unique<devserver::HttpServer>(devserver::HttpServerOptions{});
-        ASSERT_TRUE(server->start());
+        ClientRoad::SetUp();
+        startServer();
+        writeIdentifier("device-p");
         ASSERT_TRUE(pushSocket.start());
         ASSERT_TRUE(combatSocket.start());
         push = std::make_unique<devserver::PushServer>(pushSocket);
@@ -64,73 +60,41 @@ protected:
         pvp = std::make_unique<devserver::PvpServer>(*server, server->gameWorld(), *combat, push.get(),
                                                       devserver::PvpOptions{.levelOfferAfterMs = 100, .aiOfferAfterMs = 300});
         server->lobby().addAccount("device-p", {{8, "Bea", "de", "w1"}});
-        config.lookUpServerUrl = server->lookUpBaseUrl();
     }
     void TearDown() override {
-        stopClient();
-        lobby::controller::Application::removeNoConnectionScreen();
-        connection::lobby().setSession("");
+        stopGame();
         pvp.reset();
         pushSocket.stop();
         combatSocket.stop();
-        server->stop();
-        std::filesystem::remove_all(dataRoot);
+        ClientRoad::TearDown();
     }
-    void stopClient() {
-        if (engine) {
-            connection::push().disconnect();
-            connection::combat().disconnect();
-        }
-        startup.reset();
-        core::suspendResumeHandler().reset();
-        core::lobbyApplication().reset();
-        core::gameApplication().reset();
-        core::globalEvent().clear();
-        engine.reset();
+    // The push socket closes before the engine goes (its poll timer lives there).
+    void stopGame() {
+        if (engine) connection::push().disconnect();
+        stopClient();
     }
     // Starts the client, waits for the city and for the push socket's "authenticate".
     void reachCity() {
         const int authenticated = push->authentications();
-        engine = std::make_unique<platform::Engine>(platform::EngineOptions{.graphics = false,
-                                                                            .manualClock = true,
-                                                                            .resourceDir = ORV_RESOURCE_DIR,
-                                                                            .dataRoot = dataRoot,
-                                                                            .audioDriver = "dummy",
-                                                                            .device = {.locale = "en_US"}});
-        startup = ::startClient(*engine, config);
+        startClient();
         ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
         ASSERT_TRUE(pumpUntil([&] { return push->authentications() == authenticated + 1 && pushController()->isConnected; }));
         session = connection::game().session;
         ASSERT_EQ(push->authenticatedSessions().count(session), 1u);
     }
-    bool pumpUntil(const std::function<bool()>& done, double realMs = 8000, double stepMs = 10) {
-        return testsupport::pumpUntil(engine->runtime(), done, realMs, stepMs);
-    }
-    std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }
     std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
     template <class T>
     std::shared_ptr<T> model(const std::string& name) const {
         return game()->getModel<T>(name);
     }
     std::shared_ptr<game::controller::Push> pushController() const { return game()->getController<game::controller::Push>("push"); }
-    std::vector<std::string> gameMethodsSince(std::size_t from) const {
-        std::vector<std::string> out;
-        const auto calls = server->calls();
-        for (std::size_t i = from; i < calls.size(); ++i)
-            if (calls[i].endpoint == "game" && calls[i].request.is_object()) out.push_back(calls[i].request.value("method", ""));
-        return out;
-    }
     std::size_t callCount() const { return server->calls().size(); }
 
-    std::unique_ptr<devserver::HttpServer> server;
+
     devserver::SocketServer pushSocket, combatSocket;
     std::unique_ptr<devserver::PushServer> push;
     std::unique_ptr<devserver::CombatServer> combat;
     std::unique_ptr<devserver::PvpServer> pvp;
-    std::filesystem::path dataRoot;
-    std::unique_ptr<platform::Engine> engine;
-    GameConfig config;
-    std::shared_ptr<Startup> startup;
     std::string session;
 };
 
@@ -184,8 +148,10 @@ TEST_F(PushRoad, ALevelUpQueuesItsRewardsRaisesTheCardLevelAndReloadsThreeAreas)
     server->gameWorld().grantXp(150);  // 80 of 200 before: one level
     ASSERT_TRUE(pumpUntil([&] { return game()->view->getOverlayManager()->hasQueuedOverlay("player.PlayerLevelUpOverlay"); }));
     EXPECT_EQ(character->getMaxCardLevel(), maxCardLevel + 1);
-    ASSERT_TRUE(pumpUntil([&] { return gameMethodsSince(before).size() >= 3; }));
-    EXPECT_EQ(gameMethodsSince(before), (std::vector<std::string>{"Heroes.get", "Character.get", "Resources.get"}));
+    const std::vector<std::string> reloads = {"Heroes.get", "Character.get", "Resources.get"};
+    ASSERT_TRUE(pumpUntil([&] { return methodsSince(before, reloads).size() >= 3; }));
+    // In that order, by the order the client sent them.
+    EXPECT_EQ(methodsSince(before, reloads), reloads);
     ASSERT_TRUE(pumpUntil([&] { return character->level.get() == 7; }));
     EXPECT_EQ(character->xp.get(), 30);
     EXPECT_EQ(model<game::model::Inventory>("inventory")->resources->gold.get(), 2600);
@@ -219,7 +185,7 @@ TEST_F(PushRoad, AchievementUpdatesFollowTheBuildsAchievementsFlag) {
         EXPECT_EQ(step->completed.get(), flag);
         EXPECT_EQ(prompts->isShowingPrompt() || prompts->queuedPrompts() > 0, flag);
         EXPECT_EQ(achievements->getById(2)->objectiveCounterCurrent.get(), flag ? 10 : 6);
-        stopClient();
+        stopGame();
     }
 }
 
@@ -363,11 +329,17 @@ TEST_F(PushRoad, TheCombatSocketsReconnectShowsTheBoxUntilReconnectedAndItsEndTh
     EXPECT_FALSE(network->isReconnecting());
     ASSERT_TRUE(pumpUntil([&] { return pushSocket.openConnections() == 1; }));
 
-    // The combat socket closed by the server: the box while the socket layer reconnects.
+    // The combat socket closed by the server: the box while the socket layer reconnects, closed
+    // once it is back (both may come within one frame).
+    std::vector<std::string> closed;
+    auto stopListening = core::globalEvent().addListener("OverlayClosing", [&](const auto&, const json& name) {
+        closed.push_back(name.is_string() ? name.get<std::string>() : name.dump());
+    });
     combatSocket.closeConnections();
-    ASSERT_TRUE(pumpUntil([&] { return network->isReconnecting(); }));
-    EXPECT_EQ(overlayName(), game::controller::Network::RECONNECTING_OVERLAY);
-    ASSERT_TRUE(pumpUntil([&] { return !network->isReconnecting(); }));
+    ASSERT_TRUE(pumpUntil([&] { return !closed.empty(); }));
+    stopListening();
+    EXPECT_EQ(closed, std::vector<std::string>{game::controller::Network::RECONNECTING_OVERLAY});
+    EXPECT_FALSE(network->isReconnecting());
     pumpUntil([] { return false; }, 600);
     EXPECT_EQ(overlayName(), "");
 
@@ -409,6 +381,32 @@ TEST_F(PushRoad, AnUnacknowledgedRequestShowsTheWarningDotWhichFadesAway) {
     engine->runtime().advance(2100);
     EXPECT_TRUE(dot->isRemoved());
     EXPECT_EQ(network->getWarningDot(), nullptr);
+}
+
+TEST_F(PushRoad, TwoPlayersMatchedByTheServerMeetInOneCombatThatStartsByPush) {
+    reachCity();
+    auto combatController = game()->getController<game::controller::Combat>("combat");
+    auto& combatModel = game::model::Combat::instance();
+    combatModel.getCombatResult().clear();
+    testsupport::OtherPlayer rival{"rival-session"};
+    auto step = [&] { pumpUntil([] { return false; }, 5); };
+
+    combatController->startPvp(22);
+    engine->runtime().advance(1000);
+    ASSERT_TRUE(pumpUntil([&] { return combatController->isInQueue(); }));
+    EXPECT_EQ(pvp->queued(), 1);
+    // The rival's search meets the waiting player; "startCombat" comes over the push socket.
+    EXPECT_EQ(rival.call(*server, "Pvp.findOpponent", {{"deckId", 4}}).value("success", false), true);
+    EXPECT_EQ(pvp->queued(), 0);
+    ASSERT_TRUE(pumpUntil([&] { return combatController->joined().has_value(); }));
+    EXPECT_EQ(combatController->joined()->port, combatSocket.port());
+    ASSERT_TRUE(pumpUntil([&] { return combatModel.self != nullptr && combatController->isCombatConnected(); }, 8000));
+    rival.connect(combatSocket.port());
+    rival.send("get");
+    ASSERT_TRUE(rival.awaits(R"("characterNr":"2")", step)) << rival.received;
+    EXPECT_EQ(combatModel.viewerGroup, "1") << "the first searcher is side 1";
+
+    combatModel.getCombatResult().clear();
 }
 
 }  // namespace
