@@ -746,7 +746,7 @@ void writeEffects(Writer& out) {
         {"campaign.lock", 22}, {"city.gold", 31}, {"download.downloading", 39}, {"download.circleprogress", 51},
         {"general.fire", 30}, {"general.sparkle", 30}, {"mine.actionpoints", 32}, {"mine.dig", 11}, {"mine.interact", 20},
         {"resource.fire", 16, 44}, {"resource.air", 32, 44}, {"resource.water", 16, 44}, {"resource.earth", 31, 44},
-        {"resource.gold", 31, 44},
+        {"resource.gold", 31, 44}, {"vsResult.winLoop", 26, 64, true},
     };
     for (const auto& [type, frames] : std::vector<std::pair<std::string, int>>{
              {"fireball", 30}, {"mana", 30}, {"frostball", 30}, {"dagger", 16}, {"bolt", 30}, {"waterball", 30},

@@ -37,6 +37,8 @@ std::optional<std::int64_t> wholeOf(const json& record, const char* key) {
     return static_cast<std::int64_t>(d);
 }
 
+constexpr int MAX_CARD_LEVEL = 5;
+
 json cardData(int cardId, int level) {
     const int baseDamage = 1 + cardId % 5, baseHp = 2 + cardId % 4;
     json card = {{"cardId", cardId},
@@ -48,15 +50,19 @@ json cardData(int cardId, int level) {
                  {"damage", baseDamage + level - 1},
                  {"hpMax", baseHp + level - 1},
                  {"xp", 0},
-                 {"xpMax", 40 * level},
-                 {"maxInDeck", cardId % 7 == 0 ? 1 : 2},
-                 {"upgradeCosts", 50 * level}};
-    if (level < 5) {
-        json next = card;
-        next.erase("upgradeCosts");
-        next["level"] = level + 1;
-        next["damage"] = baseDamage + level;
-        next["hpMax"] = baseHp + level;
+                 {"step", 1},
+                 {"stepMax", 1},
+                 {"maxInDeck", cardId % 7 == 0 ? 1 : 2}};
+    if (cardId % 10 == 7)
+        card["skillInfos"] = {"charge", "armorPiercing", "stunImmunity", "healResistPoison", "noAttack", "doubleAttack", "thorns"};
+    else if (cardId % 10 == 3)
+        card["skillInfos"] = {"charge"};
+    if (level < MAX_CARD_LEVEL) {
+        // Only a card below its highest level has upgrade experience and a price (in its element).
+        card["xpMax"] = 40 * level;
+        card["upgradeCosts"] = 2 * level;
+        json next = cardData(cardId, level + 1);
+        next.erase("nextLevel");
         card["nextLevel"] = next;
     }
     return card;
@@ -66,7 +72,8 @@ json heroData(int heroId) {
     json spells = json::array();
     for (int s = 1; s <= 3; ++s)
         spells.push_back({{"spellId", heroId * 10 + s}, {"level", 1}, {"mana", 2 * s}, {"values", {{"dmg", s + 1}}}});
-    return {{"heroId", heroId}, {"level", heroId + 1}, {"spells", spells}, {"nextSpellUnlocks", json::array()}};
+    json unlocks = heroId == 1 ? json::array({{{"id", 14}, {"level", 3}}, {{"id", 15}, {"level", 5}}}) : json::array();
+    return {{"heroId", heroId}, {"level", heroId + 1}, {"spells", spells}, {"nextSpellUnlocks", unlocks}};
 }
 
 json buildingRecord(int level) {
@@ -342,16 +349,27 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
     add(methods, "Character.setSelectedPveDeck", [](json& s, const json& p) { return selectDeck(s, p, "PvE"); });
     add(methods, "Character.setSelectedPvpDeck", [](json& s, const json& p) { return selectDeck(s, p, "PvP"); });
 
+    // One step, paid in the card's element; the last step of a level raises the level.
     add(methods, "Cards.upgrade", [](json& s, const json& p) {
         auto id = wholeOf(p, "cardId");
         json* card = id ? ownedCard(s, *id) : nullptr;
         if (!card) return RpcReply::failure({"card_not_found"});
         if (!card->contains("nextLevel")) return RpcReply::failure({"card_max_level"});
         const double cost = card->value("upgradeCosts", 0.0);
+        const std::string element = card->value("element", "");
         auto& purse = s["resources"]["resources"];
-        if (amount(purse, "gold") < cost) return RpcReply::failure({"not_enough_resources"});
-        purse["gold"] = amount(purse, "gold") - cost;
-        *card = cardData(static_cast<int>(*id), card->value("level", 1) + 1);
+        if (amount(purse, element.c_str()) < cost) return RpcReply::failure({"not_enough_resources"});
+        purse[element] = amount(purse, element.c_str()) - cost;
+        const int step = card->value("step", 1), stepMax = card->value("stepMax", 1);
+        if (step < stepMax) {
+            (*card)["step"] = step + 1;
+            (*card)["xp"] = 0;
+        } else {
+            json next = cardData(static_cast<int>(*id), card->value("level", 1) + 1);
+            next["stepMax"] = stepMax;
+            if (next.contains("nextLevel")) next["nextLevel"]["stepMax"] = stepMax;
+            *card = next;
+        }
         return resourcesAnswer(s, {{"cards", json::array({*card})}});
     });
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the combat screen's elements ask of the combat controller: the tutorial state, the ability
-// icon rule, the player's turn end and emotes, and the tutorial's field rule. The combat controller
-// makes itself reachable through setCurrent() while a combat runs; without one the elements act as
-// outside a tutorial (and the turn end and emotes go nowhere).
+// icon rule, the player's turn end and emotes, and the tutorial's field rule. current() is the one
+// set with setCurrent() (tests), else the running game's combat controller (game.controller.Combat,
+// with the game application's tutorial rule); without either the elements act as outside a
+// tutorial and the turn end and emotes go nowhere.
 #include <optional>
 
 namespace game::view::element::combat {
@@ -21,7 +22,7 @@ public:
         return true;
     }
 
-    static Controller* current() { return current_; }
+    static Controller* current();
     static void setCurrent(Controller* controller) { current_ = controller; }
 
 private:

@@ -7,6 +7,7 @@
 #include "core/application/view/Manager.h"
 #include "core/TaggedTimer.h"
 #include "core/helper.h"
+#include "game/controller/Tutorial.h"
 #include "game/view/element/card/Support.h"
 #include "game/view/overlay/card/detail/DetailCallout.h"
 #include "platform/display/Display.h"
@@ -73,7 +74,9 @@ void Detail::onShow(const OverlayEvent&) {
     p.tag = transitionTag;
     p.onComplete = [weak] {
         auto self = weak.lock();
-        if (self && !self->hiding) self->detailsShown = true;
+        if (!self || self->hiding) return;
+        self->detailsShown = true;
+        if (auto tutorial = controller::Tutorial::ofGame()) tutorial->customTrigger("cardDetailsShown");
     };
     platform::runtime().transitions().to(detailGroup, p);
 }

@@ -9,15 +9,16 @@ namespace game::view::overlay::card::detail {
 
 std::shared_ptr<DetailCallout> DetailCallout::create(const std::string& abilityName) {
     auto c = platform::makeDisplayObject<DetailCallout>();
+    c->abilityName = abilityName;
     c->insert(element::box::OrangeBright::create(element::box::BoxOptions{.width = BOX_WIDTH, .height = BOX_HEIGHT}));
-    auto icon = element::card::component::AbilityIcon::create(abilityName, "big");
+    auto icon = c->icon = element::card::component::AbilityIcon::create(abilityName, "big");
     icon->x = 10;
     icon->y = (BOX_HEIGHT - 81) / 2;
     c->insert(icon);
     const double left = 81 + 20;
     auto block = platform::Group::create();
     core::widget::TextOptions h;
-    h.width = BOX_WIDTH - left - 10;
+    h.width = BOX_WIDTH - left;
     h.fontColor = "darkGrey";
     h.fontSize = "header3";
     h.horizontalAlign = "left";

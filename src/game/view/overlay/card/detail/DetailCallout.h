@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/view/element/card/component/AbilityIcon.h"
 #include "platform/display/Group.h"
 
 namespace game::view::overlay::card::detail {
@@ -12,6 +13,9 @@ class DetailCallout : public platform::Group {
 public:
     static constexpr double BOX_WIDTH = 447, BOX_HEIGHT = 105;
     static std::shared_ptr<DetailCallout> create(const std::string& abilityName);
+
+    std::string abilityName;
+    std::shared_ptr<element::card::component::AbilityIcon> icon;
     const char* typeName() const override { return "overlay.card.detail.DetailCallout"; }
 };
 
