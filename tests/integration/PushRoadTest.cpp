@@ -383,7 +383,7 @@ TEST_F(PushRoad, AnUnacknowledgedRequestShowsTheWarningDotWhichFadesAway) {
     EXPECT_EQ(network->getWarningDot(), nullptr);
 }
 
-TEST_F(PushRoad, TwoPlayersMatchedByTheServerMeetInOneCombatThatStartsByPush) {
+TEST_F(PushRoad, TwoPlayersMatchedByTheServerMeetInOneCombatStartedAndEndedByPush) {
     reachCity();
     auto combatController = game()->getController<game::controller::Combat>("combat");
     auto& combatModel = game::model::Combat::instance();
@@ -405,6 +405,19 @@ TEST_F(PushRoad, TwoPlayersMatchedByTheServerMeetInOneCombatThatStartsByPush) {
     rival.send("get");
     ASSERT_TRUE(rival.awaits(R"("characterNr":"2")", step)) << rival.received;
     EXPECT_EQ(combatModel.viewerGroup, "1") << "the first searcher is side 1";
+
+    // The stand-in combat screen plays no opening sequence: its end is given here, as the real
+    // screen gives it. Then the rival gives up: "EndCombat" on the combat socket and
+    // "combatResult" by push end the combat once.
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.combat"; }));
+    combatController->preparationDone();
+    rival.send("quit");
+    ASSERT_TRUE(pumpUntil([&] { return combatModel.getCombatResult().isInitialized(); }, 8000));
+    EXPECT_TRUE(combatModel.getCombatResult().isWon());
+    EXPECT_TRUE(pumpUntil([&] { return game()->view->getOverlayManager()->hasQueuedOverlay("combat.Result") ||
+                                       game()->view->getOverlayManager()->getCurrentOverlayName() == std::optional<std::string>("combat.Result"); }))
+        << scene();
+    combatModel.getCombatResult().clear();
 
     combatModel.getCombatResult().clear();
 }
