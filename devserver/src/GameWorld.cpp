@@ -1,5 +1,7 @@
 #include "GameWorld.h"
 
+#include "PushServer.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -254,10 +256,101 @@ void GameWorld::setCombatSocket(const std::string& url, int port) {
     combatSocket_ = {{"url", url}, {"port", port}};
 }
 
+void GameWorld::setPushServer(PushServer* push) {
+    std::lock_guard lock(mutex_);
+    push_ = push;
+    const json address = push ? json{{"url", push->url()}, {"port", push->port()}} : json();
+    auto apply = [&](json& snapshot) {
+        if (push) snapshot["config"]["push"] = address;
+        else snapshot["config"].erase("push");
+    };
+    apply(seed_);
+    for (auto& [session, snapshot] : snapshots_) apply(snapshot);
+}
+
+void GameWorld::pushTo(const std::string& session, const std::string& event, const json& payload) {
+    if (push_) push_->pushTo(session, event, payload);
+}
+
+std::string GameWorld::sessionNamed(const std::string& characterName) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [session, s] : snapshots_)
+        if (!characterName.empty() && s["character"].value("characterName", "") == characterName) return session;
+    return "";
+}
+
 void GameWorld::finishBuildingUpgrades() {
-    edit([](json& snapshot) {
-        if (snapshot.contains("devserverUpgradeEndsAt")) snapshot["devserverUpgradeEndsAt"] = 0;
-    });
+    std::lock_guard lock(mutex_);
+    for (auto& [session, s] : snapshots_) {
+        auto& progress = s["buildings"]["progress"];
+        if (!progress.is_object() || !progress.contains("id")) continue;
+        const std::string id = std::to_string(progress.value("id", 0));
+        s["devserverUpgradeEndsAt"] = 0;
+        settleUpgrade(s);
+        pushTo(session, "buildingsUpgrade", {{"info", s["buildings"]["info"][id]}});
+    }
+}
+
+void GameWorld::setTaxes(double goldCurrent, double goldMax, double goldRate) {
+    std::lock_guard lock(mutex_);
+    const json info = {{"goldCurrent", goldCurrent}, {"goldMax", goldMax}, {"goldRate", goldRate}};
+    seed_["palace"]["info"] = info;
+    for (auto& [session, s] : snapshots_) {
+        s["palace"]["info"] = info;
+        pushTo(session, "taxesUpdate", info);
+    }
+}
+
+void GameWorld::grantXp(double xp) {
+    std::lock_guard lock(mutex_);
+    for (auto& [session, s] : snapshots_) {
+        auto& c = s["character"];
+        double current = c.value("xpCurrent", 0.0) + xp, needed = c.value("xpNeeded", 1.0);
+        int level = c.value("levelCurrent", 1), reached = 0;
+        while (needed > 0 && current >= needed) {
+            current -= needed;
+            ++level;
+            ++reached;
+        }
+        c["xpCurrent"] = current;
+        if (reached == 0) continue;
+        c["levelCurrent"] = level;
+        c["maxCardLevel"] = c.value("maxCardLevel", 1) + reached;
+        auto& purse = s["resources"]["resources"];
+        purse["gold"] = amount(purse, "gold") + LEVEL_UP_GOLD * reached;
+        pushTo(session, "levelUp",
+               {{"newLevel", level}, {"rewards", {{"gold", LEVEL_UP_GOLD * reached}, {"premium", 0}, {"maxCardLevel", reached}}}});
+    }
+}
+
+void GameWorld::setAchievementCounter(std::int64_t achievementId, double counter) {
+    std::lock_guard lock(mutex_);
+    const std::string key = std::to_string(achievementId);
+    for (auto& [session, s] : snapshots_) {
+        auto& achievements = s["achievements"]["achievements"];
+        if (!achievements.contains(key)) continue;
+        auto& a = achievements[key];
+        a["objectiveCounterCurrent"] = counter;
+        bool completed = false;
+        for (auto& [stepId, step] : a["steps"].items()) {
+            if (step.value("completed", false)) continue;
+            // The ongoing step is the first open one; it completes when the counter reaches it.
+            if (counter >= step.value("objectiveCounter", 0.0)) {
+                step["completed"] = true;
+                completed = true;
+            }
+            break;
+        }
+        pushTo(session, "achievementUpdate", {{"achievementId", achievementId}, {"completed", completed}, {"objectiveCounter", counter}});
+    }
+}
+
+void GameWorld::startServerEvent(const std::string& type, double prependTimeLeft, double timeLeft, double appendTimeLeft) {
+    std::lock_guard lock(mutex_);
+    const json event = {{"type", type}, {"prependTimeLeft", prependTimeLeft}, {"timeLeft", timeLeft}, {"appendTimeLeft", appendTimeLeft}};
+    seed_["serverEvents"]["events"].push_back(event);
+    for (auto& [session, s] : snapshots_) s["serverEvents"]["events"].push_back(event);
+    if (push_) push_->pushAll("serverEvent", event);
 }
 
 void GameWorld::setCharacterState(int type, json data) {
@@ -416,15 +509,19 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
         return resourcesAnswer(s, {{"actionPoints", points}});
     });
 
-    add(methods, "Palace.collect", [](json& s, const json&) {
+    methods["Palace.collect"] = [this](const RpcCall& call) {
+        const std::string session = call.request.is_object() ? call.request.value("session", "") : "";
+        std::lock_guard lock(mutex_);
+        json& s = snapshotFor(session);
         auto& info = s["palace"]["info"];
         const double collected = info.value("goldCurrent", 0.0);
         if (collected <= 0) return RpcReply::failure({"nothing_to_collect"});
         info["goldCurrent"] = 0;
         auto& purse = s["resources"]["resources"];
         purse["gold"] = amount(purse, "gold") + collected;
+        pushTo(session, "taxesUpdate", info);
         return resourcesAnswer(s, {{"info", info}, {"collected", collected}});
-    });
+    };
 
     add(methods, "Decks.add", [this](json& s, const json& p) {
         auto& decks = s["decks"]["decks"];

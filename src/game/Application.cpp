@@ -25,6 +25,7 @@
 #include "game/controller/Heroes.h"
 #include "game/controller/Highscore.h"
 #include "game/controller/Mine.h"
+#include "game/controller/Network.h"
 #include "game/controller/Resources.h"
 #include "game/controller/Taxes.h"
 #include "game/controller/Tracking.h"
@@ -440,6 +441,10 @@ void Application::setLastPlayedBattle(std::optional<int> battleSet, std::optiona
 
 void Application::setLastPvECombatWon(bool won) {
     if (auto campaign = getModel<model::Campaign>("campaign")) campaign->lastPvECombatWon = won;
+}
+
+void Application::setCombatServer(connection::Server& server) {
+    if (auto network = getController<controller::Network>("network")) network->setCombatServer(server);
 }
 
 void Application::setPvpIdle() {
