@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
-#include "HttpServer.h"
-#include "Startup.h"
 #include "core/application/view/Manager.h"
 #include "game/Application.h"
 #include "game/controller/Decks.h"
@@ -30,7 +28,7 @@
 #include "game/view/overlay/general/Callback.h"
 #include "lobby/controller/Application.h"
 #include "platform/scene/SceneManager.h"
-#include "support/Pump.h"
+#include "support/ClientRoad.h"
 
 namespace {
 
@@ -38,53 +36,23 @@ using nlohmann::json;
 using UpgradeOverlay = game::view::overlay::card::Upgrade;
 using UpgradeList = game::view::scene::scrollListVertical::card::Upgrade;
 
-class Collection : public ::testing::Test {
+class Collection : public testsupport::ClientRoad {
 protected:
+    Collection() : ClientRoad("collection") {}
     void SetUp() override {
-        dataRoot = std::filesystem::temp_directory_path() / ("orv-collection-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataRoot);
-        std::filesystem::create_directories(dataRoot / "documents");
-        std::ofstream(dataRoot / "documents" / "identifier.txt", std::ios::binary) << "device-c";
-        config.environment = "dev";
-        config.version = "1.00.0";
-        connection::lobby().setSession("");
-        connection::game().setSession("");
-        connection::game().setUrl("");
-        server = std::make_unique<devserver::HttpServer>(devserver::HttpServerOptions{});
-        ASSERT_TRUE(server->start());
+        ClientRoad::SetUp();
+        writeIdentifier("device-c");
+        startServer();
         server->lobby().addAccount("device-c", {{8, "Bea", "de", "w1"}});
-        config.lookUpServerUrl = server->lookUpBaseUrl();
-    }
-    void TearDown() override {
-        startup.reset();
-        core::suspendResumeHandler().reset();
-        core::lobbyApplication().reset();
-        core::gameApplication().reset();
-        core::globalEvent().clear();
-        engine.reset();
-        lobby::controller::Application::removeNoConnectionScreen();
-        connection::lobby().setSession("");
-        server->stop();
-        std::filesystem::remove_all(dataRoot);
     }
     // Starts the client and waits for the game's first screen (the city).
     void reachFirstScreen(bool graphics = false) {
-        platform::EngineOptions o{.graphics = graphics,
-                                  .manualClock = true,
-                                  .resourceDir = ORV_RESOURCE_DIR,
-                                  .dataRoot = dataRoot,
-                                  .audioDriver = "dummy",
-                                  .device = {.locale = "en_US"}};
-        o.headless = graphics;
-        engine = std::make_unique<platform::Engine>(o);
-        startup = ::startClient(*engine, config);
+        drawn = graphics;
+        startClient();
         ASSERT_TRUE(pump([&] { return game() && game()->initialized && scene() != "game.main"; })) << scene();
     }
-    bool pump(const std::function<bool()>& done, double realMs = 8000) {
-        return testsupport::pumpUntil(engine->runtime(), done, realMs, 10);
-    }
+    bool pump(const std::function<bool()>& done, double realMs = 8000) { return pumpUntil(done, realMs, 10); }
     void advance(double ms) { engine->runtime().advance(ms); }
-    std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }
     std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
     std::shared_ptr<game::model::Inventory> inventory() const { return game()->getModel<game::model::Inventory>("inventory"); }
     template <class T>
@@ -118,11 +86,6 @@ protected:
         overlay->upgradeStepButtonGroup->button->triggerPressEvent();
     }
 
-    std::unique_ptr<devserver::HttpServer> server;
-    std::filesystem::path dataRoot;
-    std::unique_ptr<platform::Engine> engine;
-    GameConfig config;
-    std::shared_ptr<Startup> startup;
 };
 
 TEST_F(Collection, BuyingAStepSendsTheCardAndPriceAndTheLevelUpRunsItsSequence) {

@@ -282,6 +282,15 @@ struct UpgradeView : game::controller::CardUpgradeView {
 // The tutorial controller with a step on screen that hears every trigger.
 struct HearingTutorial : game::controller::Tutorial {
     using Tutorial::Tutorial;
+    // The game's next start builds this one under "tutorial"; afterwards its own again.
+    struct Registered {
+        Registered() {
+            core::registerClass<core::application::Controller>("game.controller.Tutorial", [](core::application::ModelTablePtr models) {
+                return std::make_shared<HearingTutorial>(std::move(models));
+            });
+        }
+        ~Registered() { core::ClassRegistry::instance().unregister("game.controller.Tutorial"); }
+    };
     void customTrigger(const std::string& trigger, const json& data) override {
         upgradeHeard.push_back("trigger " + trigger + (data.is_null() ? "" : " " + data.dump()));
     }
@@ -484,12 +493,7 @@ TEST_F(GameRoad, SettingsTakenByConfigSetComeBackWithTheNextSnapshot) {
 }
 
 TEST_F(GameRoad, ACardUpgradeTellsTheTutorialRaisesTheCardAndAFailedOneShowsTheButtonAgain) {
-    core::registerClass<core::application::Controller>("game.controller.Tutorial", [](core::application::ModelTablePtr models) {
-        return std::make_shared<HearingTutorial>(std::move(models));
-    });
-    struct Unregister {
-        ~Unregister() { core::ClassRegistry::instance().unregister("game.controller.Tutorial"); }
-    } unregister;
+    const HearingTutorial::Registered hearing;
     reachFirstScreen();
     ASSERT_NE(std::dynamic_pointer_cast<HearingTutorial>(game::controller::Tutorial::ofGame()), nullptr);
     auto cards = controller<game::controller::Cards>("cards");
@@ -519,6 +523,30 @@ TEST_F(GameRoad, ACardUpgradeTellsTheTutorialRaisesTheCardAndAFailedOneShowsTheB
         EXPECT_EQ(upgradeHeard, (std::vector<std::string>{"trigger upgradeCardStep", "hide", "show"}));
         EXPECT_EQ(card->base.level.get(), std::optional<double>(4));
         server->clearMethodControls();
+    }
+}
+
+TEST_F(GameRoad, ATutorialCombatsTriggersReachTheTutorialAndOtherCombatsSendNone) {
+    const HearingTutorial::Registered hearing;
+    reachFirstScreen();
+    auto combat = controller<game::controller::Combat>("combat");
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"a tutorial combat", [&] { combat->startTutorial(1); }, {"trigger switchRound 2", "trigger newExpectedAction"}},
+        {"a campaign combat", [&] { combat->startPveCampaign(21, 1, 1, "easy"); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        upgradeHeard.clear();
+        c.start();
+        combat->tutorialTrigger("switchRound", 2);
+        combat->tutorialTrigger("newExpectedAction", nullptr);
+        EXPECT_EQ(upgradeHeard, c.heard);
+        settle(100);
     }
 }
 

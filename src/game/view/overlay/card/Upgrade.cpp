@@ -165,7 +165,9 @@ void Upgrade::onCreate(OverlayEvent& event) {
         });
 }
 
-void Upgrade::onShow(const OverlayEvent&) { if (auto tutorial = controller::Tutorial::ofGame()) tutorial->customTrigger("cardUpgradeOpened"); }
+void Upgrade::onShow(const OverlayEvent&) {
+    if (auto tutorial = controller::Tutorial::ofGame()) tutorial->customTrigger("cardUpgradeOpened");
+}
 
 void Upgrade::onDestroy(const OverlayEvent&) {
     trail.push_back("onDestroy");
