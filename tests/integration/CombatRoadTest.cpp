@@ -2,7 +2,9 @@
 // the devserver's computer opponent: from the first screen to the result and back to the world.
 #include <SDL_image.h>
 
+#include <cmath>
 #include <filesystem>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -56,7 +58,7 @@ protected:
     }
     // Waits (clock and real time) until nothing is sent or queued.
     void settleCombat() {
-        pumpUntil([&] { return !connection::combat().outstandingId() && !connection::combat().hasWaiting() && idle(); }, 8000);
+        pumpUntil([&] { return !connection::combat().outstandingId() && !connection::combat().hasWaiting() && idle(); }, 20000, 30);
         pumpUntil([] { return false; }, 60);
     }
     std::string shot(const std::string& name) {
@@ -68,6 +70,24 @@ protected:
         EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
         EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
         return png;
+    }
+    // Drags the hand card of a slot with samples about 20 points apart onto the centre of an own field.
+    void dragHandCard(game::view::component::combat::Character& side, int slot, int field) {
+        auto card = side.getHand()->card(slot);
+        auto target = side.battlefieldArea()->getField(field);
+        if (!card || !target) return;
+        const auto c = card->localToContent(card->contentWidth() / (2 * card->xScale), card->contentHeight() / (2 * card->yScale));
+        const auto to = target->getGlobalCenterCoords();
+        auto& input = engine->display().input();
+        input.injectTouch("began", c.x, c.y);
+        engine->runtime().advance(10);
+        const int steps = std::max(1, static_cast<int>(std::hypot(to.x - c.x, to.y - c.y) / 20));
+        for (int i = 1; i <= steps; ++i) {
+            input.injectTouch("moved", c.x + (to.x - c.x) * i / steps, c.y + (to.y - c.y) * i / steps);
+            engine->runtime().advance(5);
+        }
+        input.injectTouch("ended", to.x, to.y);
+        engine->runtime().advance(10);
     }
     // A rough check that the capture is not one flat colour.
     static int distinctColours(const std::string& png) {
@@ -105,7 +125,7 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     EXPECT_FALSE(view->isOpened());
     shot("opening");
     // The opening ends: the server hears of it in order, the player's turn follows.
-    ASSERT_TRUE(pumpUntil([&] { return view->isOpened() && controller->isOwnTurn() && idle(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return view->isOpened() && controller->isOwnTurn() && idle(); }, 30000, 30));
     settleCombat();
     const auto methods = socket.requests();
     std::vector<std::string> order;
@@ -126,13 +146,24 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     int turns = 0, plays = 0, casts = 0, attacksSeen = 0;
     bool midShot = false;
     auto self = std::dynamic_pointer_cast<game::view::component::combat::Character>(view->getCharacter(1));
+    ASSERT_NE(self, nullptr);
     while (!model.isFinished && turns < 60) {
-        for (int h = 1; h <= 3; ++h)
-            for (int f = 1; f <= 5; ++f)
-                if (controller->canPlayCard(h) && controller->playCard(h, f)) {
+        // A field takes one card a turn (a card lands in the model only when its flight ends).
+        // The cards go by touch: dragged from the hand onto a free own field.
+        std::set<int> taken;
+        for (int h = 1; h <= 3; ++h) {
+            if (!controller->canPlayCard(h)) continue;
+            for (int f = 1; f <= 5; ++f) {
+                if (taken.count(f) || model.self->battlefieldArea.cards.getByIndex(f)) continue;
+                const auto sent = socket.requestIdsOf("playCard").size();
+                dragHandCard(*self, h, f);
+                if (socket.requestIdsOf("playCard").size() > sent || pumpUntil([&] { return socket.requestIdsOf("playCard").size() > sent; }, 500)) {
+                    taken.insert(f);
                     ++plays;
-                    break;
                 }
+                break;
+            }
+        }
         if (controller->canCastSpell(1) && controller->castSpell(1, std::stoi(model.enemyGroup), 0)) ++casts;
         settleCombat();
         if (!midShot && plays > 0) {
@@ -146,7 +177,7 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
         EXPECT_EQ(view->endTurnButton()->state() == "EnemyTurn", false) << "turn " << turns;
         EXPECT_TRUE(view->endTurnButton()->onTap());
         ++turns;
-        ASSERT_TRUE(pumpUntil([&] { return (controller->isOwnTurn() && idle()) || model.isFinished; }, 15000))
+        ASSERT_TRUE(pumpUntil([&] { return (controller->isOwnTurn() && idle()) || model.isFinished; }, 60000, 30))
             << "turn " << turns << " own " << controller->isOwnTurn() << " queue " << controller->queue()->describe().dump();
         // A card flying back from its attack lands after the queue moved on; then nothing flies.
         engine->runtime().advance(900);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "core/TouchHandler.h"
 #include "core/helper.h"
 #include "core/helper/errorReport.h"
 #include "core/widget/Text.h"
@@ -38,6 +39,7 @@ std::shared_ptr<HandRow> HandRow::create(const std::shared_ptr<model::combat::ch
     auto h = platform::makeDisplayObject<HandRow>();
     h->model_ = model;
     h->own_ = own;
+    h->tag_ = core::helper::generateId();
     std::weak_ptr<HandRow> weak = h;
     auto changed = [weak] {
         if (auto s = weak.lock(); s && !s->isRemoved()) s->refresh();
@@ -69,6 +71,9 @@ void HandRow::refresh() {
                 if (it->second->parent().get() == this) it->second->removeSelf();
                 cards_.erase(it);
             }
+            touch_.erase(slot);
+            dragStarts_.erase(slot);
+            if (dragging_ == slot) dragging_.reset();
             continue;
         }
         if (it != cards_.end()) continue;
@@ -91,7 +96,82 @@ void HandRow::refresh() {
         view->y = p.y;
         insert(view);
         cards_[slot] = view;
+        if (own_) makeDraggable(slot, view);
     }
+}
+
+void HandRow::makeDraggable(int handSlot, const platform::DisplayObjectPtr& view) {
+    // A card keeps its own handler (its hold opens the details); the drag joins it.
+    auto small = std::dynamic_pointer_cast<element::card::Small>(view);
+    auto handler = small && small->touchHandler ? small->touchHandler : std::make_shared<core::TouchHandler>(view);
+    std::weak_ptr<HandRow> weak = std::static_pointer_cast<HandRow>(shared_from_this());
+    std::weak_ptr<platform::DisplayObject> weakView = view;
+    // The touch stays with the card only while it can be played.
+    handler->addTouchListener("onBegin", [weak, handSlot](const core::TouchEvent&) {
+        auto s = weak.lock();
+        return s && !s->isRemoved() && !s->dragging_ && s->dropTarget_.canPlay && s->dropTarget_.canPlay(handSlot);
+    });
+    handler->addTouchListener("onDragStart", [weak, weakView, handSlot](const core::TouchEvent&) {
+        auto s = weak.lock();
+        auto v = weakView.lock();
+        if (!s || !v || s->isRemoved() || s->dragging_) return false;
+        if (!s->dropTarget_.canPlay || !s->dropTarget_.canPlay(handSlot)) return false;
+        if (platform::Runtime::exists()) platform::runtime().transitions().cancelTag(s->tag_ + std::to_string(handSlot));
+        s->dragging_ = handSlot;
+        const auto start = s->slotPosition(handSlot);
+        s->dragStarts_[handSlot] = start;
+        v->toFront();
+        return true;
+    });
+    handler->addTouchListener("onDragging", [weak, weakView, handSlot](const core::TouchEvent& e) {
+        auto s = weak.lock();
+        auto v = weakView.lock();
+        if (!s || !v || s->dragging_ != handSlot) return false;
+        const auto start = s->dragStarts_[handSlot];
+        const auto origin = s->localToContent(0, 0);
+        const auto unit = s->localToContent(1, 1);
+        const double sx = unit.x - origin.x, sy = unit.y - origin.y;
+        v->x = start.x + (e.x - e.xStart) / (sx != 0 ? sx : 1);
+        v->y = start.y + (e.y - e.yStart) / (sy != 0 ? sy : 1);
+        v->invalidateContent();
+        return true;
+    });
+    auto end = [weak, handSlot](const core::TouchEvent& e) {
+        auto s = weak.lock();
+        if (!s || s->dragging_ != handSlot) return false;
+        s->dragEnded(handSlot, e.x, e.y);
+        return true;
+    };
+    handler->addTouchListener("onDragEnd", end);
+    handler->addTouchListener("onCancelled", end);
+    touch_[handSlot] = handler;
+}
+
+std::optional<screen::Point> HandRow::dragStart(int handSlot) const {
+    auto it = dragStarts_.find(handSlot);
+    if (it == dragStarts_.end()) return std::nullopt;
+    return it->second;
+}
+
+void HandRow::dragEnded(int handSlot, double x, double y) {
+    dragging_.reset();
+    auto view = card(handSlot);
+    if (!view) return;
+    // The centre of the dragged card picks the field.
+    const auto centre = view->localToContent(view->contentWidth() / (2 * std::max(view->xScale, 1e-6)),
+                                             view->contentHeight() / (2 * std::max(view->yScale, 1e-6)));
+    (void)x, (void)y;
+    std::optional<int> field = dropTarget_.fieldAt ? dropTarget_.fieldAt(centre.x, centre.y) : std::nullopt;
+    if (field && dropTarget_.play && dropTarget_.play(handSlot, *field)) return;
+    // Back to the slot; nothing is sent.
+    const auto start = dragStarts_[handSlot];
+    dragStarts_.erase(handSlot);
+    platform::TransitionParams p;
+    p.properties = {{"x", start.x}, {"y", start.y}};
+    p.time = RETURN_MS;
+    p.transition = "outQuad";
+    p.tag = tag_ + std::to_string(handSlot);
+    platform::runtime().transitions().to(view, std::move(p));
 }
 
 platform::DisplayObjectPtr HandRow::card(int handSlot) const {
@@ -126,6 +206,9 @@ screen::Point HandRow::getCardTargetCoords(int handSlot, bool enemyCaster) const
 }
 
 void HandRow::onRemove() {
+    if (platform::Runtime::exists())
+        for (int slot = 1; slot <= 3; ++slot) platform::runtime().transitions().cancelTag(tag_ + std::to_string(slot));
+    touch_.clear();
     if (auto m = model_.lock()) {
         if (auto self = std::dynamic_pointer_cast<model::combat::character::Self>(m)) self->hand.unsubscribe(this);
         if (auto enemy = std::dynamic_pointer_cast<model::combat::character::Enemy>(m)) enemy->hand.unsubscribe(this);

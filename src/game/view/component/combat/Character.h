@@ -16,6 +16,10 @@
 #include "game/model/combat/character/Abstract.h"
 #include "platform/display/Group.h"
 
+namespace core {
+class TouchHandler;
+}
+
 namespace game::view::component::combat {
 
 namespace avatar {
@@ -32,6 +36,14 @@ namespace screen = controller::combat::screen;
 class HandRow : public platform::Group, public screen::Hand {
 public:
     static constexpr double CARD_WIDTH = 145, CARD_HEIGHT = 189, GAP = 12;
+    static constexpr double RETURN_MS = 300;
+
+    // Where a drop lands: the own field under a content point (none: no field), and the play.
+    struct DropTarget {
+        std::function<std::optional<int>(double x, double y)> fieldAt;
+        std::function<bool(int handSlot)> canPlay;
+        std::function<bool(int handSlot, int field)> play;
+    };
 
     // The own hand shows the cards' faces, the opponent's their backs.
     static std::shared_ptr<HandRow> create(const std::shared_ptr<model::combat::character::Abstract>& model, bool own);
@@ -45,6 +57,12 @@ public:
     // Where the card of a slot sits in the row.
     screen::Point slotPosition(int handSlot) const;
     void refresh();
+    // The own hand's cards are dragged onto the own fields; a drop elsewhere or a play refused at
+    // once brings the card back to its slot in 300 ms.
+    void setDropTarget(DropTarget target) { dropTarget_ = std::move(target); }
+    // Where the drag of a slot's card began (hand coordinates), while the card is away.
+    std::optional<screen::Point> dragStart(int handSlot) const;
+    bool isDragging() const { return dragging_.has_value(); }
     const char* typeName() const override { return "game.view.component.combat.hand.Abstract"; }
 
 protected:
@@ -53,7 +71,15 @@ protected:
 private:
     std::weak_ptr<model::combat::character::Abstract> model_;
     bool own_ = true;
+    void makeDraggable(int handSlot, const platform::DisplayObjectPtr& view);
+    void dragEnded(int handSlot, double x, double y);
+
     std::map<int, platform::DisplayObjectPtr> cards_;
+    std::map<int, std::shared_ptr<core::TouchHandler>> touch_;
+    std::map<int, screen::Point> dragStarts_;
+    std::optional<int> dragging_;
+    DropTarget dropTarget_;
+    std::string tag_;
 };
 
 // The spell slots of a side: the source of a cast and its ring.

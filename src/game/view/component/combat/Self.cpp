@@ -1,6 +1,7 @@
 #include "game/view/component/combat/Self.h"
 
 #include "core/helper/errorReport.h"
+#include "game/controller/Combat.h"
 #include "game/view/component/combat/Battlefield.h"
 #include "game/view/component/combat/avatar/Self.h"
 #include "game/view/element/combat/Support.h"
@@ -25,6 +26,24 @@ std::shared_ptr<Self> Self::create(const std::shared_ptr<platform::Group>& anima
     s->insert(avatarView);
     s->avatar_ = avatarView;
     s->getSpellbarView()->toFront();
+    // Drops go to the running combat controller, which checks, sends and animates the play.
+    HandRow::DropTarget drop;
+    drop.fieldAt = [weak](double x, double y) -> std::optional<int> {
+        auto s = weak.lock();
+        auto a = s ? s->area() : nullptr;
+        if (!a) return std::nullopt;
+        const auto local = a->contentToLocal(x, y);
+        return a->getIndexOfFieldAt(local.x, local.y);
+    };
+    drop.canPlay = [](int handSlot) {
+        auto* c = dynamic_cast<controller::Combat*>(controller::combat::Controls::current());
+        return c && c->isOwnTurn() && c->canPlayCard(handSlot);
+    };
+    drop.play = [](int handSlot, int field) {
+        auto* c = dynamic_cast<controller::Combat*>(controller::combat::Controls::current());
+        return c && c->playCard(handSlot, field);
+    };
+    s->getHand()->setDropTarget(std::move(drop));
     return s;
 }
 
@@ -37,7 +56,8 @@ void Self::animatePlayCard(int handSlot, int field, screen::Done done) {
         return;
     }
     element::combat::playSound("K4_Card_Laydown_01");
-    const screen::Point start{card->x, card->y};
+    // A refused play goes back to where its drag began (the slot without a drag).
+    const screen::Point start = hand_->dragStart(handSlot).value_or(hand_->slotPosition(handSlot));
     const double scale = card->xScale;
     const double grownX = card->x - (card->contentWidth() * 1.4 - card->contentWidth()) / 2;
     const double grownY = card->y - (card->contentHeight() * 1.4 - card->contentHeight()) / 2;
