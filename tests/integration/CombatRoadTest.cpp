@@ -189,6 +189,7 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     }
     ASSERT_TRUE(model.isFinished) << "after " << turns << " turns";
     EXPECT_GT(plays, 0);
+    EXPECT_GT(casts, 0);
     EXPECT_GT(attacksSeen, 0);
     EXPECT_LT(model.enemy->hp.get(), enemyHpStart);
     ASSERT_TRUE(pumpUntil([&] { return idle(); })) << controller->queue()->describe().dump();
@@ -212,7 +213,6 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     button->triggerPressEvent();
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.campaign.world"; }, 8000)) << scene();
     EXPECT_FALSE(controller->isCombatActive());
-    (void)casts;
 }
 
 }  // namespace

@@ -136,10 +136,10 @@ void HandRow::makeDraggable(int handSlot, const platform::DisplayObjectPtr& view
         v->invalidateContent();
         return true;
     });
-    auto end = [weak, handSlot](const core::TouchEvent& e) {
+    auto end = [weak, handSlot](const core::TouchEvent&) {
         auto s = weak.lock();
         if (!s || s->dragging_ != handSlot) return false;
-        s->dragEnded(handSlot, e.x, e.y);
+        s->dragEnded(handSlot);
         return true;
     };
     handler->addTouchListener("onDragEnd", end);
@@ -153,14 +153,13 @@ std::optional<screen::Point> HandRow::dragStart(int handSlot) const {
     return it->second;
 }
 
-void HandRow::dragEnded(int handSlot, double x, double y) {
+void HandRow::dragEnded(int handSlot) {
     dragging_.reset();
     auto view = card(handSlot);
     if (!view) return;
     // The centre of the dragged card picks the field.
     const auto centre = view->localToContent(view->contentWidth() / (2 * std::max(view->xScale, 1e-6)),
                                              view->contentHeight() / (2 * std::max(view->yScale, 1e-6)));
-    (void)x, (void)y;
     std::optional<int> field = dropTarget_.fieldAt ? dropTarget_.fieldAt(centre.x, centre.y) : std::nullopt;
     if (field && dropTarget_.play && dropTarget_.play(handSlot, *field)) return;
     // Back to the slot; nothing is sent.

@@ -72,7 +72,7 @@ private:
     std::weak_ptr<model::combat::character::Abstract> model_;
     bool own_ = true;
     void makeDraggable(int handSlot, const platform::DisplayObjectPtr& view);
-    void dragEnded(int handSlot, double x, double y);
+    void dragEnded(int handSlot);
 
     std::map<int, platform::DisplayObjectPtr> cards_;
     std::map<int, std::shared_ptr<core::TouchHandler>> touch_;

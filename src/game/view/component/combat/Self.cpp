@@ -94,8 +94,6 @@ void Self::revertPlayCard(int handSlot, int field, screen::Done modelChanged) {
         cancelFlight(it->second.tag);
         auto card = it->second.card;
         const auto start = it->second.start;
-        const double scale = card->xScale;
-        (void)scale;
         plays_.erase(it);
         fly(card, {{"x", start.x}, {"y", start.y}}, DRAW_MS, "outQuad", nullptr);
         return;
