@@ -82,7 +82,7 @@ void CardSelection::onCreate(const platform::SceneEvent& event) {
     continueButton = element::button::Text::create({.text = model::translate("general", "continue"), .onPress = [weak, this] {
                                                         if (!weak.expired()) pressContinue();
                                                     }});
-    continueButton->x = hero->x + hero->contentWidth() + CONTINUE_AFTER_STRIP;
+    continueButton->x = hero->x + hero->rightEdge() + CONTINUE_AFTER_STRIP;
     continueButton->y = CONTINUE_Y;
     view()->insert(continueButton);
 

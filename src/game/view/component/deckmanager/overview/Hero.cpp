@@ -63,6 +63,11 @@ void Hero::openDetail() const {
                                    {{"model", element::card::modelRef(heroModel)}, {"startX", centre.x}, {"startY", centre.y}}, true, 0);
 }
 
+double Hero::rightEdge() const {
+    if (!spells.empty()) return spells.back()->x + element::spell::Icon::SIZE;
+    return hero ? hero->x + element::character::Small::SIZE : 0;
+}
+
 void Hero::finalize() {
     if (model) model->hero.unsubscribe(this);
 }

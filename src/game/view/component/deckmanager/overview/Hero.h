@@ -26,6 +26,8 @@ public:
     std::vector<std::shared_ptr<element::spell::Icon>> spells;
     const std::string tooltipLocation;
 
+    // The right edge of the last spell icon (of the hero view without spells), from the origin.
+    double rightEdge() const;
     // Ends the subscription to the deck's hero.
     void finalize();
     const char* typeName() const override { return "game.view.component.deckmanager.overview.Hero"; }
