@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "CombatServer.h"
 #include "GameServices.h"
 #include "GameWorld.h"
 #include "HttpServer.h"
+#include "SocketServer.h"
 #include "Startup.h"
 #include "connection/Connection.h"
 #include "connection/Server.h"
@@ -194,6 +196,30 @@ TEST_F(GameRoad, TheFirstScreenFollowsTheSnapshot) {
     }
 }
 
+TEST_F(GameRoad, TheFirstTutorialCombatReachesTheCombatScreenThroughTheGameApplication) {
+    devserver::SocketServer sockets;
+    ASSERT_TRUE(sockets.start());
+    devserver::CombatServer combats(sockets);
+    combats.install(*server);
+    server->gameWorld().edit([](json& s) { s["campaign"]["battlesets"] = json::array({battleSet(0, 0)}); });
+    startClient();
+    // The loading screen and its overlay while the combat socket connects, then the combat scene
+    // built from the snapshot.
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.combat.loading"; })) << scene();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.combat"; })) << scene();
+    auto combat = controller<game::controller::Combat>("combat");
+    EXPECT_TRUE(combat->isCombatActive());
+    EXPECT_TRUE(combat->isTutorialActive());
+    EXPECT_EQ(sockets.requestIdsOf("get").size(), 1u);
+    EXPECT_TRUE(game::model::Combat::instance().self);
+    settle(100);
+    EXPECT_EQ(overlayType(), "") << "the loading overlay is gone";
+    EXPECT_EQ(game()->getModel<game::model::Campaign>("campaign")->lastPlayedBattleId, 1);
+    stopClient();
+    game::model::Combat::instance().clear();
+    sockets.stop();
+}
+
 TEST_F(GameRoad, AFailedSnapshotLoadShowsTheErrorDialogWhoseRetryLoadsAgain) {
     for (const bool drop : {false, true}) {
         SCOPED_TRACE(drop ? "transport failure" : "refusal");
@@ -282,6 +308,15 @@ struct UpgradeView : game::controller::CardUpgradeView {
 // The tutorial controller with a step on screen that hears every trigger.
 struct HearingTutorial : game::controller::Tutorial {
     using Tutorial::Tutorial;
+    // The game's next start builds this one under "tutorial"; afterwards its own again.
+    struct Registered {
+        Registered() {
+            core::registerClass<core::application::Controller>("game.controller.Tutorial", [](core::application::ModelTablePtr models) {
+                return std::make_shared<HearingTutorial>(std::move(models));
+            });
+        }
+        ~Registered() { core::ClassRegistry::instance().unregister("game.controller.Tutorial"); }
+    };
     void customTrigger(const std::string& trigger, const json& data) override {
         upgradeHeard.push_back("trigger " + trigger + (data.is_null() ? "" : " " + data.dump()));
     }
@@ -484,12 +519,7 @@ TEST_F(GameRoad, SettingsTakenByConfigSetComeBackWithTheNextSnapshot) {
 }
 
 TEST_F(GameRoad, ACardUpgradeTellsTheTutorialRaisesTheCardAndAFailedOneShowsTheButtonAgain) {
-    core::registerClass<core::application::Controller>("game.controller.Tutorial", [](core::application::ModelTablePtr models) {
-        return std::make_shared<HearingTutorial>(std::move(models));
-    });
-    struct Unregister {
-        ~Unregister() { core::ClassRegistry::instance().unregister("game.controller.Tutorial"); }
-    } unregister;
+    const HearingTutorial::Registered hearing;
     reachFirstScreen();
     ASSERT_NE(std::dynamic_pointer_cast<HearingTutorial>(game::controller::Tutorial::ofGame()), nullptr);
     auto cards = controller<game::controller::Cards>("cards");
@@ -519,6 +549,30 @@ TEST_F(GameRoad, ACardUpgradeTellsTheTutorialRaisesTheCardAndAFailedOneShowsTheB
         EXPECT_EQ(upgradeHeard, (std::vector<std::string>{"trigger upgradeCardStep", "hide", "show"}));
         EXPECT_EQ(card->base.level.get(), std::optional<double>(4));
         server->clearMethodControls();
+    }
+}
+
+TEST_F(GameRoad, ATutorialCombatsTriggersReachTheTutorialAndOtherCombatsSendNone) {
+    const HearingTutorial::Registered hearing;
+    reachFirstScreen();
+    auto combat = controller<game::controller::Combat>("combat");
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"a tutorial combat", [&] { combat->startTutorial(1); }, {"trigger switchRound 2", "trigger newExpectedAction"}},
+        {"a campaign combat", [&] { combat->startPveCampaign(21, 1, 1, "easy"); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        upgradeHeard.clear();
+        c.start();
+        combat->tutorialTrigger("switchRound", 2);
+        combat->tutorialTrigger("newExpectedAction", nullptr);
+        EXPECT_EQ(upgradeHeard, c.heard);
+        settle(100);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "game/Application.h"
 #include "game/controller/ServerCall.h"
 #include "game/view/component/achievements/Overlay.h"
+#include "game/view/effect/Watchdog.h"
 #include "game/model/Achievements.h"
 #include "game/model/Inventory.h"
 
@@ -39,9 +40,10 @@ void Achievements::showNextPrompt() {
     const model::Achievements::Entry entry = promptQueue.front();
     promptQueue.pop_front();
     std::weak_ptr<Achievements> weak = std::static_pointer_cast<Achievements>(shared_from_this());
-    layer->showPrompt(entry, [weak] {
-        if (auto self = weak.lock()) self->showNextPrompt();
-    });
+    const std::string name = "achievement prompt " + std::to_string(entry.achievement ? entry.achievement->id : 0);
+    layer->showPrompt(entry, view::effect::watch(name, view::component::achievements::Overlay::PROMPT_MS, [weak] {
+                          if (auto self = weak.lock()) self->showNextPrompt();
+                      }));
 }
 
 }  // namespace game::controller

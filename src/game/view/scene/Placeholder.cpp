@@ -32,6 +32,7 @@ const std::vector<Stand>& stands() {
         {"game.view.scene.selection.Deckedit", "selection.deckedit", "Deck management"},
         {"game.view.scene.selection.Deck", "selection.deck", "Deck choice"},
         {"game.view.scene.combat.Loading", "combat.loading", "Combat"},
+        {"game.view.scene.Combat", "combat", "Combat screen"},
         {"game.view.scene.combat.Result", "combat.result", "Combat result", "combat.Result"},
     };
     return list;

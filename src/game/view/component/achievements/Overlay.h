@@ -16,6 +16,9 @@ class Overlay : public platform::Group {
 public:
     static constexpr double BOTTOM_MARGIN = 50;
     static constexpr double HOLD_MS = 1200;
+    // A prompt's whole time on screen: growth, check pulse, check mark, hold and shrink.
+    static constexpr double PROMPT_MS =
+        reached::Prompt::GROW_MS + 2 * reached::Prompt::PULSE_MS + reached::Check::MARK_MS + HOLD_MS + reached::Prompt::SHRINK_MS;
 
     // Made on the current stage, in front of everything on it.
     static std::shared_ptr<Overlay> create();

@@ -12,6 +12,7 @@ public:
     static constexpr double WIDTH = 174, HEIGHT = 81;
     static constexpr double MARK_Y = 20;
     static constexpr const char* MARK_EFFECT = "achievements.Check";
+    static constexpr double MARK_MS = 1000;  // the mark effect's own time
 
     static std::shared_ptr<Check> create();
 
