@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
@@ -433,12 +432,7 @@ TEST_F(DeckManager, EveryScreenRendersHeadless) {
     std::filesystem::create_directories(dir);
     auto shot = [&](const std::string& name) {
         advance(1500);
-        std::string error;
-        ASSERT_TRUE(engine->saveScreenshot(dir + name + ".png", &error)) << error;
-        ASSERT_TRUE(engine->saveScreenshot(dir + name + ".png", &error)) << error;
-        SDL_Surface* s = IMG_Load((dir + name + ".png").c_str());
-        ASSERT_TRUE(s);
-        SDL_FreeSurface(s);
+        writeScreenshot(dir + name + ".png");
     };
     auto hub = show<Deckedit>("selection.deckedit");
     ASSERT_TRUE(hub);

@@ -32,6 +32,11 @@ std::shared_ptr<DeckSaveFailureView> failureView() {
 }
 }  // namespace
 
+std::shared_ptr<Decks> Decks::ofGame() {
+    auto game = core::gameApplication();
+    return game ? game->getController<Decks>("decks") : nullptr;
+}
+
 void Decks::redirect(const std::string& scene, nlohmann::json params) {
     auto game = core::gameApplication();
     if (game && game->view) game->view->redirect(scene, {.params = std::move(params)});
@@ -175,6 +180,8 @@ Decks::NameLimits Decks::nameLimits() const {
 bool Decks::isNameLengthValid(const std::string& name, const NameLimits& limits) {
     return name.size() >= limits.min && name.size() <= limits.max;
 }
+
+void Decks::dropEditedDeck() { getModel<model::Inventory>("inventory")->decks->edit = nullptr; }
 
 bool Decks::hasUnsavedChanges() const {
     auto decks = getModel<model::Inventory>("inventory")->decks;

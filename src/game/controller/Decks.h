@@ -31,6 +31,9 @@ public:
 
     using core::application::Controller::Controller;
 
+    // The game application's decks controller (none without a game).
+    static std::shared_ptr<Decks> ofGame();
+
     void fetchDecks();
     void startCreateDeck();
     void startEditDeck(const DeckPtr& deck);
@@ -42,6 +45,8 @@ public:
     void onDeckChanged(const DeckPtr& deck, DeckCallback onDone);
     void deleteDeck(std::int64_t deckId);
     bool hasUnsavedChanges() const;
+    // Drops the deck being edited (the player left its screens).
+    void dropEditedDeck();
 
     // The byte limits of a deck name (`textLength.deck` of the configuration; 3 and 20 without).
     struct NameLimits {

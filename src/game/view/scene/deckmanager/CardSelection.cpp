@@ -208,6 +208,7 @@ void CardSelection::save() {
 }
 
 void CardSelection::saveFailed(const nlohmann::json& errData) {
+    lastSaveFailure = errData;
     auto message = element::text::ErrorMessage::create("Save failed!");
     const auto& display = platform::Display::current();
     message->x = (display.contentWidth() - message->contentWidth()) / 2;
@@ -218,13 +219,12 @@ void CardSelection::saveFailed(const nlohmann::json& errData) {
 }
 
 bool CardSelection::shouldShowLeaveQuestion() {
-    auto application = app();
-    auto decks = application ? application->getController<controller::Decks>("decks") : nullptr;
+    auto decks = controller::Decks::ofGame();
     return decks && decks->hasUnsavedChanges();
 }
 
 void CardSelection::leaveScreen() {
-    if (auto application = app()) application->getModel<model::Inventory>("inventory")->decks->edit = nullptr;
+    if (auto decks = controller::Decks::ofGame()) decks->dropEditedDeck();
     Card::leaveScreen();
 }
 

@@ -3,6 +3,7 @@
 // a row of ten deck slots holding the edited deck's cards; a tap on a listed card flies it into the
 // row, a tap on a row card takes it out; continue saves the deck or asks for its name first.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/controller/Decks.h"
@@ -42,6 +43,8 @@ public:
     platform::Point calculatePositionForNextCard() const override;
     bool canAddMoreCards() const override;
     void saveFailed(const nlohmann::json& errData) override;
+    // The error data of the last failed save.
+    const std::optional<nlohmann::json>& getLastSaveFailure() const { return lastSaveFailure; }
     platform::DisplayObjectPtr getInfoButton() { return foregroundLayer.getViewElement("game.view.element.screenInfo.InfoButton"); }
 
     void pressContinue();
@@ -61,6 +64,7 @@ private:
     void save();
     void dropSubscriptions();
     std::shared_ptr<platform::Group> row;
+    std::optional<nlohmann::json> lastSaveFailure;
     std::weak_ptr<const void> cardsAlive;
     std::vector<std::unique_ptr<core::TouchHandler>> rowTouches;
 };

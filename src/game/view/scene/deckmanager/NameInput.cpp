@@ -19,8 +19,7 @@ NameInput::NameInput() : Abstract(SCENE_NAME, {{"close", "selection.deckedit"}})
 NameInput::~NameInput() { platform::runtime().transitions().cancelTag(tag); }
 
 controller::Decks::NameLimits NameInput::limits() const {
-    auto application = app();
-    auto decks = application ? application->getController<controller::Decks>("decks") : nullptr;
+    auto decks = controller::Decks::ofGame();
     return decks ? decks->nameLimits() : controller::Decks::NameLimits{};
 }
 
@@ -174,13 +173,12 @@ void NameInput::pressContinue() {
 }
 
 bool NameInput::shouldShowLeaveQuestion() {
-    auto application = app();
-    auto decks = application ? application->getController<controller::Decks>("decks") : nullptr;
+    auto decks = controller::Decks::ofGame();
     return decks && decks->hasUnsavedChanges();
 }
 
 void NameInput::leaveScreen() {
-    if (auto application = app()) application->getModel<model::Inventory>("inventory")->decks->edit = nullptr;
+    if (auto decks = controller::Decks::ofGame()) decks->dropEditedDeck();
     Abstract::leaveScreen();
 }
 

@@ -59,8 +59,7 @@ void Overview::build() {
     view()->insert(name);
     std::weak_ptr<platform::Scene> weak = weak_from_this();
     buttonEditDeck = element::button::Icon::create({.icon = "edit", .onPress = [weak, this] {
-                                                        auto application = weak.expired() ? nullptr : app();
-                                                        auto decks = application ? application->getController<controller::Decks>("decks") : nullptr;
+                                                        auto decks = weak.expired() ? nullptr : controller::Decks::ofGame();
                                                         if (decks) decks->startEditDeck(model);
                                                     }});
     buttonEditDeck->x = 20;

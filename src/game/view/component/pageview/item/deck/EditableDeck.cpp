@@ -31,7 +31,11 @@ std::shared_ptr<EditableDeck> EditableDeck::create(std::shared_ptr<model::Deck> 
     return tile;
 }
 
-EditableDeck::EditableDeck(std::shared_ptr<model::Deck> model) : Deck(std::move(model), {}) {}
+EditableDeck::EditableDeck(std::shared_ptr<model::Deck> model) : Deck(std::move(model), {}) {
+    using core::helper::tutorialHelper::TutorialMember;
+    extendTutorialData({{"deleteButton", [this]() -> TutorialMember { return deleteButton; }},
+                        {"nameEditButton", [this]() -> TutorialMember { return nameEditButton; }}});
+}
 
 bool EditableDeck::onTap(const core::TouchEvent&) {
     if (!shouldInteract()) return false;
@@ -79,8 +83,7 @@ void EditableDeck::askDelete() {
     core::application::layer::OverlayOptions o;
     o.params = {{"text", model::translate("deck", "deleteQuestion", {{"deckName", deckModel->name.get()}})},
                 {"onYes", view::overlay::general::callbackParam([id] {
-                     const auto& g = core::gameApplication();
-                     if (auto decks = g ? g->getController<controller::Decks>("decks") : nullptr) decks->deleteDeck(id);
+                     if (auto decks = controller::Decks::ofGame()) decks->deleteDeck(id);
                  })}};
     game->view->showOverlay("general.Question", o);
 }

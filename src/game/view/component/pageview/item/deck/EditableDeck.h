@@ -4,6 +4,7 @@
 // a tap does nothing.
 #include <memory>
 
+#include "core/helper/tutorialHelper.h"
 #include "game/view/component/pageview/item/Deck.h"
 #include "game/view/element/button/DeckRename.h"
 #include "game/view/element/button/EditMode.h"
@@ -11,7 +12,7 @@
 
 namespace game::view::component::pageview::item::deck {
 
-class EditableDeck : public Deck, public element::button::Editable {
+class EditableDeck : public Deck, public element::button::Editable, public core::helper::tutorialHelper::TutorialPublisher {
 public:
     static std::shared_ptr<EditableDeck> create(std::shared_ptr<model::Deck> model);
     explicit EditableDeck(std::shared_ptr<model::Deck> model);

@@ -7,8 +7,7 @@ namespace game::view::component::pageview::item::deck {
 
 namespace {
 void startCreateDeck() {
-    const auto& game = core::gameApplication();
-    if (auto decks = game ? game->getController<controller::Decks>("decks") : nullptr) decks->startCreateDeck();
+    if (auto decks = controller::Decks::ofGame()) decks->startCreateDeck();
 }
 }  // namespace
 
