@@ -42,6 +42,10 @@
 #include "game/view/scene/City.h"
 #include "game/view/scene/Main.h"
 #include "game/view/scene/Placeholder.h"
+#include "game/view/scene/deckmanager/CardSelection.h"
+#include "game/view/scene/deckmanager/NameInput.h"
+#include "game/view/scene/deckmanager/Overview.h"
+#include "game/view/scene/selection/Deckedit.h"
 #include "lobby/controller/Application.h"
 #include "platform/display/Display.h"
 #include "platform/display/Shapes.h"
@@ -700,7 +704,12 @@ TEST_F(GameRoad, DecksWithIdZeroAreAddedOthersChangedAndTheServersDeckIsKept) {
     const auto added = model->list.get().at(3);
     EXPECT_EQ(added->id, 100);
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.deckmanager.overview"; })) << scene();
-    EXPECT_EQ(shownParams(), (json{{"deckId", 100}}));
+    std::shared_ptr<game::view::scene::deckmanager::Overview> overview;
+    ASSERT_TRUE(pumpUntil([&] {
+        overview = std::dynamic_pointer_cast<game::view::scene::deckmanager::Overview>(game()->view->getScene("deckmanager.overview"));
+        return overview && overview->model;
+    }));
+    EXPECT_EQ(overview->model->id, 100);
 
     // Editing: the same cards in another order are no change, a swapped card is one.
     decks->startEditDeck(added);
@@ -725,7 +734,8 @@ TEST_F(GameRoad, DecksWithIdZeroAreAddedOthersChangedAndTheServersDeckIsKept) {
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.deckmanager.cardSelection"; })) << scene();
     for (int i = 0; i < 8; ++i) model->edit->addCard(inventory()->cards->getCardById(9));  // more than card 9 allows
     decks->saveCurrentDeck();
-    auto selection = std::dynamic_pointer_cast<game::view::scene::Placeholder>(game()->view->getScene("deckmanager.cardSelection"));
+    auto selection =
+        std::dynamic_pointer_cast<game::view::scene::deckmanager::CardSelection>(game()->view->getScene("deckmanager.cardSelection"));
     ASSERT_NE(selection, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return selection->getLastSaveFailure().has_value(); }));
     EXPECT_EQ(game::controller::firstErrorCode(*selection->getLastSaveFailure()), "invalid_deck");
@@ -739,12 +749,16 @@ TEST_F(GameRoad, DecksWithIdZeroAreAddedOthersChangedAndTheServersDeckIsKept) {
     const std::size_t changes = server->callsOf("Decks.change").size();
     decks->startRenameDeck(model->getDeckById(21));
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.deckmanager.nameInput"; })) << scene();
-    auto onContinue = game::view::overlay::general::callbackOf(shownParams(), "onContinue");
-    ASSERT_TRUE(onContinue);
-    onContinue();
+    auto input = std::dynamic_pointer_cast<game::view::scene::deckmanager::NameInput>(game()->view->getScene("deckmanager.nameInput"));
+    ASSERT_TRUE(input && input->onContinue);
+    input->onContinue();
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.selection.deckedit"; })) << scene();
     EXPECT_EQ(server->callsOf("Decks.change").size(), changes + 1);
-    EXPECT_EQ(shownParams(), (json{{"isInEditMode", true}}));
+    std::shared_ptr<game::view::scene::selection::Deckedit> hub;
+    ASSERT_TRUE(pumpUntil([&] {
+        hub = std::dynamic_pointer_cast<game::view::scene::selection::Deckedit>(game()->view->getScene("selection.deckedit"));
+        return hub && hub->isInEditMode();
+    }));
 
     decks->deleteDeck(100);
     ASSERT_TRUE(pumpUntil([&] { return model->getDeckById(100) == nullptr; }));
