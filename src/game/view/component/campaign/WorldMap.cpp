@@ -33,7 +33,11 @@ platform::DisplayObjectPtr Tile::load(const core::helper::SequentialLoader::Load
 }
 
 std::shared_ptr<WorldMap> WorldMap::create(std::shared_ptr<model::Campaign> campaignModel, const std::string& configPath) {
-    auto config = std::make_unique<CampaignConfig>(configPath);
+    return create(std::move(campaignModel), CampaignConfig(configPath));
+}
+
+std::shared_ptr<WorldMap> WorldMap::create(std::shared_ptr<model::Campaign> campaignModel, CampaignConfig configRead) {
+    auto config = std::make_unique<CampaignConfig>(std::move(configRead));
     core::widget::ScrollViewOptions o;
     if (config->isValid()) {
         const auto z = config->getZoomLevels();
@@ -45,11 +49,11 @@ std::shared_ptr<WorldMap> WorldMap::create(std::shared_ptr<model::Campaign> camp
     auto map = std::make_shared<WorldMap>(std::move(o));
     map->build();
     map->config_ = std::move(config);
-    map->setUp(std::move(campaignModel), configPath);
+    map->setUp(std::move(campaignModel));
     return map;
 }
 
-void WorldMap::setUp(std::shared_ptr<model::Campaign> model, const std::string&) {
+void WorldMap::setUp(std::shared_ptr<model::Campaign> model) {
     campaignModel = std::move(model);
     timerTag = core::helper::generateId();
     if (!isBuilt()) return;  // reported by the configuration

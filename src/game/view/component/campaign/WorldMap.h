@@ -49,6 +49,8 @@ public:
 
     static std::shared_ptr<WorldMap> create(std::shared_ptr<model::Campaign> campaignModel,
                                             const std::string& configPath = CampaignConfig::PATH);
+    // Over a configuration already read.
+    static std::shared_ptr<WorldMap> create(std::shared_ptr<model::Campaign> campaignModel, CampaignConfig config);
     explicit WorldMap(core::widget::ScrollViewOptions options) : ScrollView(std::move(options)) {}
 
     // Input on and the activation sequence; onComplete when it ends normally. shouldOpen false ends
@@ -80,7 +82,7 @@ protected:
     void finalize() override;
 
 private:
-    void setUp(std::shared_ptr<model::Campaign> campaignModel, const std::string& configPath);
+    void setUp(std::shared_ptr<model::Campaign> campaignModel);
     void updateTiles(int level, bool wholeMap = false);
     void retireTile(const std::shared_ptr<Tile>& tile);
     void onZoomChange(double zoom);
