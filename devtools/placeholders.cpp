@@ -897,6 +897,45 @@ void writeCampaignImages(Writer& out) {
 
 }  // namespace
 
+// The mission window and its controls: light boxes that the dark texts read on, coloured by state.
+void writeMissionImages(Writer& out) {
+    const fs::path dir = UI / "campaign/missionPopup";
+    auto box = [&](const std::string& name, int w, int h, Rgba border, Rgba interior, const std::string& label, double radius = 10) {
+        Shape shape{1, 1, w - 1.0, h - 1.0, std::min(radius, std::min(w, h) / 2.0 - 1), 3, border, interior};
+        SDL_Surface* s = piece(shape, w, h, 0, 0);
+        if (!label.empty()) blitText(out, s, label, SDL_Rect{4, 2, w - 8, std::min(h - 4, 16)}, scaled(border, 0.8), 11);
+        out.savePng(s, (dir / name).lexically_normal());
+        SDL_FreeSurface(s);
+    };
+    box("background_new.png", 1019, 687, {110, 80, 40}, {238, 226, 196}, "", 30);
+    box("battle_selected.png", 104, 111, {200, 150, 30}, {120, 150, 200}, "", 14);
+    box("battle_unlocked.png", 104, 111, {110, 80, 40}, {150, 130, 100}, "", 14);
+    box("battle_locked.png", 104, 111, {80, 80, 80}, {120, 120, 120}, "", 14);
+    const std::vector<std::pair<std::string, Rgba>> icons = {
+        {"locked", {110, 110, 110}}, {"easy", {176, 110, 50}}, {"medium", {170, 170, 185}}, {"hard", {230, 190, 40}}};
+    for (const auto& [name, colour] : icons) box("battle_difficulty_" + name + ".png", 49, 49, scaled(colour, 0.6), colour, "", 24);
+    box("locked.png", 36, 36, {40, 40, 40}, {90, 90, 90}, "lock", 8);
+    box("battle_hat.png", 90, 42, {90, 60, 30}, {160, 120, 70}, "", 16);
+    box("battle_hat_gold.png", 90, 42, {150, 110, 20}, {240, 200, 60}, "", 16);
+    box("battle_stars.png", 90, 42, {90, 60, 30}, {70, 50, 30}, "", 16);
+    {
+        SDL_Surface* strip = newSurface(79, 33);
+        for (int k = 0; k < 3; ++k)
+            for (int y = 0; y < 33; ++y)
+                for (int x = 0; x < 26; ++x) {
+                    const double dx = x + 0.5 - 13, dy = y + 0.5 - 17, a = std::atan2(dy, dx), r = std::hypot(dx, dy);
+                    if (r < 6 + 6 * std::pow(std::abs(std::cos(2.5 * a + M_PI / 4)), 2)) putPixel(strip, k * 26 + x, y, Rgba{250, 200, 40});
+                }
+        out.savePng(strip, dir / "stars.png");
+        SDL_FreeSurface(strip);
+    }
+    box("dropdown_element_active.png", 222, 57, {200, 150, 30}, {250, 236, 190}, "", 8);
+    box("dropdown_element_inactive.png", 222, 57, {120, 100, 70}, {222, 210, 180}, "", 8);
+    box("reward_lowered_icon.png", 35, 38, {150, 40, 30}, {220, 80, 60}, "-", 8);
+    box("../../player/levelUp/background.png", 148, 148, {110, 80, 40}, {90, 70, 50}, "", 20);
+    box("../../card/compact/level.png", 86, 73, {60, 40, 20}, {120, 80, 40}, "", 30);
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: orv_placeholders <resource directory> <font file>\n";
@@ -916,6 +955,7 @@ int main(int argc, char** argv) {
         writeMeters(out);
         writeCampaignMap(out, argv[1]);
         writeCampaignImages(out);
+        writeMissionImages(out);
         out.finish();
     } catch (const std::exception& e) {
         std::cerr << "orv_placeholders: " << e.what() << "\n";

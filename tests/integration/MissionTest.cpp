@@ -4,6 +4,10 @@
 // arrives after the overlay closed.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <filesystem>
+
 #include "GameWorld.h"
 #include "HttpServer.h"
 #include "core/application/view/Manager.h"
@@ -14,7 +18,10 @@
 #include "game/model/inventory/Decks.h"
 #include "game/view/overlay/campaign/Mission.h"
 #include "game/view/overlay/general/Error.h"
+#include "game/view/scene/campaign/World.h"
 #include "support/ClientRoad.h"
+#include "support/DevSceneShot.h"
+#include "support/GlContext.h"
 
 namespace {
 
@@ -183,6 +190,53 @@ TEST_F(MissionRoad, AnAnswerAfterTheOverlayClosedTouchesOnlyTheModels) {
     EXPECT_EQ(mission->getBattleSelection(), nullptr);
     EXPECT_EQ(mission->getWindow(), nullptr);
     EXPECT_EQ(game()->view->getCurrentOverlay(), nullptr);
+    stopClient();
+}
+
+TEST_F(MissionRoad, TheWorldMapOpensTheNewestSetsMissionDrawn) {
+    // The campaign-map tutorial is done (group 8, "tutorial_campaign"), so the map opens the overlay.
+    server->gameWorld().edit([](json& s) { s["checkpoints"]["checkpoints"]["8"] = json::array({1}); });
+    drawn = true;
+    try {
+        reachFirstScreen();
+    } catch (const std::exception& e) {
+        ORV_NO_GL_CONTEXT(e.what());
+    }
+    game()->view->redirect("campaign.world", {.time = 0});
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.campaign.world"; }));
+    auto world = std::dynamic_pointer_cast<game::view::scene::campaign::World>(game()->view->getScene("campaign.world"));
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(world->getMap(), nullptr);
+    EXPECT_EQ(world->getProgressIndicator()->getCounterText(), "0/9");  // no set finished, 3 sets
+    const std::string dir = std::string(ORV_BINARY_DIR) + "/game-screens";
+    std::filesystem::create_directories(dir);
+    auto shot = [&](const std::string& name) {
+        const std::string png = dir + "/" + name + ".png";
+        std::string error;
+        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
+        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
+        return testsupport::SurfacePtr(IMG_Load(png.c_str()), SDL_FreeSurface);
+    };
+    engine->runtime().advance(1500);
+    shot("campaign-world");
+    // Entering without a last fight: battle 1, difficulty 1 of the newest set.
+    ASSERT_TRUE(pumpUntil([&] {
+        engine->runtime().advance(50);
+        return std::dynamic_pointer_cast<Mission>(game()->view->getCurrentOverlay()) != nullptr;
+    }));
+    auto mission = std::dynamic_pointer_cast<Mission>(game()->view->getCurrentOverlay());
+    ASSERT_TRUE(pumpUntil([&] {
+        engine->runtime().advance(50);
+        return mission->getBattleSelection() != nullptr;
+    }));
+    engine->runtime().advance(600);
+    EXPECT_EQ(mission->getBattleSetId(), 2);
+    EXPECT_EQ(mission->getSelectedBattle(), 1);
+    auto image = shot("mission");
+    ASSERT_NE(image, nullptr);
+    // The window's parchment left of the own legend, not the dimmed map.
+    const auto centre = testsupport::pixelAt(image.get(), image->w / 2 - 450, image->h / 2 - 40);
+    EXPECT_GT(centre.r, 150);
     stopClient();
 }
 
