@@ -745,7 +745,9 @@ void writeEffects(Writer& out) {
         {"combat.turnDamage.turnDamage", 42}, {"combat.character.buildup", 38},
         {"combat.background.lavaline.zapfen_bg", 50, 48, true}, {"combat.background.lavaline.mainline_bg", 45, 96, true},
         {"achievements.check", 25}, {"achievements.reached", 30}, {"booster.fusion", 40}, {"booster.opening", 30},
-        {"campaign.lock", 22}, {"city.gold", 31}, {"download.downloading", 39}, {"download.circleprogress", 51},
+        {"campaign.lock", 22}, {"campaign.waypoint.x", 11, 80}, {"campaign.waypoint.tutorial", 20, 80},
+        {"campaign.waypoint.bronze_appears", 20, 80}, {"campaign.waypoint.bronze_to_silver", 18, 80},
+        {"campaign.waypoint.silver_to_gold", 18, 80}, {"city.gold", 31}, {"download.downloading", 39}, {"download.circleprogress", 51},
         {"general.fire", 30}, {"general.sparkle", 30}, {"mine.actionpoints", 32}, {"mine.dig", 11}, {"mine.interact", 20},
         {"resource.fire", 16, 44}, {"resource.air", 32, 44}, {"resource.water", 16, 44}, {"resource.earth", 31, 44},
         {"resource.gold", 31, 44}, {"vsResult.winLoop", 26, 64, true},
@@ -811,6 +813,88 @@ void writeEffects(Writer& out) {
     for (int i = 1; i <= 4; ++i)
         writeParticleFile(out, "screenBackground/cardUpgradeOverlay/emitter" + std::to_string(i),
                           emitterParams(-1, 2.5, 90, 20 + 10 * i, 30, Rgba{static_cast<Uint8>(120 + 30 * i), 160, 255}));
+}
+
+// ---- campaign map ----
+
+const fs::path CAMPAIGN = "game/assets/img/campaign";
+
+// The map painting at the three detail levels of game/config/campaign.json: land and sea from one
+// formula over map coordinates, so that neighbouring tiles and levels match, with a grid and the
+// tile's level and index written on it.
+void writeCampaignMap(Writer& out, const fs::path& resources) {
+    std::ifstream in(resources / "game/config/campaign.json");
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object() || !doc.contains("mapImage")) return;
+    const auto& map = doc["mapImage"];
+    const double mapW = map.value("width", 0.0), mapH = map.value("height", 0.0);
+    const int tilesX = map.value("tilesX", 1), tilesY = map.value("tilesY", 1);
+    const std::string prefix = map.value("path", std::string());
+    if (mapW <= 0 || mapH <= 0 || tilesX < 1 || tilesY < 1 || prefix.empty()) return;
+    auto ground = [&](double mx, double my) {
+        const double u = mx / mapW, v = my / mapH;
+        const double h = std::sin(u * 9.1) * 0.35 + std::cos(v * 7.3 + u * 2.0) * 0.3 + std::sin((u + v) * 17.0) * 0.1;
+        if (h < -0.32) return Rgba{46, 92, 140};
+        if (h < -0.26) return Rgba{196, 182, 126};
+        return mixed(Rgba{86, 128, 60}, Rgba{128, 112, 72}, std::clamp(h + 0.3, 0.0, 1.0));
+    };
+    for (int level = 0; level <= 2; ++level) {
+        const int columns = static_cast<int>(std::pow(tilesX, level)), rows = static_cast<int>(std::pow(tilesY, level));
+        const double tw = mapW / columns, th = mapH / rows;
+        const int pw = level == 0 ? 1024 : 256, ph = std::max(1, static_cast<int>(pw * th / tw));
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x) {
+                SDL_Surface* s = newSurface(pw, ph);
+                for (int py = 0; py < ph; ++py)
+                    for (int px = 0; px < pw; ++px) {
+                        const double mx = x * tw + (px + 0.5) * tw / pw, my = y * th + (py + 0.5) * th / ph;
+                        Rgba c = ground(mx, my);
+                        if (level > 0 && (px == 0 || py == 0)) c = scaled(c, 0.75);
+                        putPixel(s, px, py, c);
+                    }
+                const int index = x + columns * y;
+                char label[32];
+                std::snprintf(label, sizeof label, "LOD%02d  %d", level, index);
+                if (level > 0) blitText(out, s, label, SDL_Rect{6, 6, pw - 12, 18}, Rgba{255, 255, 255, 200}, 14, false);
+                char rel[64];
+                std::snprintf(rel, sizeof rel, "LOD%02d/background_%d.jpg", level, index);
+                out.saveJpg(s, fs::path(prefix + rel));
+                SDL_FreeSurface(s);
+            }
+    }
+}
+
+// The still flag pictures, the path dot and the star counter's images.
+void writeCampaignImages(Writer& out) {
+    const std::vector<std::pair<std::string, Rgba>> flags = {
+        {"active", {200, 60, 40}}, {"tutorial", {60, 120, 200}}, {"easy", {176, 110, 50}},
+        {"medium", {180, 180, 190}}, {"hard", {230, 190, 40}}};
+    for (const auto& [status, colour] : flags) {
+        SDL_Surface* s = newSurface(60, 80);
+        for (int y = 4; y < 78; ++y) putPixel(s, 10, y, Rgba{60, 40, 30}), putPixel(s, 11, y, Rgba{60, 40, 30});
+        for (int y = 6; y < 40; ++y)
+            for (int x = 12; x < 12 + 44 - (y - 6) / 2; ++x) putPixel(s, x, y, x < 14 || y < 8 || y > 37 ? scaled(colour, 0.6) : colour);
+        blitText(out, s, status, SDL_Rect{12, 42, 46, 16}, Rgba{255, 255, 255, 255}, 11);
+        out.savePng(s, CAMPAIGN / "waypoint" / ("flag_" + status + ".png"));
+        SDL_FreeSurface(s);
+    }
+    Shape dot{2, 2, 22, 22, 10, 3, Rgba{70, 40, 20}, Rgba{236, 214, 160}};
+    SDL_Surface* d = piece(dot, 24, 24, 0, 0);
+    out.savePng(d, CAMPAIGN / "waypoint/punkt.png");
+    SDL_FreeSurface(d);
+    Shape title{0, 0, 155, 44, 14, 3, Rgba{90, 60, 30}, Rgba{232, 210, 160}};
+    SDL_Surface* t = piece(title, 155, 44, 0, 0);
+    out.savePng(t, UI / "campaign/title.png");
+    SDL_FreeSurface(t);
+    SDL_Surface* star = newSurface(63, 61);
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 63; ++x) {
+            const double dx = x + 0.5 - 31.5, dy = y + 0.5 - 32, a = std::atan2(dy, dx), r = std::hypot(dx, dy);
+            const double edge = 14 + 14 * std::pow(std::abs(std::cos(2.5 * a + M_PI / 4)), 2);
+            if (r < edge) putPixel(star, x, y, r > edge - 3 ? Rgba{140, 90, 10} : Rgba{250, 200, 40});
+        }
+    out.savePng(star, UI / "campaign/star.png");
+    SDL_FreeSurface(star);
 }
 
 
@@ -979,6 +1063,45 @@ void writeMineArt(Writer& out) {
 }
 }  // namespace
 
+// The mission window and its controls: light boxes that the dark texts read on, coloured by state.
+void writeMissionImages(Writer& out) {
+    const fs::path dir = UI / "campaign/missionPopup";
+    auto box = [&](const std::string& name, int w, int h, Rgba border, Rgba interior, const std::string& label, double radius = 10) {
+        Shape shape{1, 1, w - 1.0, h - 1.0, std::min(radius, std::min(w, h) / 2.0 - 1), 3, border, interior};
+        SDL_Surface* s = piece(shape, w, h, 0, 0);
+        if (!label.empty()) blitText(out, s, label, SDL_Rect{4, 2, w - 8, std::min(h - 4, 16)}, scaled(border, 0.8), 11);
+        out.savePng(s, (dir / name).lexically_normal());
+        SDL_FreeSurface(s);
+    };
+    box("background_new.png", 1019, 687, {110, 80, 40}, {238, 226, 196}, "", 30);
+    box("battle_selected.png", 104, 111, {200, 150, 30}, {120, 150, 200}, "", 14);
+    box("battle_unlocked.png", 104, 111, {110, 80, 40}, {150, 130, 100}, "", 14);
+    box("battle_locked.png", 104, 111, {80, 80, 80}, {120, 120, 120}, "", 14);
+    const std::vector<std::pair<std::string, Rgba>> icons = {
+        {"locked", {110, 110, 110}}, {"easy", {176, 110, 50}}, {"medium", {170, 170, 185}}, {"hard", {230, 190, 40}}};
+    for (const auto& [name, colour] : icons) box("battle_difficulty_" + name + ".png", 49, 49, scaled(colour, 0.6), colour, "", 24);
+    box("locked.png", 36, 36, {40, 40, 40}, {90, 90, 90}, "lock", 8);
+    box("battle_hat.png", 90, 42, {90, 60, 30}, {160, 120, 70}, "", 16);
+    box("battle_hat_gold.png", 90, 42, {150, 110, 20}, {240, 200, 60}, "", 16);
+    box("battle_stars.png", 90, 42, {90, 60, 30}, {70, 50, 30}, "", 16);
+    {
+        SDL_Surface* strip = newSurface(79, 33);
+        for (int k = 0; k < 3; ++k)
+            for (int y = 0; y < 33; ++y)
+                for (int x = 0; x < 26; ++x) {
+                    const double dx = x + 0.5 - 13, dy = y + 0.5 - 17, a = std::atan2(dy, dx), r = std::hypot(dx, dy);
+                    if (r < 6 + 6 * std::pow(std::abs(std::cos(2.5 * a + M_PI / 4)), 2)) putPixel(strip, k * 26 + x, y, Rgba{250, 200, 40});
+                }
+        out.savePng(strip, dir / "stars.png");
+        SDL_FreeSurface(strip);
+    }
+    box("dropdown_element_active.png", 222, 57, {200, 150, 30}, {250, 236, 190}, "", 8);
+    box("dropdown_element_inactive.png", 222, 57, {120, 100, 70}, {222, 210, 180}, "", 8);
+    box("reward_lowered_icon.png", 35, 38, {150, 40, 30}, {220, 80, 60}, "-", 8);
+    box("../../player/levelUp/background.png", 148, 148, {110, 80, 40}, {90, 70, 50}, "", 20);
+    box("../../card/compact/level.png", 86, 73, {60, 40, 20}, {120, 80, 40}, "", 30);
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: orv_placeholders <resource directory> <font file>\n";
@@ -996,6 +1119,9 @@ int main(int argc, char** argv) {
         writeBoxes(out);
         writeEffects(out);
         writeMeters(out);
+        writeCampaignMap(out, argv[1]);
+        writeCampaignImages(out);
+        writeMissionImages(out);
         writeCityArt(out);
         writeMineArt(out);
         out.finish();

@@ -136,7 +136,6 @@ void Application::registerClasses() {
     registerController<controller::Tracking>("game.controller.Tracking");
     registerBaseWhereMissing();
     view::scene::Placeholder::registerWhereMissing();
-    view::overlay::campaign::Mission::registerWhereMissing();
     lobby::controller::Account::gameCharacterNameSetter() = [](const std::string& name) {
         auto gameApp = core::gameApplication();
         if (auto character = gameApp ? gameApp->getModel<model::Character>("character") : nullptr) character->name.set(name);
