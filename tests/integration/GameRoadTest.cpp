@@ -39,6 +39,7 @@
 #include "game/view/component/achievements/Overlay.h"
 #include "game/view/overlay/general/Callback.h"
 #include "game/view/overlay/general/Error.h"
+#include "game/view/scene/City.h"
 #include "game/view/scene/Main.h"
 #include "game/view/scene/Placeholder.h"
 #include "lobby/controller/Application.h"
@@ -83,7 +84,9 @@ protected:
         return overlay ? overlay->typeName() : "";
     }
     json shownParams() const {
-        auto placeholder = std::dynamic_pointer_cast<game::view::scene::Placeholder>(game()->view->getScene(scene().substr(5)));
+        auto shown = game()->view->getScene(scene().substr(5));
+        if (auto city = std::dynamic_pointer_cast<game::view::scene::City>(shown)) return city->getShownParams();
+        auto placeholder = std::dynamic_pointer_cast<game::view::scene::Placeholder>(shown);
         return placeholder ? placeholder->getShownParams() : json();
     }
     static json battleSet(int id, int finishedBattle) {
