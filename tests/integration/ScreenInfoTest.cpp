@@ -3,7 +3,9 @@
 // small fixture scene and overlay that publish the same tutorial names.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <set>
 
 #include "core/ClassRegistry.h"
 #include "core/application/view/Manager.h"
@@ -23,6 +25,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/Shapes.h"
 #include "support/ClientRoad.h"
+#include "support/DevSceneShot.h"
 
 namespace {
 
@@ -110,7 +113,7 @@ void collectTexts(const platform::DisplayObjectPtr& object, std::vector<std::str
 
 class ScreenInfo : public testsupport::ClientRoad {
 protected:
-    ScreenInfo() : ClientRoad("screeninfo") {}
+    explicit ScreenInfo(bool graphics = false) : ClientRoad("screeninfo") { drawn = graphics; }
     void SetUp() override {
         ClientRoad::SetUp();
         fixtureObjects.clear();
@@ -422,6 +425,66 @@ TEST_F(ScreenInfo, TheMissionHelpShowsBattleOneWhileOpenAndTheEarlierBattleAfter
         EXPECT_EQ(selection->selected, 3);
         game()->view->hideOverlay({.time = 0});
         advance(400);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenInfo, TheMineHelpLiftsTheActionPointsAndTheResourceBarOfTheMine) {
+    show("mine");
+    auto mine = std::dynamic_pointer_cast<game::view::scene::Abstract>(game()->view->getCurrentScene());
+    ASSERT_TRUE(mine && mine->getSceneName() == "mine");
+    auto actionPoints = mine->getTutorialObject("actionPoints").object;
+    auto bar = mine->foregroundLayer.getViewElement("game.view.element.ResourceBar");
+    auto info = sceneInfoButton();
+    ASSERT_TRUE(actionPoints && bar && info);
+    std::vector<std::pair<platform::DisplayObjectPtr, platform::DisplayObjectPtr>> before;
+    for (const auto& o : {actionPoints, bar, info}) before.emplace_back(o, o->parent());
+    auto help = pressInfo(info);
+    ASSERT_TRUE(help);
+    for (const auto& o : {actionPoints, bar, info}) EXPECT_TRUE(help->isLifted(o.get())) << o->typeName();
+    EXPECT_EQ(help->liftedCount(), 3u);
+    expectTranslated(help, 6);
+    EXPECT_TRUE(shows(help, "Each field costs one pickaxe."));
+    closeByInfoButton(help, info, before);
+}
+
+}  // namespace
+
+namespace {
+
+// Rendered headless to build/screen-info/<screen>.png for a look.
+class ScreenInfoDrawn : public ScreenInfo {
+protected:
+    ScreenInfoDrawn() : ScreenInfo(true) {}
+};
+
+TEST_F(ScreenInfoDrawn, TheHelpsOfTheBuiltScreensRenderOverTheirScreens) {
+    const std::string dir = std::string(ORV_BINARY_DIR) + "/screen-info/";
+    std::filesystem::create_directories(dir);
+    for (const char* screen : {"scrollListVertical.card.upgrade", "library", "mine"}) {
+        SCOPED_TRACE(screen);
+        show(screen);
+        auto help = pressInfo(sceneInfoButton());
+        ASSERT_TRUE(help);
+        advance(500);
+        std::string error;
+        const std::string png = dir + screen + ".png";
+        ASSERT_TRUE(engine->saveScreenshot(png, &error)) << error;
+        testsupport::SurfacePtr surface(IMG_Load(png.c_str()), SDL_FreeSurface);
+        ASSERT_TRUE(surface);
+        // Not blank: the dimmed screen, its lifted parts and the light text boxes differ.
+        std::set<int> shades;
+        for (int y = 0; y < surface->h; y += 16)
+            for (int x = 0; x < surface->w; x += 16) {
+                const auto p = testsupport::pixelAt(surface.get(), x, y);
+                shades.insert((p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32);
+            }
+        EXPECT_GT(shades.size(), 8u);
+        show("city");
+        EXPECT_FALSE(openHelp());
     }
 }
 
