@@ -7,28 +7,17 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 
 #include "core/animator/Animator.h"
-#include "platform/engine/Engine.h"
+#include "BenchEngine.h"
 
 namespace {
 
 using core::animator::Animator;
 using core::animator::DataBinding;
 
-std::unique_ptr<platform::Engine> makeEngine() {
-    platform::EngineOptions o;
-    o.headless = true;
-    o.manualClock = true;
-    o.windowWidth = 1365;
-    o.windowHeight = 768;
-    o.resourceDir = ORV_RESOURCE_DIR;
-    o.dataRoot = std::filesystem::temp_directory_path() / "orv-bench-animator";
-    o.audioDriver = "dummy";
-    return std::make_unique<platform::Engine>(o);
-}
+std::unique_ptr<platform::Engine> makeEngine() { return makeBenchEngine("orv-bench-animator"); }
 
 DataBinding battleResult() {
     DataBinding b;

@@ -7,7 +7,6 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "game/view/effect/Emitter.h"
@@ -18,23 +17,13 @@
 #include "platform/display/Display.h"
 #include "platform/display/Emitter.h"
 #include "platform/display/Shapes.h"
-#include "platform/engine/Engine.h"
+#include "BenchEngine.h"
 
 namespace {
 
 namespace fx = game::view::effect;
 
-std::unique_ptr<platform::Engine> makeEngine() {
-    platform::EngineOptions o;
-    o.headless = true;
-    o.manualClock = true;
-    o.windowWidth = 1365;
-    o.windowHeight = 768;
-    o.resourceDir = ORV_RESOURCE_DIR;
-    o.dataRoot = std::filesystem::temp_directory_path() / "orv-bench-effects";
-    o.audioDriver = "dummy";
-    return std::make_unique<platform::Engine>(o);
-}
+std::unique_ptr<platform::Engine> makeEngine() { return makeBenchEngine("orv-bench-effects"); }
 
 void frame(platform::Engine& engine) {
     engine.runtime().advanceFrames(1);

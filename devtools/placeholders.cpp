@@ -1,7 +1,9 @@
-// Writes placeholder art for the UI kit into a resource directory: the button sheets (coloured
-// frames with their names, descriptors beside them, grey masks for the jpg sheets), the box, bubble
+// Writes placeholder art for the UI kit and the world screens into a resource directory: the
+// button sheets (coloured frames with their names, descriptors beside them, grey masks for the jpg
+// sheets), the box, bubble
 // and three-slice images, the bars, emblems and pointers of the HUD, the resource icons, the page
-// dots and the slider, at the sizes the code draws them, light or dark so that the texts drawn over
+// dots, the slider, the city's town, buildings and places and the mine's tiles, mask, fog and
+// brush, at the sizes the code draws them, light or dark so that the texts drawn over
 // them read in their colours.
 //
 //   orv_placeholders <resource directory> <font file>
@@ -811,6 +813,170 @@ void writeEffects(Writer& out) {
                           emitterParams(-1, 2.5, 90, 20 + 10 * i, 30, Rgba{static_cast<Uint8>(120 + 30 * i), 160, 255}));
 }
 
+
+// ---- world screens ----
+
+const fs::path IMG = "game/assets/img";
+
+// A hexagon 96 wide and 84 high, pointed at top and bottom, centred on (60, 45) of a 120 x 120
+// tile: the shape of a mine field and of a border tile.
+bool insideHexagon(double x, double y) {
+    const double dx = std::fabs(x - 60) / 48, dy = std::fabs(y - 45) / 42;
+    return dx <= 1 && dy <= 1 - dx * 0.5;
+}
+
+SDL_Surface* filled(int w, int h, Rgba c) {
+    SDL_Surface* s = newSurface(w, h);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    return s;
+}
+
+// Noise of a fixed seed over a surface: each pixel darker or lighter by up to `amount`.
+void speckle(SDL_Surface* s, double amount, unsigned seed) {
+    auto* px = static_cast<Uint8*>(s->pixels);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const double f = 1 + amount * (((seed >> 16) & 0xff) / 127.5 - 1);
+            Uint8* p = px + y * s->pitch + x * 4;
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<Uint8>(std::clamp(p[c] * f, 0.0, 255.0));
+        }
+}
+
+void writeCityArt(Writer& out) {
+    // The town: meadow, a river and roads between the places of the buildings.
+    {
+        SDL_Surface* s = filled(1367, 768, Rgba{96, 138, 70});
+        speckle(s, 0.08, 7);
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1367; ++x) {
+                const double river = 560 + 60 * std::sin(x / 170.0);
+                if (std::fabs(y - river) < 26) putPixel(s, x, y, Rgba{60, 110, 170});
+                else if (std::fabs(y - 470) < 12 || std::fabs(x - 683) < 12) putPixel(s, x, y, Rgba{170, 150, 110});
+            }
+        blitText(out, s, "city map", SDL_Rect{10, 740, 200, 24}, Rgba{255, 255, 255, 200}, 18, false);
+        out.savePng(s, IMG / "city" / "map.png");
+        SDL_FreeSurface(s);
+    }
+    struct Building {
+        const char* file;
+        int w, h;
+        Rgba color;
+    };
+    for (const auto& b : std::vector<Building>{{"main_building", 207, 216, {178, 150, 110}},
+                                               {"air_shrine", 88, 344, {150, 190, 205}},
+                                               {"earth_shrine", 103, 377, {130, 100, 55}},
+                                               {"fire_shrine", 117, 421, {196, 84, 40}},
+                                               {"water_shrine", 92, 348, {50, 110, 190}}}) {
+        Shape shape{2, 2, b.w - 2.0, b.h - 2.0, 8, 4, scaled(b.color, 0.5), b.color};
+        SDL_Surface* s = piece(shape, b.w, b.h, 0, 0);
+        blitText(out, s, b.file, SDL_Rect{6, b.h / 3, b.w - 12, 60}, Rgba{255, 255, 255, 255}, 16);
+        out.savePng(s, IMG / "city" / "building" / (std::string(b.file) + ".png"));
+        SDL_FreeSurface(s);
+    }
+    for (const char* deco : {"mine", "deck", "card_upgrade", "library"}) {
+        const Rgba c = variantColor(std::string("deco/") + deco);
+        Shape shape{2, 2, 168, 128, 12, 4, scaled(c, 0.5), c};
+        SDL_Surface* s = piece(shape, 170, 130, 0, 0);
+        blitText(out, s, deco, SDL_Rect{8, 40, 154, 50}, Rgba{255, 255, 255, 255}, 18);
+        out.savePng(s, IMG / "city" / "deco" / (std::string(deco) + ".png"));
+        SDL_FreeSurface(s);
+    }
+    // Value icons of the upgrade popup: the shrines' gems and the palace's booster.
+    for (const char* element : {"fire", "earth", "water", "air"})
+        for (int gem = 1; gem <= 3; ++gem) {
+            const Rgba c = scaled(variantColor(element), 0.7 + 0.2 * gem);
+            Shape shape{1, 1, 45, 45, 10, 3, scaled(c, 0.5), c};
+            SDL_Surface* s = piece(shape, 46, 46, 0, 0);
+            blitText(out, s, element + std::to_string(gem), SDL_Rect{3, 12, 40, 22}, Rgba{255, 255, 255, 255}, 12);
+            out.savePng(s, UI / "resource" / (element + std::to_string(gem) + ".png"));
+            SDL_FreeSurface(s);
+        }
+    {
+        Shape shape{1, 1, 45, 45, 10, 3, Rgba{70, 40, 90}, Rgba{140, 90, 170}};
+        SDL_Surface* s = piece(shape, 46, 46, 0, 0);
+        blitText(out, s, "booster", SDL_Rect{3, 12, 40, 22}, Rgba{255, 255, 255, 255}, 11);
+        out.savePng(s, UI / "resource" / "booster.png");
+        SDL_FreeSurface(s);
+    }
+    // The building icon's markers: a green arrow (an upgrade is possible), an hourglass (one runs).
+    {
+        SDL_Surface* s = newSurface(36, 44);
+        for (int y = 0; y < 44; ++y)
+            for (int x = 0; x < 36; ++x) {
+                const double cx = std::fabs(x + 0.5 - 18);
+                const bool head = y < 20 && cx <= (y + 0.5) * 0.9;
+                const bool shaft = y >= 20 && cx <= 7;
+                if (head || shaft) putPixel(s, x, y, Rgba{70, 190, 70});
+            }
+        out.savePng(s, UI / "city" / "icon" / "upgrade.png");
+        SDL_FreeSurface(s);
+        SDL_Surface* h = newSurface(44, 44);
+        for (int y = 0; y < 44; ++y)
+            for (int x = 0; x < 44; ++x) {
+                const double dy = std::fabs(y + 0.5 - 22) / 20, dx = std::fabs(x + 0.5 - 22) / 16;
+                if (dy <= 1 && dx <= dy + 0.08) putPixel(h, x, y, dy > 0.9 ? Rgba{90, 60, 30} : Rgba{235, 200, 110});
+            }
+        out.savePng(h, UI / "city" / "icon" / "inProgress.png");
+        SDL_FreeSurface(h);
+    }
+    // The action points: a pickaxe badge.
+    {
+        Shape shape{4, 4, 125, 106, 30, 5, Rgba{70, 50, 30}, Rgba{150, 115, 70}};
+        SDL_Surface* s = piece(shape, 129, 110, 0, 0);
+        blitText(out, s, "pickaxe", SDL_Rect{10, 14, 109, 30}, Rgba{255, 240, 200, 255}, 16);
+        out.savePng(s, UI / "resource" / "actionpoints.png");
+        SDL_FreeSurface(s);
+    }
+}
+
+void writeMineArt(Writer& out) {
+    const fs::path mine = IMG / "mine";
+    {
+        SDL_Surface* s = filled(400, 400, Rgba{58, 42, 30});
+        speckle(s, 0.18, 3);
+        out.saveJpg(s, mine / "background.jpg");
+        SDL_FreeSurface(s);
+    }
+    // The field mask: white inside the hexagon, black outside.
+    {
+        SDL_Surface* s = filled(120, 120, Rgba{0, 0, 0});
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (insideHexagon(x + 0.5, y + 0.5)) putPixel(s, x, y, Rgba{255, 255, 255});
+        out.saveJpg(s, mine / "field_mask.jpg");
+        SDL_FreeSurface(s);
+    }
+    // A tile with an edge band inside the hexagon; `label` in the middle.
+    auto tile = [&](Rgba c, const std::string& label, const fs::path& rel, unsigned seed) {
+        SDL_Surface* s = filled(120, 120, c);
+        speckle(s, 0.12, seed);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (insideHexagon(x + 0.5, y + 0.5) && !insideHexagon(60 + (x + 0.5 - 60) * 1.1, 45 + (y + 0.5 - 45) * 1.1))
+                    putPixel(s, x, y, scaled(c, 0.55));
+        if (!label.empty()) blitText(out, s, label, SDL_Rect{30, 32, 60, 26}, Rgba{255, 255, 255, 230}, 14);
+        out.saveJpg(s, rel);
+        SDL_FreeSurface(s);
+    };
+    tile(Rgba{40, 36, 34}, "", mine / "border.jpg", 11);
+    tile(Rgba{112, 96, 80}, "", mine / "1_0.jpg", 13);
+    const Rgba kinds[] = {{112, 96, 80}, {128, 110, 70}, {96, 104, 118}, {140, 90, 60}, {90, 120, 90}};
+    for (int type = 1; type <= 5; ++type)
+        for (int quality = 0; quality <= 3; ++quality) {
+            if (type == 1 && quality == 0) continue;
+            const Rgba c = quality == 0 ? kinds[type - 1] : mixed(kinds[type - 1], Rgba{230, 200, 90}, 0.15 * quality);
+            tile(c, std::to_string(type) + "_" + std::to_string(quality),
+                 mine / (std::to_string(type) + "_" + std::to_string(quality) + ".jpg"), 17u + 5u * type + quality);
+        }
+    {
+        SDL_Surface* s = filled(256, 256, Rgba{22, 20, 24});
+        speckle(s, 0.25, 5);
+        out.saveJpg(s, mine / "fog.jpg");
+        SDL_FreeSurface(s);
+    }
+    writeGlow(out, mine / "shadow_brush.png", 128, 1.2);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -830,6 +996,8 @@ int main(int argc, char** argv) {
         writeBoxes(out);
         writeEffects(out);
         writeMeters(out);
+        writeCityArt(out);
+        writeMineArt(out);
         out.finish();
     } catch (const std::exception& e) {
         std::cerr << "orv_placeholders: " << e.what() << "\n";

@@ -18,6 +18,8 @@ namespace devserver {
 class GameWorld {
 public:
     static constexpr int MINE_SIZE = 31;
+    static constexpr int MAX_BUILDING_LEVEL = 10;
+    static constexpr int ACTION_POINT_PRICE = 10, ACTION_POINT_REFILL = 20;
 
     GameWorld();
     // Adds the game methods to an endpoint's method table.
@@ -31,6 +33,8 @@ public:
     void edit(const std::function<void(nlohmann::json& snapshot)>& change);
     // The combat socket that fight starts answer.
     void setCombatSocket(const std::string& url, int port);
+    // Every running building upgrade ends now (at the next read of the city).
+    void finishBuildingUpgrades();
     // A copy of the snapshot of that session (the seed when none was seen yet).
     nlohmann::json snapshotOf(const std::string& session) const;
 

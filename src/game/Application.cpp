@@ -401,6 +401,23 @@ void Application::restartLobby() {
     else lobby::controller::Application::restartClient();
 }
 
+void Application::startTutorial(const std::string& name) {
+    if (auto tutorial = getController<controller::Tutorial>("tutorial")) tutorial->startTutorial(name);
+}
+
+void Application::tutorialTrigger(const std::string& name, const nlohmann::json& value) {
+    if (auto tutorial = getController<controller::Tutorial>("tutorial")) tutorial->customTrigger(name, value);
+}
+
+void Application::setTutorialExpectedAction(const nlohmann::json& expectation) {
+    if (auto tutorial = getModel<model::Tutorial>("tutorial")) tutorial->setExpectedAction(expectation);
+}
+
+bool Application::isFieldAllowedTarget(int field, std::optional<int> characterNr, int handSlot) {
+    auto tutorial = getModel<model::Tutorial>("tutorial");
+    return !tutorial || tutorial->isFieldAllowedTarget(field, characterNr, handSlot > 0 ? std::optional<int>(handSlot) : std::nullopt);
+}
+
 std::string Application::translate(const std::string& category, const std::string& key) {
     return loca ? loca->get(category, key) : "*" + key + "*";
 }
@@ -423,10 +440,6 @@ void Application::setLastPlayedBattle(std::optional<int> battleSet, std::optiona
 
 void Application::setLastPvECombatWon(bool won) {
     if (auto campaign = getModel<model::Campaign>("campaign")) campaign->lastPvECombatWon = won;
-}
-
-void Application::tutorialTrigger(const std::string& name, const nlohmann::json& value) {
-    if (auto tutorial = getController<controller::Tutorial>("tutorial")) tutorial->customTrigger(name, value);
 }
 
 void Application::setPvpIdle() {

@@ -72,8 +72,12 @@ public:
     void setLastPlayedBattle(std::optional<int> battleSet, std::optional<int> battle, std::optional<int> difficulty) override;
     void setLastPvECombatWon(bool won) override;
     void setPvpIdle() override;
-    // The combat's tutorial triggers go to the tutorial controller's step on screen.
+    // The tutorial's side of a tutorial combat: its sequences, triggers and expected move. A hand
+    // slot of 0 or less names no source.
+    void startTutorial(const std::string& name) override;
     void tutorialTrigger(const std::string& name, const nlohmann::json& value) override;
+    void setTutorialExpectedAction(const nlohmann::json& expectation) override;
+    bool isFieldAllowedTarget(int field, std::optional<int> characterNr, int handSlot) override;
 
 protected:
     Application();

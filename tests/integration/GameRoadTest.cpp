@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "CombatServer.h"
 #include "GameServices.h"
 #include "GameWorld.h"
 #include "HttpServer.h"
+#include "SocketServer.h"
 #include "Startup.h"
 #include "connection/Connection.h"
 #include "connection/Server.h"
@@ -37,6 +39,7 @@
 #include "game/view/component/achievements/Overlay.h"
 #include "game/view/overlay/general/Callback.h"
 #include "game/view/overlay/general/Error.h"
+#include "game/view/scene/City.h"
 #include "game/view/scene/Main.h"
 #include "game/view/scene/Placeholder.h"
 #include "lobby/controller/Application.h"
@@ -81,7 +84,9 @@ protected:
         return overlay ? overlay->typeName() : "";
     }
     json shownParams() const {
-        auto placeholder = std::dynamic_pointer_cast<game::view::scene::Placeholder>(game()->view->getScene(scene().substr(5)));
+        auto shown = game()->view->getScene(scene().substr(5));
+        if (auto city = std::dynamic_pointer_cast<game::view::scene::City>(shown)) return city->getShownParams();
+        auto placeholder = std::dynamic_pointer_cast<game::view::scene::Placeholder>(shown);
         return placeholder ? placeholder->getShownParams() : json();
     }
     static json battleSet(int id, int finishedBattle) {
@@ -192,6 +197,30 @@ TEST_F(GameRoad, TheFirstScreenFollowsTheSnapshot) {
         }
         stopClient();
     }
+}
+
+TEST_F(GameRoad, TheFirstTutorialCombatReachesTheCombatScreenThroughTheGameApplication) {
+    devserver::SocketServer sockets;
+    ASSERT_TRUE(sockets.start());
+    devserver::CombatServer combats(sockets);
+    combats.install(*server);
+    server->gameWorld().edit([](json& s) { s["campaign"]["battlesets"] = json::array({battleSet(0, 0)}); });
+    startClient();
+    // The loading screen and its overlay while the combat socket connects, then the combat scene
+    // built from the snapshot.
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.combat.loading"; })) << scene();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.combat"; })) << scene();
+    auto combat = controller<game::controller::Combat>("combat");
+    EXPECT_TRUE(combat->isCombatActive());
+    EXPECT_TRUE(combat->isTutorialActive());
+    EXPECT_EQ(sockets.requestIdsOf("get").size(), 1u);
+    EXPECT_TRUE(game::model::Combat::instance().self);
+    settle(100);
+    EXPECT_EQ(overlayType(), "") << "the loading overlay is gone";
+    EXPECT_EQ(game()->getModel<game::model::Campaign>("campaign")->lastPlayedBattleId, 1);
+    stopClient();
+    game::model::Combat::instance().clear();
+    sockets.stop();
 }
 
 TEST_F(GameRoad, AFailedSnapshotLoadShowsTheErrorDialogWhoseRetryLoadsAgain) {

@@ -45,6 +45,16 @@ protected:
         if (!in) return std::nullopt;
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // A finger put down and lifted at a point of the screen.
+    void tapAt(double x, double y) {
+        engine->display().input().injectTouch("began", x, y);
+        engine->runtime().advance(50);
+        engine->display().input().injectTouch("ended", x, y);
+    }
+    void tapCentreOf(const platform::DisplayObjectPtr& object) {
+        const auto b = object->contentBounds();
+        tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    }
     // The road's lobby methods in the order the client sent them.
     std::vector<std::string> roadMethods() const { return methodsSince(0, ROAD_METHODS); }
     std::shared_ptr<lobby::controller::Account> accountController() const {
@@ -173,23 +183,71 @@ TEST_F(LobbyRoad, WithoutDefaultWorldTheCharacterTableLogsInTheTappedRowOnce) {
     auto table = std::dynamic_pointer_cast<lobby::view::scene::Characters>(core::lobbyApplication()->view->getScene("characters"));
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->getRows().size(), 2u);
-    auto worldText = std::dynamic_pointer_cast<core::widget::Text>(table->getRows()[1]->children()[2]);
+    auto worldText = std::dynamic_pointer_cast<core::widget::Text>(table->getRows()[1]->children().back());
     ASSERT_NE(worldText, nullptr);
     EXPECT_EQ(worldText->text, "de 698");
 
     // Two taps before the answer: one request, and the table takes no more.
-    platform::DisplayEvent tap;
-    tap.name = "tap";
-    auto rowBackground = table->getRows()[1]->children()[0];
-    rowBackground->dispatchEvent(tap);
-    rowBackground->dispatchEvent(tap);
-    table->getRows()[0]->children()[0]->dispatchEvent(tap);
+    engine->runtime().advance(600);  // the table's opening scroll has ended
+    tapCentreOf(table->getRows()[1]);
+    engine->runtime().advance(400);
+    tapCentreOf(table->getRows()[1]);
+    engine->runtime().advance(400);
+    tapCentreOf(table->getRows()[0]);
     EXPECT_TRUE(table->isLocked());
     EXPECT_FALSE(table->getCreateButton()->isActive());
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
     settle();
     ASSERT_EQ(server->callsOf("Character.login").size(), 1u);
     EXPECT_EQ(lastParams("Character.login"), (nlohmann::json{{"characterId", 8}, {"shard", "de"}, {"world", 698}}));
+}
+
+TEST_F(LobbyRoad, TheCharacterTableScrollsToRowsBelowItsEndAndKeepsThemOutOfSightTillThen) {
+    startServer("");
+    writeIdentifier("device-9");
+    std::vector<devserver::LobbyMethods::CharacterRecord> characters;
+    for (int i = 1; i <= 9; ++i) characters.push_back({i, "Hero " + std::to_string(i), "de", 696});
+    server->lobby().addAccount("device-9", characters);
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.characters"; })) << scene();
+    auto table = std::dynamic_pointer_cast<lobby::view::scene::Characters>(core::lobbyApplication()->view->getScene("characters"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->getRows().size(), 9u);
+    engine->runtime().advance(600);
+    const auto view = table->getTable()->contentBounds();
+    ASSERT_NEAR(view.height(), lobby::view::scene::Characters::TABLE_HEIGHT, 1);
+    const auto last = table->getRows().back();
+    ASSERT_GT(last->contentBounds().yMin, view.yMax) << "nine rows of 80 are taller than the table";
+
+    // The eighth row lies wholly below the table (and clear of the button under it): it takes no tap.
+    const auto hidden = table->getRows()[7]->contentBounds();
+    ASSERT_GT(hidden.yMin, view.yMax);
+    tapAt(hidden.xMin + 30, hidden.yMax - 10);
+    engine->runtime().advance(400);
+    EXPECT_FALSE(table->isLocked());
+
+    // A finger drags the table up: the last row comes into it and a tap on it logs that character in.
+    auto& input = engine->display().input();
+    const double x = (view.xMin + view.xMax) / 2;
+    double y = view.yMax - 20;
+    input.injectTouch("began", x, y);
+    for (int i = 0; i < 20; ++i) {
+        engine->runtime().advance(16);
+        y -= 15;
+        input.injectTouch("moved", x, y);
+    }
+    engine->runtime().advance(500);  // held still, then lifted: no glide
+    input.injectTouch("ended", x, y);
+    engine->runtime().advance(1000);
+    const auto moved = last->contentBounds();
+    ASSERT_GE(moved.yMin, view.yMin) << moved.yMin;
+    ASSERT_LE(moved.yMax, view.yMax + 1) << moved.yMax;
+    EXPECT_FALSE(table->isLocked()) << "a drag chooses nobody";
+    tapCentreOf(last);
+    EXPECT_TRUE(table->isLocked());
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
+    ASSERT_EQ(server->callsOf("Character.login").size(), 1u);
+    EXPECT_EQ(lastParams("Character.login")["characterId"], 9);
 }
 
 TEST_F(LobbyRoad, ANewCharacterOnAPickedDevelopmentWorldIsCreatedOnce) {

@@ -104,6 +104,22 @@ TEST_F(LobbyScenesRender, EverySceneDrawsItsContent) {
     }
 }
 
+TEST_F(LobbyScenesRender, TheCharacterTableShowsItsRowsWithinItsBoxWhenTheyAreTallerThanIt) {
+    auto account = core::lobbyApplication()->getModel<lobby::model::Account>("account");
+    for (int i = 1; i <= 9; ++i) account->addCharacter(i, "Hero " + std::to_string(i), "de", 696);
+    auto shot = show("characters", nlohmann::json::object(), "characters-many");
+    ASSERT_NE(shot, nullptr);
+    // The table is 700 x 500 at (332, 94) on this 1365 x 768 screen; rows of 80, light ones first.
+    const auto light = pixelAt(shot.get(), 340, 100);
+    EXPECT_GT(light.r + light.g + light.b, 700) << "the first row shows";
+    const auto seventh = pixelAt(shot.get(), 340, 585);  // the seventh row, cut by the table's edge
+    EXPECT_LT(std::abs(seventh.r - light.r) + std::abs(seventh.g - light.g) + std::abs(seventh.b - light.b), 10);
+    // Between the table and its button lies the scene's background, as beside the table.
+    const auto under = pixelAt(shot.get(), 340, 604), beside = pixelAt(shot.get(), 300, 604);
+    EXPECT_LT(std::abs(under.r - beside.r) + std::abs(under.g - beside.g) + std::abs(under.b - beside.b), 10)
+        << "rows below the table are hidden";
+}
+
 TEST_F(LobbyScenesRender, TheNoConnectionScreenCoversTheSceneInBlackWithItsTextAndButton) {
     show("characters", nlohmann::json::object(), "noconnection-below");
     lobby::controller::Application::showNoInternetConnectionScreen();

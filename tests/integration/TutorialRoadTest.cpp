@@ -1,24 +1,23 @@
 // The tutorial controller in the running game against the devserver: the steps of a sequence and
 // their tracking, the checkpoints of the snapshot and "Checkpoints.add", the start checks, the
 // triggers, and a step whose screen went away.
-#include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
-#include "HttpServer.h"
-#include "Startup.h"
+#include "core/ProgrammingError.h"
+#include "core/application/layer/StageLayers.h"
 #include "core/application/view/Manager.h"
 #include "core/application/view/Scene.h"
 #include "game/Application.h"
 #include "game/controller/Checkpoints.h"
+#include "game/controller/Combat.h"
+#include "game/model/Campaign.h"
 #include "game/controller/Tutorial.h"
 #include "game/controller/tutorial/Steps.h"
-#include "lobby/controller/Application.h"
 #include "platform/display/Shapes.h"
 #include "platform/scene/SceneManager.h"
-#include "support/Pump.h"
+#include "support/ClientRoad.h"
 
 namespace {
 
@@ -58,51 +57,35 @@ ORV_REGISTER_TUTORIAL_STEP("probe", 2, ProbeStepWithBox);
 ORV_REGISTER_TUTORIAL_STEP("probe", 3, PlainProbeStep);
 ORV_REGISTER_TUTORIAL_STEP("gap", 1, PlainProbeStep);
 ORV_REGISTER_TUTORIAL_STEP("gap", 3, PlainProbeStep);
+class BrokenStep : public ProbeStep {
+public:
+    using ProbeStep::ProbeStep;
 
-class TutorialRoad : public ::testing::Test {
 protected:
+    void build() override { throw core::ProgrammingError("broken step"); }
+};
+ORV_REGISTER_TUTORIAL_STEP("broken", 1, BrokenStep);
+
+class TutorialRoad : public testsupport::ClientRoad {
+protected:
+    TutorialRoad() : ClientRoad("tutorial-road") {}
     void SetUp() override {
-        dataRoot = std::filesystem::temp_directory_path() / ("orv-tutorial-road-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataRoot);
-        std::filesystem::create_directories(dataRoot / "documents");
-        std::ofstream(dataRoot / "documents" / "identifier.txt", std::ios::binary) << "device-t";
-        config.environment = "dev";
-        config.version = "1.00.0";
-        connection::lobby().setSession("");
-        connection::game().setSession("");
-        connection::game().setUrl("");
-        server = std::make_unique<devserver::HttpServer>(devserver::HttpServerOptions{});
-        ASSERT_TRUE(server->start());
+        ClientRoad::SetUp();
+        writeIdentifier("device-t");
+        startServer();
         server->lobby().addAccount("device-t", {{8, "Tia", "de", "w1"}});
-        config.lookUpServerUrl = server->lookUpBaseUrl();
         ProbeStep::made = 0;
-    }
-    void TearDown() override {
-        startup.reset();
-        core::suspendResumeHandler().reset();
-        core::lobbyApplication().reset();
-        core::gameApplication().reset();
-        core::globalEvent().clear();
-        engine.reset();
-        lobby::controller::Application::removeNoConnectionScreen();
-        connection::lobby().setSession("");
-        server->stop();
-        std::filesystem::remove_all(dataRoot);
     }
     // The city, with these checkpoints in the snapshot.
     void reachCity(json checkpoints = {{"1", {1}}}) {
         server->gameWorld().edit([&](json& s) { s["checkpoints"]["checkpoints"] = checkpoints; });
-        engine = std::make_unique<platform::Engine>(platform::EngineOptions{.graphics = false,
-                                                                            .manualClock = true,
-                                                                            .resourceDir = ORV_RESOURCE_DIR,
-                                                                            .dataRoot = dataRoot,
-                                                                            .audioDriver = "dummy",
-                                                                            .device = {.locale = "en_US"}});
-        startup = ::startClient(*engine, config);
+        startClient();
         ASSERT_TRUE(pump([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
+        // The city runs its own start checks when it is shown: their tracking comes in first.
+        ASSERT_TRUE(pump([&] { auto city = game()->view->getScene("city"); return city && city->isLoaded; }));
+        pump([] { return false; }, 300);
     }
-    bool pump(const std::function<bool()>& done, double realMs = 8000) { return testsupport::pumpUntil(engine->runtime(), done, realMs); }
-    std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }
+    bool pump(const std::function<bool()>& done, double realMs = 8000) { return pumpUntil(done, realMs); }
     std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
     std::shared_ptr<game::controller::Tutorial> tutorial() const { return game()->getController<game::controller::Tutorial>("tutorial"); }
     std::shared_ptr<ProbeStep> step() const { return std::dynamic_pointer_cast<ProbeStep>(tutorial()->getCurrentStepObj()); }
@@ -125,12 +108,6 @@ protected:
         engine->display().input().injectTouch("began", x, y);
         engine->display().input().injectTouch("ended", x, y);
     }
-
-    std::unique_ptr<devserver::HttpServer> server;
-    std::filesystem::path dataRoot;
-    std::unique_ptr<platform::Engine> engine;
-    GameConfig config;
-    std::shared_ptr<Startup> startup;
 };
 
 TEST_F(TutorialRoad, ThreeStepsSendFourTrackingRequestsWithTheirLengths) {
@@ -190,15 +167,27 @@ TEST_F(TutorialRoad, SequencesEndAtTheirFirstMissingStep) {
     ASSERT_TRUE(waitFor("Tutorial.trackStep", 2, from));
     EXPECT_EQ(sent("Tutorial.trackStep", from).back()["subStep"], 2);
     EXPECT_FALSE(tutorial()->nextStep()) << "no sequence runs";
+
+    // A step that cannot be built ends its sequence; the next one can start.
+    EXPECT_THROW(tutorial()->startTutorial("broken"), core::ProgrammingError);
+    EXPECT_FALSE(tutorial()->getCurrentTutorial());
+    for (const auto& child : engine->display().stage()->children())
+        EXPECT_NE(core::application::layer::stageLayerOf(child.get()), core::application::layer::StageLayer::TutorialOverlay);
+    EXPECT_TRUE(tutorial()->startTutorial("probe"));
 }
 
 TEST_F(TutorialRoad, TriggersReachTheStepOnScreenOnly) {
     reachCity();
     tutorial()->customTrigger("upgradeCardStep");  // no step: nothing happens
-    ASSERT_TRUE(tutorial()->startTutorial("probe"));
+    // The combat reaches the tutorial through the game application.
+    game()->startTutorial("probe");
+    ASSERT_EQ(tutorial()->getCurrentTutorial(), "probe");
     auto first = step();
-    tutorial()->customTrigger("upgradeCardStep");
-    tutorial()->customTrigger("switchRound", 2);
+    game::controller::Tutorial::ofGame()->customTrigger("upgradeCardStep");
+    game()->tutorialTrigger("switchRound", 2);
+    game()->setTutorialExpectedAction({{"action", "playCard"}, {"sourceSlots", {2}}, {"targetSlots", {3}}, {"targetCharacter", 1}});
+    EXPECT_FALSE(game()->isFieldAllowedTarget(3, std::nullopt, 1));
+    EXPECT_TRUE(game()->isFieldAllowedTarget(3, std::nullopt, 2));
     EXPECT_EQ(first->triggers, (std::vector<std::pair<std::string, json>>{{"upgradeCardStep", nullptr}, {"switchRound", 2}}));
     tutorial()->finishCurrentTutorial();
     EXPECT_TRUE(first->isRemoved());
@@ -329,8 +318,9 @@ TEST_F(TutorialRoad, AResumeAfterMoreThan30SecondsWithTheCombatSceneLoadedEndsTh
         reachCity();
         // A tutorial combat whose scene is still loaded.
         game()->view->scenes["combat"] = std::make_shared<core::application::view::Scene>("game", "combat");
-        std::vector<bool> finished;
-        tutorial()->finishCombat = [&](bool won) { finished.push_back(won); };
+        auto campaign = game()->getModel<game::model::Campaign>("campaign");
+        campaign->lastPvECombatWon = true;
+        game()->getController<game::controller::Combat>("combat")->setIsPveMatch(true);
         int gameDestroyed = 0;
         engine->runtime().events().addEventListener(core::Application::DESTROY_EVENT, [&](const platform::Event& e) {
             gameDestroyed += e.data.value("application", "") == "game";
@@ -340,7 +330,8 @@ TEST_F(TutorialRoad, AResumeAfterMoreThan30SecondsWithTheCombatSceneLoadedEndsTh
         engine->runtime().advance(seconds * 1000.0);
         core::suspendResumeHandler()->onResume();
         pump([] { return false; }, 300);
-        EXPECT_EQ(finished, seconds > 30 ? std::vector<bool>{false} : std::vector<bool>{});
+        // The combat ended as lost.
+        EXPECT_EQ(campaign->lastPvECombatWon, seconds > 30 ? std::optional<bool>(false) : std::optional<bool>(true));
         EXPECT_EQ(gameDestroyed > 0, seconds > 30);
         TearDown();
         SetUp();

@@ -9,6 +9,7 @@
 #include "core/helper/errorReport.h"
 #include "game/controller/Character.h"
 #include "game/controller/Checkpoints.h"
+#include "game/controller/Combat.h"
 #include "game/controller/ServerCall.h"
 #include "game/controller/tutorial/Steps.h"
 #include "game/model/Mine.h"
@@ -102,7 +103,14 @@ bool Tutorial::nextStep() {
         return false;
     }
     sendTracking(0, now() - model->getSubStepStartTime());
-    auto made = tutorial::buildStep(sequence, step, std::static_pointer_cast<Tutorial>(shared_from_this()));
+    tutorial::StepPtr made;
+    try {
+        made = tutorial::buildStep(sequence, step, std::static_pointer_cast<Tutorial>(shared_from_this()));
+    } catch (...) {
+        // A step that cannot be built ends its sequence, so that the next check can start one.
+        if (currentTutorial == sequence && currentStep == step) finishCurrentTutorial();
+        throw;
+    }
     if (currentTutorial != sequence || currentStep != step) {
         // The step ended itself while it was being made.
         if (made) made->removeSelf();
@@ -236,7 +244,7 @@ void Tutorial::onResume(bool shouldReload) {
     if (!shouldReload) return;
     auto game = core::gameApplication();
     if (!game || !game->view || !game->view->getScene("combat")) return;
-    if (finishCombat) finishCombat(false);
+    if (auto combat = game->getController<Combat>("combat")) combat->finish(false);
     restartLobby();
 }
 

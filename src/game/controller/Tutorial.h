@@ -81,10 +81,6 @@ public:
     // The listener of "destroyApplication": for the game, ends the sequence and stops listening.
     void destroyApplication(const nlohmann::json& event);
 
-    // The combat controller's end of a combat (false: lost); the resume after a long absence calls
-    // it for a combat scene still loaded. None: the lobby's restart alone ends that combat.
-    std::function<void(bool hasWon)> finishCombat;
-
     const std::optional<std::string>& getCurrentTutorial() const { return currentTutorial; }
     int getCurrentStep() const { return currentStep; }
     const std::shared_ptr<view::component::tutorial::TutorialOverlay>& getCurrentStepObj() const { return currentStepObj; }

@@ -32,6 +32,7 @@ std::optional<BlendMode> blendModeFromName(std::string_view name) {
     if (name == "add") return BlendMode::Add;
     if (name == "multiply") return BlendMode::Multiply;
     if (name == "screen") return BlendMode::Screen;
+    if (name == "dstOut") return BlendMode::DstOut;
     return std::nullopt;
 }
 
@@ -372,12 +373,14 @@ std::array<Vertex, 4> DisplayObject::boxQuad(const Matrix& world, double w, doub
     const Bounds b = sizedBox(w, h);
     const auto [s0, t0, s1, t1] = part;
     if (path.isZero()) {
-        auto at = [&](double s, double t) { return world.apply(b.xMin + s * w, b.yMin + t * h); };
-        const Point p0 = at(s0, t0), p1 = at(s1, t0), p2 = at(s1, t1), p3 = at(s0, t1);
-        return {Vertex{float(p0.x), float(p0.y), uv[0], uv[1], color},
-                Vertex{float(p1.x), float(p1.y), uv[2], uv[1], color},
-                Vertex{float(p2.x), float(p2.y), uv[2], uv[3], color},
-                Vertex{float(p3.x), float(p3.y), uv[0], uv[3], color}};
+        // world.apply of the four corners, each product computed once.
+        const double x0 = b.xMin + s0 * w, x1 = b.xMin + s1 * w, y0 = b.yMin + t0 * h, y1 = b.yMin + t1 * h;
+        const double ax0 = world.a * x0, ax1 = world.a * x1, bx0 = world.b * x0, bx1 = world.b * x1;
+        const double cy0 = world.c * y0, cy1 = world.c * y1, dy0 = world.d * y0, dy1 = world.d * y1;
+        return {Vertex{float(ax0 + cy0 + world.tx), float(bx0 + dy0 + world.ty), uv[0], uv[1], color},
+                Vertex{float(ax1 + cy0 + world.tx), float(bx1 + dy0 + world.ty), uv[2], uv[1], color},
+                Vertex{float(ax1 + cy1 + world.tx), float(bx1 + dy1 + world.ty), uv[2], uv[3], color},
+                Vertex{float(ax0 + cy1 + world.tx), float(bx0 + dy1 + world.ty), uv[0], uv[3], color}};
     }
     // Corners in the object's frame: top-left, top-right, bottom-right, bottom-left, distorted.
     const double x0 = b.xMin + path.x1, y0 = b.yMin + path.y1;
@@ -412,9 +415,13 @@ void DisplayObject::render(RenderContext& ctx, const Matrix& parentFrame, double
     if (!isVisible || alpha <= 0) return;
     const double a = parentAlpha * clamp01(alpha);
     const Matrix world = parentFrame * nodeMatrix();
+    if (!mask_) {
+        drawSelf(ctx, world, a);
+        return;
+    }
     const Mask* outer = ctx.mask;
     Mask own;
-    if (mask_ && computeMask(ctx, world, own)) ctx.mask = &own;
+    if (computeMask(ctx, world, own)) ctx.mask = &own;
     drawSelf(ctx, world, a);
     ctx.mask = outer;
 }

@@ -6,6 +6,23 @@
 
 namespace platform {
 
+namespace {
+// Children taken out of a group while it is walked (drawn or hit tested). One of them may be the
+// object being drawn, so they live until the outermost walk of any group ends.
+std::vector<DisplayObjectPtr>& takenOut() {
+    static std::vector<DisplayObjectPtr> objects;
+    return objects;
+}
+int walks = 0;
+
+void endWalk() {
+    if (--walks > 0 || takenOut().empty()) return;
+    // Releasing may run destructors that change the tree: the list is emptied first.
+    const auto released = std::move(takenOut());
+    takenOut().clear();
+}
+}  // namespace
+
 std::shared_ptr<Group> Group::create() { return makeDisplayObject<Group>(); }
 
 Group::~Group() {
@@ -59,8 +76,10 @@ bool Group::detach(const DisplayObject* child) {
     if (!child || child->parent_ != this) return false;
     const std::size_t slot = child->slot_;
     if (slot >= children_.size() || children_[slot].get() != child) return false;
-    const DisplayObjectPtr keep = std::move(children_[slot]);  // may be the last reference; released by the caller's scope
+    DisplayObjectPtr keep = std::move(children_[slot]);  // may be the last reference
     keep->parent_ = nullptr;
+    // While the children are walked the one being drawn may be this one: it lives until the walk ends.
+    if (walking_ > 0) takenOut().push_back(std::move(keep));
     if (slot + 1 == children_.size() && walking_ == 0) {
         children_.pop_back();
         while (!children_.empty() && !children_.back()) {
@@ -163,16 +182,20 @@ void Group::onRemove() {
         c->parent_ = nullptr;
         c->removeSelf();
     }
+    if (walking_ > 0)
+        for (auto& c : kids)
+            if (c) takenOut().push_back(std::move(c));
 }
 
 void Group::renderChildren(RenderContext& ctx, const Matrix& childFrame, double a) {
     // Drawing runs no listener of this group's children, but a snapshot emptying its canvas runs
-    // "finalize" listeners that may change the tree: index (holes stay open meanwhile), and hold
-    // each child while it draws. An error while drawing one child skips that child only.
+    // "finalize" listeners that may change the tree: index (holes stay open meanwhile; a child
+    // taken out lives on until the walk ends). An error while drawing one child skips that child only.
     ++walking_;
+    ++walks;
     for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (!children_[i]) continue;
-        const DisplayObjectPtr c = children_[i];
+        DisplayObject* c = children_[i].get();
+        if (!c) continue;
         const Mask* mask = ctx.mask;
         try {
             c->render(ctx, childFrame, a);
@@ -183,6 +206,7 @@ void Group::renderChildren(RenderContext& ctx, const Matrix& childFrame, double 
     }
     --walking_;
     if (holes_ > 16 && holes_ * 2 > children_.size()) compact();
+    endWalk();
 }
 
 void Group::render(RenderContext& ctx, const Matrix& parentFrame, double parentAlpha) {
@@ -199,12 +223,14 @@ void Group::render(RenderContext& ctx, const Matrix& parentFrame, double parentA
 bool Group::hitTestChildren(const Point& p, const Matrix& childFrame, std::vector<DisplayObjectPtr>& hits) {
     bool any = false;
     ++walking_;
+    ++walks;
     for (std::size_t i = children_.size(); i-- > 0;) {
-        if (!children_[i]) continue;
-        const DisplayObjectPtr c = children_[i];
-        if (c->hitTest(p, childFrame, hits)) any = true;
+        if (i >= children_.size()) continue;  // the group shrank meanwhile
+        DisplayObject* c = children_[i].get();
+        if (c && c->hitTest(p, childFrame, hits)) any = true;
     }
     --walking_;
+    endWalk();
     return any;
 }
 

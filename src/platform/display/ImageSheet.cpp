@@ -78,7 +78,8 @@ std::array<float, 4> ImageSheet::frameUv(int index, const Texture& texture) cons
     const double cw = options_.sheetContentWidth.value_or(texture.width() / pixelsPerPoint_);
     const double ch = options_.sheetContentHeight.value_or(texture.height() / pixelsPerPoint_);
     if (cw <= 0 || ch <= 0) return {0, 0, 1, 1};
-    return {float(f->x / cw), float(f->y / ch), float((f->x + f->width) / cw), float((f->y + f->height) / ch)};
+    const double sx = 1 / cw, sy = 1 / ch;
+    return {float(f->x * sx), float(f->y * sy), float((f->x + f->width) * sx), float((f->y + f->height) * sy)};
 }
 
 }  // namespace platform

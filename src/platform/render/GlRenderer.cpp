@@ -415,8 +415,11 @@ public:
     void drawQuad(const TexturePtr& tex, const std::array<Vertex, 4>& quad, BlendMode blend, const Filter* filter,
                   const Mask* mask) override {
         const std::array<float, 4>* rect = prepare(tex, blend, filter, mask, 4);
-        auto base = static_cast<std::uint16_t>(vertices_.size());
-        for (const auto& v : quad) push(v, rect);
+        const std::size_t n = vertices_.size();
+        auto base = static_cast<std::uint16_t>(n);
+        vertices_.resize(n + 4);
+        GpuVertex* out = vertices_.data() + n;
+        for (const auto& v : quad) *out++ = gpuVertex(v, rect);
         if (batch_.indexed) {  // after triangles: indices of its own; otherwise the shared quad indices
             const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
                                           base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
@@ -452,8 +455,10 @@ public:
         Level& l = levels_.back();
         float x0 = r.x * l.sx + l.ox, x1 = (r.x + r.w) * l.sx + l.ox;
         float y0 = r.y * l.sy + l.oy, y1 = (r.y + r.h) * l.sy + l.oy;
-        PixelRect px{static_cast<int>(std::lround(std::min(x0, x1))), static_cast<int>(std::lround(std::min(y0, y1))), 0,
-                     0};
+        // Edges round to the nearest pixel edge. A left edge on a pixel's centre takes that pixel in,
+        // as the rasteriser does for a shape there, so a clipped child meets its unclipped neighbour.
+        PixelRect px{static_cast<int>(std::ceil(std::min(x0, x1) - 0.5f)), static_cast<int>(std::lround(std::min(y0, y1))),
+                     0, 0};
         px.w = std::max(0, static_cast<int>(std::lround(std::max(x0, x1))) - px.x);
         px.h = std::max(0, static_cast<int>(std::lround(std::max(y0, y1))) - px.y);
         l.clips.push_back(intersect(l.scissor(), px));
@@ -742,8 +747,25 @@ private:
     // Makes the batch ready for `count` more vertices with this state, flushing when it differs.
     // Returns the rectangle of the atlas page that the vertices' texture coordinates map into
     // (null: none). Untextured drawing uses the white block of the batch's page.
-    const std::array<float, 4>* prepare(const TexturePtr& given, BlendMode blend, const Filter* filter,
-                                        const Mask* givenMask, std::size_t count) {
+    [[gnu::always_inline]] const std::array<float, 4>* prepare(const TexturePtr& given, BlendMode blend,
+                                                               const Filter* filter, const Mask* givenMask,
+                                                               std::size_t count) {
+        // Most draws continue a plain batch: same blend, no filter, no mask, the same texture or page.
+        if (!filter && !givenMask && !vertices_.empty() && !batch_.filter && batch_.maskId == 0 && batch_.blend == blend &&
+            vertices_.size() + count <= 65535) {
+            if (!given) {
+                if (batch_.page) return &batch_.page->white;
+            } else if (const std::array<float, 4>* rect = given->atlasRect()) {
+                if (static_cast<const AtlasPart*>(given.get())->page() == batch_.page) return rect;
+            } else if (!batch_.page && given->glId() == batch_.texId) {
+                return nullptr;
+            }
+        }
+        return prepareBatch(given, blend, filter, givenMask, count);
+    }
+
+    const std::array<float, 4>* prepareBatch(const TexturePtr& given, BlendMode blend, const Filter* filter,
+                                             const Mask* givenMask, std::size_t count) {
         std::shared_ptr<const FilterDef> found;  // the plain one is held by plain_
         if (filter && !filter->name.empty()) {
             found = findFilter(filter->name);
@@ -798,7 +820,11 @@ private:
         return rect;
     }
 
-    void push(const Vertex& v, const std::array<float, 4>* rect) {
+    void push(const Vertex& v, const std::array<float, 4>* rect) { vertices_.push_back(gpuVertex(v, rect)); }
+
+    // The vertex as the GPU takes it: premultiplied colour bytes, texture coordinates in the atlas
+    // page and times q.
+    [[gnu::always_inline]] GpuVertex gpuVertex(const Vertex& v, const std::array<float, 4>* rect) {
         if (v.q != 1) batch_.projective = true;
         if (!(v.color == lastColor_)) {  // most vertices share their tint
             lastColor_ = v.color;
@@ -811,7 +837,7 @@ private:
             u = r[0] + u * (r[2] - r[0]);
             t = r[1] + t * (r[3] - r[1]);
         }
-        vertices_.push_back({v.x, v.y, u * v.q, t * v.q, v.q, lastBytes_[0], lastBytes_[1], lastBytes_[2], lastBytes_[3]});
+        return {v.x, v.y, u * v.q, t * v.q, v.q, lastBytes_[0], lastBytes_[1], lastBytes_[2], lastBytes_[3]};
     }
 
     static void setBlend(BlendMode m) {
@@ -823,6 +849,7 @@ private:
                 glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 break;
             case BlendMode::Screen: glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+            case BlendMode::DstOut: glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
         }
     }
 

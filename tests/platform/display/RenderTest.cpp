@@ -286,6 +286,37 @@ TEST_F(DisplayRender, AContainerClipsWhatItHolds) {
     EXPECT_TRUE(near(at(390, 325), GREEN));
 }
 
+TEST_F(DisplayRender, AClipOnHalfPointsCoversThePixelsAShapeThereCovers) {
+    // A container's child filling its box and a plain shape of the same box beside it, both on
+    // half points: the clipped child reaches exactly the pixels the shape does, with no seam.
+    for (const double pos : {100.5, 101.25, 101.75}) {
+        display_ = std::make_unique<Display>(DisplayOptions{.renderer = renderer_});
+        auto plain = Rect::create(50, 50);
+        plain->x = plain->y = pos;
+        plain->setFillColor(0, 1, 0);
+        auto box = Container::create(50, 50);
+        box->x = pos + 200;
+        box->y = pos;
+        auto inside = Rect::create(50, 50);
+        inside->anchorX = inside->anchorY = 0.5;
+        inside->setFillColor(0, 1, 0);
+        box->insert(inside);
+        auto below = Container::create(50, 50);
+        below->x = pos;
+        below->y = pos + 200;
+        auto under = Rect::create(50, 50);
+        under->anchorX = under->anchorY = 0.5;
+        under->setFillColor(0, 1, 0);
+        below->insert(under);
+        frame();
+        for (int d = -2; d <= 52; ++d) {
+            const int x = static_cast<int>(pos) + d, y = static_cast<int>(pos) + 25;
+            EXPECT_TRUE(near(at(x + 200, y), at(x, y))) << "column " << x << " at " << pos;
+            EXPECT_TRUE(near(at(y, x + 200), at(y, x))) << "row " << x << " at " << pos;
+        }
+    }
+}
+
 TEST_F(DisplayRender, EachCornerOffsetMovesItsOwnCorner) {
     // Corners: 1 top-left, 2 bottom-left, 3 bottom-right, 4 top-right. Each moves 50 points
     // outwards; the probe just outside the undistorted box near that corner turns red, the probes
@@ -442,6 +473,36 @@ TEST_F(DisplayRender, APictureBeyondTheTextureLimitIsScaledDownAndAFailingObject
     }
     EXPECT_EQ(broken->draws, 3);
     EXPECT_EQ(reports, std::vector<std::string>{"cannot draw"});  // reported once
+}
+
+TEST_F(DisplayRender, WhatATreeChangeTakesOutWhileItDrawsLivesUntilTheFrameIsDrawn) {
+    // A snapshot empties its canvas while it draws, which runs the "finalize" listeners of what the
+    // canvas held. Here one takes the snapshot's group out of the tree, and nothing else holds them.
+    std::weak_ptr<DisplayObject> group, snapshot;
+    bool aliveAfterRemoval = false;
+    {
+        auto holder = Group::create();
+        auto snap = Snapshot::create(40, 40);
+        holder->insert(snap);
+        auto dot = Rect::create(40, 40);
+        snap->canvas()->insert(dot);
+        snap->invalidateCanvas();
+        group = holder;
+        snapshot = snap;
+        dot->addEventListener("finalize", [&](const DisplayEvent&) {
+            if (auto g = group.lock()) g->removeSelf();
+            aliveAfterRemoval = !group.expired() && !snapshot.expired();
+            return false;
+        });
+    }
+    auto after = Rect::create(50, 50);
+    after->x = after->y = 300;
+    after->setFillColor(0, 1, 0);
+    frame();
+    EXPECT_TRUE(aliveAfterRemoval) << "the snapshot and its group are still being drawn";
+    EXPECT_TRUE(group.expired() && snapshot.expired()) << "released once the frame is drawn";
+    EXPECT_TRUE(near(at(325, 325), GREEN));  // the rest of the frame is drawn
+    EXPECT_EQ(display_->stage()->numChildren(), 1);
 }
 
 TEST_F(DisplayRender, DoubleResolutionMasksAndSheetsAreSizedInPoints) {

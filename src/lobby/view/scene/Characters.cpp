@@ -25,7 +25,8 @@ void Characters::onCreate(const platform::SceneEvent& event) {
     frame->x = tableX;
     frame->y = tableY;
     view()->insert(frame);
-    table_ = platform::Group::create();
+    table_ = core::widget::ScrollListVertical::create(TABLE_WIDTH, TABLE_HEIGHT);
+    table_->setMaxItemsPerRow(1);
     table_->x = tableX;
     table_->y = tableY;
     view()->insert(table_);
@@ -56,16 +57,16 @@ void Characters::onDestroy(const platform::SceneEvent& event) {
 }
 
 void Characters::fill() {
-    for (auto& row : rows_) row->removeSelf();
     rows_.clear();
     auto account = std::dynamic_pointer_cast<model::Account>(account_.lock());
-    if (!account) return;
+    std::vector<platform::DisplayObjectPtr> items;
     std::weak_ptr<Characters> weak = std::static_pointer_cast<Characters>(shared_from_this());
-    for (const auto& [slot, character] : account->characters.get()) {
+    for (const auto& [slot, character] : account ? account->characters.get() : core::Slots<model::account::CharacterPtr>{}) {
         if (!character) continue;
         const std::size_t index = rows_.size();
-        auto row = platform::Group::create();
-        row->y = static_cast<double>(index) * ROW_HEIGHT;
+        auto row = core::widget::scrollListVertical::Item::create(TABLE_WIDTH, ROW_HEIGHT, nullptr, [weak, index](const auto&) {
+            if (auto self = weak.lock()) self->choose(index);
+        });
         auto background = platform::Rect::create(TABLE_WIDTH, ROW_HEIGHT);
         if (index % 2 == 0) background->setFillColor(0.99f, 0.97f, 0.92f, 1);
         else background->setFillColor(0.86f, 0.80f, 0.68f, 1);
@@ -79,14 +80,12 @@ void Characters::fill() {
         world->x = TABLE_WIDTH / 2;
         world->y = ROW_HEIGHT / 2 - 20;
         row->insert(world);
-        background->addEventListener("tap", [weak, index](const platform::DisplayEvent&) {
-            if (auto self = weak.lock()) self->choose(index);
-            return true;
-        });
         if (locked_) row->alpha = LOCKED_ALPHA;
-        table_->insert(row);
+        items.push_back(row);
         rows_.push_back(row);
     }
+    // The table's previous rows go with its new content.
+    table_->initWithItems(items);
 }
 
 void Characters::choose(std::size_t row) {

@@ -1,14 +1,15 @@
 #pragma once
 // The character choice without a default world: a table (700 by 500, centred) with one row of 80
-// points per character of the account model, and a "Neuer Charakter" button that leads to "dev".
-// A tap on a row logs that character in; from then on the rows and the button take no more taps,
-// so one choice starts the game once.
+// points per character of the account model, scrolling when the rows are taller than the table,
+// and a "Neuer Charakter" button that leads to "dev". A tap on a row logs that character in; from
+// then on the rows and the button take no more taps, so one choice starts the game once.
 #include <memory>
 #include <vector>
 
 #include "core/application/view/Scene.h"
 #include "core/widget/Button.h"
-#include "platform/display/Group.h"
+#include "core/widget/ScrollListVertical.h"
+#include "core/widget/scrollListVertical/Item.h"
 
 namespace lobby::view::scene {
 
@@ -18,8 +19,9 @@ public:
 
     Characters() : Scene("lobby", "characters") {}
 
-    // The rows in list order (each a group holding its background, name and world).
-    const std::vector<std::shared_ptr<platform::Group>>& getRows() const { return rows_; }
+    // The rows in list order (each an item of the table holding its background, name and world).
+    const std::vector<std::shared_ptr<core::widget::scrollListVertical::Item>>& getRows() const { return rows_; }
+    const std::shared_ptr<core::widget::ScrollListVertical>& getTable() const { return table_; }
     const std::shared_ptr<core::widget::Button>& getCreateButton() const { return createButton_; }
     bool isLocked() const { return locked_; }
 
@@ -32,8 +34,8 @@ private:
     void choose(std::size_t row);
     void lock();
 
-    std::shared_ptr<platform::Group> table_;
-    std::vector<std::shared_ptr<platform::Group>> rows_;
+    std::shared_ptr<core::widget::ScrollListVertical> table_;
+    std::vector<std::shared_ptr<core::widget::scrollListVertical::Item>> rows_;
     std::shared_ptr<core::widget::Button> createButton_;
     std::weak_ptr<core::application::Model> account_;
     bool locked_ = false;

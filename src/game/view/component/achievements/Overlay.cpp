@@ -1,6 +1,7 @@
 #include "game/view/component/achievements/Overlay.h"
 
 #include "core/TaggedTimer.h"
+#include "core/application/layer/StageLayers.h"
 #include "core/helper.h"
 #include "platform/display/Display.h"
 #include "platform/runtime/Runtime.h"
@@ -10,7 +11,7 @@ namespace game::view::component::achievements {
 std::shared_ptr<Overlay> Overlay::create() {
     auto layer = platform::makeDisplayObject<Overlay>();
     layer->tag_ = core::helper::generateId();
-    layer->toFront();
+    core::application::layer::placeOnStage(layer, core::application::layer::StageLayer::AchievementPrompts);
     return layer;
 }
 
@@ -52,12 +53,23 @@ void Overlay::keepInFront(bool on) {
     if (frameListener_) events.removeEventListener(frameListener_);
     frameListener_ = 0;
     if (!on) return;
-    toFront();
+    core::application::layer::bringToFront(shared_from_this());
     std::weak_ptr<Overlay> weak = std::static_pointer_cast<Overlay>(shared_from_this());
     frameListener_ = events.addEventListener(platform::event::ENTER_FRAME, [weak](const platform::Event&) {
         auto self = weak.lock();
         auto stage = self ? self->parent() : nullptr;
-        if (stage && stage->child(stage->numChildren()) != self) self->toFront();
+        if (!stage) return false;
+        // Only the touch band (finger detectors, flight blockers) stays above the prompts.
+        for (int i = stage->numChildren(); i >= 1; --i) {
+            auto child = stage->child(i);
+            if (child == self) break;
+            const auto layer = core::application::layer::stageLayerOf(child.get());
+            if (layer == core::application::layer::StageLayer::FingerDetector ||
+                layer == core::application::layer::StageLayer::FlightBlocker)
+                continue;
+            core::application::layer::bringToFront(self);
+            break;
+        }
         return false;
     });
 }

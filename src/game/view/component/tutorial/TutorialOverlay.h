@@ -64,7 +64,14 @@ public:
         auto overlay = platform::makeDisplayObject<T>(std::forward<A>(args)...);
         TutorialOverlay& base = *overlay;
         base.construct();
-        base.build();
+        try {
+            base.build();
+        } catch (...) {
+            // A step that cannot be built leaves nothing on the screen.
+            base.restoreAll();
+            overlay->removeSelf();
+            throw;
+        }
         return overlay;
     }
 
