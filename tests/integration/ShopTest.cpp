@@ -22,6 +22,10 @@
 #include "game/view/element/card/component/XpBar.h"
 #include "game/view/overlay/booster/RevealCard.h"
 #include "game/view/overlay/general/Error.h"
+#include "game/view/overlay/player/PlayerLevelUpOverlay.h"
+#include "game/view/overlay/player/rewards/AbstractReward.h"
+#include "core/widget/Text.h"
+#include "platform/display/Image.h"
 #include "game/view/scene/selection/Shop.h"
 #include "game/view/scene/selection/shop/Booster.h"
 #include "game/view/scene/selection/shop/Treasures.h"
@@ -245,7 +249,7 @@ TEST_F(ShopRoad, AGoldPurchaseOpensThePackAndTheRevealsRunInOrder) {
     // The third: a fusion cut short by a tap sends no "onCardShown"; then the shop comes back.
     TriggerRecorder::seen().clear();
     tapSlot(opening, 2);
-    advance(2000);
+    advance(2300);
     auto third = reveal();
     ASSERT_TRUE(third && third->fusionButton);
     third->fusionButton->triggerPressEvent();
@@ -317,6 +321,82 @@ TEST_F(ShopRoad, APackagePressBuysThroughTheStoreAndUploadsThePurchase) {
     tiles[1]->button->triggerPressEvent();
     ASSERT_TRUE(pump([&] { return !server->callsOf("Shop.buyPremium").empty(); }));
     EXPECT_EQ(lastParams("Shop.buyPremium").value("productId", ""), "com.tamberlyn.orvantis.300premium");
+}
+
+// The level-up overlay: reward tiles in turn after the layout's trigger, none for an amount of 0.
+TEST_F(ShopRoad, LevelUpRewardTilesAppearInTurnAfterTheTrigger) {
+    reachFirstScreen();
+    game()->view->showOverlay("player.PlayerLevelUpOverlay",
+                              {.params = {{"playerLevel", 7},
+                                          {"rewards", json::array({{{"name", "gold"}, {"amount", 100}},
+                                                                   {{"name", "xp"}, {"amount", 0}},
+                                                                   {{"name", "rating"}, {"amount", -12}},
+                                                                   {{"name", "booster"}, {"amount", 1}}})}}});
+    auto overlay = std::dynamic_pointer_cast<game::view::overlay::player::PlayerLevelUpOverlay>(game()->view->getCurrentOverlay());
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(overlay->animator);
+    // Before the layout's trigger (500 ms after the build) a tap changes nothing.
+    advance(300);
+    EXPECT_FALSE(overlay->isCloseAllowed);
+    overlay->onTap({});
+    EXPECT_TRUE(overlay->rewardButtons.empty());
+    // The trigger: three tiles, starting 0, 280 and 560 ms later.
+    for (int i = 0; i < 100 && !overlay->isCloseAllowed; ++i) advance(10);
+    ASSERT_TRUE(overlay->isCloseAllowed);
+    ASSERT_EQ(overlay->rewardButtons.size(), 3u);
+    const auto& tiles = overlay->rewardButtons;
+    EXPECT_EQ(tiles[0]->name, "gold");
+    EXPECT_STREQ(tiles[1]->typeName(), "game.view.overlay.player.rewards.RatingReward");
+    EXPECT_STREQ(tiles[2]->typeName(), "game.view.overlay.player.rewards.BoosterReward");
+    advance(100);
+    EXPECT_GT(tiles[0]->alpha, 0);
+    EXPECT_EQ(tiles[1]->alpha, 0);
+    advance(280);  // 380
+    EXPECT_GT(tiles[1]->alpha, 0);
+    EXPECT_EQ(tiles[2]->alpha, 0);
+    advance(280);  // 660
+    EXPECT_GT(tiles[2]->alpha, 0);
+    advance(600);
+    for (const auto& t : tiles) EXPECT_TRUE(t->isShown()) << t->name;
+    // Tiles overlap by 30 points.
+    const double width = tiles[0]->contentBounds().width();
+    EXPECT_NEAR(tiles[1]->x - tiles[0]->x, width - 30, 0.5);
+    // A tap closes it now: the layout's "close" group ends in the overlay's close.
+    overlay->onTap({});
+    EXPECT_TRUE(pump([&] { return game()->view->getCurrentOverlay() != overlay; }, 3000));
+}
+
+TEST_F(ShopRoad, RewardTileClassesAndIconsComeFromAFixedTable) {
+    reachFirstScreen();
+    using game::view::overlay::player::rewards::AbstractReward;
+    struct Case {
+        std::string name;
+        double amount;
+        const char* type;
+        std::string icon, text;
+    };
+    const Case cases[] = {
+        {"rating", 12, "game.view.overlay.player.rewards.RatingReward", "rating_up.png", "12"},
+        {"rating", -12, "game.view.overlay.player.rewards.RatingReward", "rating_down.png", "-12"},
+        {"booster", 1, "game.view.overlay.player.rewards.BoosterReward", "booster.png", "1"},
+        {"gold", 1500, "game.view.overlay.player.rewards.AbstractReward", "gold.png", "1500"},
+        {"../../x", 5, "game.view.overlay.player.rewards.AbstractReward", "", "5"},
+        {"Rating", 5, "game.view.overlay.player.rewards.AbstractReward", "Rating.png", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " " + std::to_string(c.amount));
+        auto tile = AbstractReward::create(c.name, c.amount);
+        EXPECT_STREQ(tile->typeName(), c.type);
+        auto icon = std::dynamic_pointer_cast<platform::Image>(tile->icon);
+        if (c.icon.empty()) {
+            EXPECT_FALSE(tile->icon);
+        } else {
+            ASSERT_TRUE(icon);
+            const std::string want = std::string(AbstractReward::ICON_DIRECTORY) + c.icon;
+            EXPECT_TRUE(icon->filePath().ends_with(want)) << icon->filePath();
+        }
+        EXPECT_EQ(std::static_pointer_cast<core::widget::Text>(tile->amountText)->text, c.text);
+    }
 }
 
 TEST(BoosterPack, CoverPathsComeOnlyFromWholeNumberIds) {

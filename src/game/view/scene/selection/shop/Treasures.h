@@ -1,22 +1,18 @@
 #pragma once
 // The premium shop scene ("selection.shop.treasures"): a paged selection, five packages a page,
-// with the background, navigation, resource bar and account display; the packages are copied
-// from the shop model when the screen is created.
-#include "game/view/scene/selection/Abstract.h"
+// copied from the shop model when the screen is created.
+#include "game/view/scene/selection/shop/OfferScene.h"
 
 namespace game::view::scene::selection::shop {
 
-class Treasures : public selection::Abstract {
+class Treasures : public OfferScene {
 public:
     Treasures();
     int getItemCountPerPage() const override { return 5; }
     component::pageview::PagedList::ItemViewClass getItemViewClass(const Item&) const override;
 
 protected:
-    std::shared_ptr<ItemList> getItemModelList() override;
-
-private:
-    std::shared_ptr<ItemList> packages;
+    std::shared_ptr<ItemList> getItemModelList() override { return copyOffers(&model::Shop::premium); }
 };
 
 }  // namespace game::view::scene::selection::shop
