@@ -453,6 +453,14 @@ TEST_F(ShopRoad, EveryShopScreenRendersHeadless) {
     reveal()->fusionButton->triggerPressEvent();
     advance(6000);
     shot("reveal-fused");
+    reveal()->okButton->triggerPressEvent();
+    advance(800);
+    game()->view->showOverlay("player.PlayerLevelUpOverlay",
+                              {.params = {{"playerLevel", 7},
+                                          {"rewards", json::array({{{"name", "gold"}, {"amount", 100}},
+                                                                   {{"name", "rating"}, {"amount", -12}}})}}});
+    advance(1500);
+    shot("level-up");
 }
 
 }  // namespace
