@@ -651,9 +651,13 @@ RpcReply GameWorld::mineInteract(json& s, const json& p) {
 // cards drawn in a fixed round: one new to the collection when any is left, the others raise
 // owned cards ("replaced").
 RpcReply GameWorld::buyBooster(json& s, const json& p, const char* currency) {
+    // The offer's boosterId, or the key the offer stands under (what premium buys name).
     auto id = wholeOf(p, "boosterId");
-    const std::string key = id ? std::to_string(*id) : "";
     auto& shop = s["shop"];
+    std::string key = id ? std::to_string(*id) : "";
+    if (id && std::string(currency) == "gold" && !shop["booster"].contains(key))
+        for (const auto& [k, offer] : shop["booster"].items())
+            if (offer.value("boosterId", json()) == json(*id)) key = k;
     if (key.empty() || !shop["booster"].contains(key)) return RpcReply::failure({"booster_not_found"});
     const double price = std::string(currency) == "gold" ? amount(shop["booster"][key]["costs"], "gold")
                                                          : amount(shop["premiumBooster"][key]["costs"], "premium");

@@ -1,20 +1,24 @@
 #pragma once
-// The level reached, with one line per reward ("player.PlayerLevelUpOverlay"): params
-// {playerLevel, rewards: [{name, amount}]}. Closes by its button or a tap beside the window.
-#include "game/view/overlay/abstract/PapyrusPopup.h"
+// The level-up overlay ("player.PlayerLevelUpOverlay"): the new level (`playerLevel`) and the rewards
+// of that level (`rewards`, records {name, amount}) on the level-up layout.
+#include "game/view/overlay/AnimatorRewardsOverlay.h"
 
 namespace game::view::overlay::player {
 
-class PlayerLevelUpOverlay : public abstract::PapyrusPopup {
+class PlayerLevelUpOverlay : public AnimatorRewardsOverlay {
 public:
-    static constexpr double WIDTH = 600, HEIGHT = 420;
-    PlayerLevelUpOverlay();
-    const nlohmann::json& getParams() const { return params; }
+    static constexpr const char* LAYOUT = "game/config/animator/player/levelUp.json";
     const char* typeName() const override { return "game.view.overlay.player.PlayerLevelUpOverlay"; }
+    // The params it was opened with.
+    const nlohmann::json& getParams() const { return params; }
 
 protected:
-    std::optional<std::string> getTitle(const nlohmann::json& params) override;
-    std::shared_ptr<platform::Group> createContent() override;
+    std::string getAnimatorFile(const OverlayEvent&) override { return LAYOUT; }
+    core::animator::DataBinding getBinding(const OverlayEvent& event) override;
+    std::vector<Reward> getRewards(const OverlayEvent& event) override;
+
+private:
+    nlohmann::json params = nlohmann::json::object();
 };
 
 }  // namespace game::view::overlay::player
