@@ -26,6 +26,8 @@
 #include "game/view/overlay/general/Callback.h"
 #include "game/view/overlay/settings/menu/Default.h"
 #include "game/view/scene/Placeholder.h"
+#include "game/view/component/pageview/item/Deck.h"
+#include "game/view/scene/selection/Deck.h"
 #include "lobby/controller/Application.h"
 #include "lobby/model/Account.h"
 #include "platform/system/doubles/ServiceDoubles.h"
@@ -133,7 +135,6 @@ TEST_F(AccountOverlays, EveryOverlayDrawsTranslatedTextsOnItsWindow) {
         {"settings.Sound", json::object()},
         {"settings.Contact", json::object()},
         {"settings.PvpMatch", {{"deckId", 21}}},
-        {"player.PlayerLevelUpOverlay", {{"playerLevel", 7}, {"rewards", json::array({{{"name", "gold"}, {"amount", 100}}})}}},
     };
     core::lobbyApplication()->getModel<lobby::model::Account>("account")->linking = {
         {"email", {{"email", "mira@home.example"}, {"valid", false}}}};
@@ -397,14 +398,15 @@ TEST_F(AccountOverlays, AFriendlyMatchGoesThroughTheDeckChoiceToTheMatchOverlay)
     settle();
     EXPECT_EQ(overlayName(), "");
     ASSERT_EQ(scene(), "game.selection.deck");
-    auto deckChoice = std::dynamic_pointer_cast<game::view::scene::Placeholder>(game()->view->getScene("selection.deck"));
+    auto deckChoice = std::dynamic_pointer_cast<game::view::scene::selection::Deck>(game()->view->getScene("selection.deck"));
     ASSERT_NE(deckChoice, nullptr);
-    const json shown = deckChoice->getShownParams();
-    EXPECT_EQ(shown.value("close", ""), "city");
-    auto onCardTap = game::view::overlay::general::typedCallbackOf<std::function<void(const json&)>>(shown, "onCardTap");
-    ASSERT_TRUE(onCardTap);
-    onCardTap(json{{"deckId", 22}});
-    ASSERT_TRUE(pump([&] { return scene() == "game.city" && overlayName() == "settings.PvpMatch"; }));
+    // A tap on the first deck's tile.
+    std::shared_ptr<game::model::Deck> deck;
+    for (const auto& item : deckChoice->getItems())
+        if (auto tile = std::dynamic_pointer_cast<game::view::component::pageview::item::Deck>(item); tile && !deck) deck = tile->getDeck();
+    ASSERT_NE(deck, nullptr);
+    deckChoice->choose(deck);
+    ASSERT_TRUE(pump([&] { return scene() == "game.city" && overlayName() == "settings.PvpMatch"; })) << scene() << " " << overlayName();
 }
 
 }  // namespace

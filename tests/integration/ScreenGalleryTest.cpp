@@ -56,7 +56,7 @@ protected:
     void advance(double ms) { engine->runtime().advance(ms); }
 
     // Renders the screen shown now and checks it.
-    void look(const std::string& name) {
+    void look(const std::string& name, bool hasContent = true) {
         advance(1000);
         const std::string dir = std::string(ORV_BINARY_DIR) + "/screens/";
         std::filesystem::create_directories(dir);
@@ -71,7 +71,9 @@ protected:
                 const auto p = testsupport::pixelAt(surface.get(), x, y);
                 shades.insert((p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32);
             }
-        EXPECT_GT(shades.size(), 4u) << name << " is blank";
+        if (hasContent) {
+            EXPECT_GT(shades.size(), 4u) << name << " is blank";
+        }
         std::vector<std::string> keys;
         rawKeys(engine->display().stage(), keys);
         EXPECT_TRUE(keys.empty()) << name << " shows " << keys.front();
@@ -96,7 +98,7 @@ TEST_F(ScreenGallery, EverySceneAndOverlayDrawsWithoutRawKeys) {
         if (name == "main") continue;  // the start-up scene, shown before every other
         try {
             game()->view->redirect(name, {.time = 0});
-            look(cls);
+            look(cls, name != "intro");  // "intro" has no content of its own
         } catch (const std::exception& e) {
             ADD_FAILURE() << cls << ": " << e.what();
         }

@@ -65,7 +65,8 @@ std::optional<std::string> Upgrade::getTitle(const nlohmann::json& p) {
     const int id = static_cast<int>(model::numberField(p, "id").value_or(0));
     auto city = cityModel();
     auto building = city ? city->getBuilding(id) : nullptr;
-    if (!building || building->getNextLevel() < 1) return rules::buildingName(id);
+    if (!building) return std::nullopt;  // no such building: an empty window, not a made-up name
+    if (building->getNextLevel() < 1) return rules::buildingName(id);
     return model::translate("building", "upgradeTitle",
                             {{"name", rules::buildingName(id)}, {"level", numberToText(building->getNextLevel())}});
 }

@@ -9,9 +9,7 @@ ORV_REGISTER_CLASS("game.view.scene.selection.Deck", core::application::view::Sc
 
 Deck::Deck()
     : DeckAbstract(SCENE_NAME, "select", nlohmann::json::object(), [this](const DeckPtr& deck) {
-          return component::pageview::item::Deck::create(deck, [this](const DeckPtr& tapped) {
-              if (onCardTap) onCardTap(tapped);
-          });
+          return component::pageview::item::Deck::create(deck, [this](const DeckPtr& tapped) { choose(tapped); });
       }) {}
 
 void Deck::beforeShow(const platform::SceneEvent& event) {

@@ -13,6 +13,10 @@ public:
     static constexpr const char* SCENE_NAME = "selection.deck";
     using OnCardTap = std::function<void(std::shared_ptr<model::Deck>)>;
     Deck();
+    // What a tap on a deck's tile does: hands the deck to the caller's onCardTap.
+    void choose(const std::shared_ptr<model::Deck>& deck) {
+        if (onCardTap) onCardTap(deck);
+    }
 
 protected:
     void beforeShow(const platform::SceneEvent& event) override;

@@ -1,5 +1,7 @@
 #include "game/view/overlay/settings/menu/Default.h"
 
+#include "game/view/scene/selection/Deck.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -63,11 +65,11 @@ void Default::startFriendlyMatch() {
     auto view = gameView();
     if (!view) return;
     view->hideOverlay();
-    using DeckTap = std::function<void(const nlohmann::json& deck)>;
-    DeckTap onDeck = [](const nlohmann::json& deck) {
+    // The deck choice hands over the tapped tile's deck.
+    scene::selection::Deck::OnCardTap onDeck = [](std::shared_ptr<model::Deck> deck) {
         auto v = gameView();
-        if (!v) return;
-        const auto deckId = deck.is_object() ? deck.value("deckId", nlohmann::json()) : deck;
+        if (!v || !deck) return;
+        const nlohmann::json deckId = deck->id;
         v->redirect("city", {.onComplete = [deckId] {
                                 if (auto again = gameView()) again->showOverlay("settings.PvpMatch", {.params = {{"deckId", deckId}}});
                             }});
