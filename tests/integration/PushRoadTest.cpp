@@ -33,6 +33,7 @@
 #include "game/model/Pvp.h"
 #include "game/model/Taxes.h"
 #include "game/view/overlay/player/PlayerLevelUpOverlay.h"
+#include "game/view/scene/Combat.h"
 #include "lobby/controller/Application.h"
 #include "lobby/model/Service.h"
 #include "support/ClientRoad.h"
@@ -406,11 +407,12 @@ TEST_F(PushRoad, TwoPlayersMatchedByTheServerMeetInOneCombatStartedAndEndedByPus
     ASSERT_TRUE(rival.awaits(R"("characterNr":"2")", step)) << rival.received;
     EXPECT_EQ(combatModel.viewerGroup, "1") << "the first searcher is side 1";
 
-    // The stand-in combat screen plays no opening sequence: its end is given here, as the real
-    // screen gives it. Then the rival gives up: "EndCombat" on the combat socket and
-    // "combatResult" by push end the combat once.
+    // The combat screen plays its opening; then the rival gives up: "EndCombat" on the combat
+    // socket and "combatResult" by push end the combat once.
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.combat"; }));
-    combatController->preparationDone();
+    auto combatScene = std::dynamic_pointer_cast<game::view::scene::Combat>(game()->view->getScene("combat"));
+    ASSERT_NE(combatScene, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return combatScene->isOpened(); }, 8000));
     rival.send("quit");
     ASSERT_TRUE(pumpUntil([&] { return combatModel.getCombatResult().isInitialized(); }, 8000));
     EXPECT_TRUE(combatModel.getCombatResult().isWon());

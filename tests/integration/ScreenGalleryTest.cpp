@@ -98,7 +98,7 @@ TEST_F(ScreenGallery, EverySceneAndOverlayDrawsWithoutRawKeys) {
         if (name == "main") continue;  // the start-up scene, shown before every other
         try {
             game()->view->redirect(name, {.time = 0});
-            look(cls, name != "intro");  // "intro" has no content of its own
+            look(cls, name != "intro" && name != "empty");  // these two have no content of their own
         } catch (const std::exception& e) {
             ADD_FAILURE() << cls << ": " << e.what();
         }
