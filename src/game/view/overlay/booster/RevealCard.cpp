@@ -155,6 +155,8 @@ void RevealCard::showOk(double delay, double time, bool sendShownOnPress) {
     okButton = element::button::Text::create({.text = model::translate("general", "ok"), .onPress = [weak, sendShownOnPress] {
                                                   auto s = weak.lock();
                                                   if (!s || !s->okButton) return;
+                                                  // The button owns this closure: keep both alive to the end.
+                                                  const auto button = s->okButton;
                                                   s->okButton->removeSelf();
                                                   s->okButton = nullptr;
                                                   s->closeOverlay();
