@@ -468,7 +468,8 @@ TEST_F(GameRoad, CollectingTaxesWithoutAResourceBarUpdatesThePurseAtOnce) {
     reachFirstScreen();
     game()->getModel<game::model::Taxes>("taxes")->stopTick();
     controller<game::controller::Taxes>("taxes")->collect(nullptr, 10, 10);
-    ASSERT_TRUE(pumpUntil([&] { return inventory()->resources->gold.get() == 2620; }));
+    // Small clock steps: the restarted tick must not have added gold before the check.
+    ASSERT_TRUE(pumpUntil([&] { return inventory()->resources->gold.get() == 2620; }, 8000, 1));
     EXPECT_DOUBLE_EQ(game()->getModel<game::model::Taxes>("taxes")->current.get(), 0);
     EXPECT_TRUE(game()->getModel<game::model::Taxes>("taxes")->isTicking());
 }
