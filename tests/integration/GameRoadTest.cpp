@@ -466,12 +466,17 @@ TEST_F(GameRoad, TheActionPointCountdownWritesTheSecondsAndThenAsksForThePoints)
 
 TEST_F(GameRoad, CollectingTaxesWithoutAResourceBarUpdatesThePurseAtOnce) {
     reachFirstScreen();
-    game()->getModel<game::model::Taxes>("taxes")->stopTick();
+    auto taxes = game()->getModel<game::model::Taxes>("taxes");
+    taxes->stopTick();
+    // The restarted tick follows the wall clock and may add gold before the check: the answer's
+    // own value is the first one the palace's gold takes.
+    std::vector<double> values;
+    taxes->current.subscribe([&](double v, double) { values.push_back(v); }, &values, false);
     controller<game::controller::Taxes>("taxes")->collect(nullptr, 10, 10);
-    // Small clock steps: the restarted tick must not have added gold before the check.
-    ASSERT_TRUE(pumpUntil([&] { return inventory()->resources->gold.get() == 2620; }, 8000, 1));
-    EXPECT_DOUBLE_EQ(game()->getModel<game::model::Taxes>("taxes")->current.get(), 0);
-    EXPECT_TRUE(game()->getModel<game::model::Taxes>("taxes")->isTicking());
+    ASSERT_TRUE(pumpUntil([&] { return inventory()->resources->gold.get() == 2620 && !values.empty(); }));
+    EXPECT_DOUBLE_EQ(values.front(), 0);
+    EXPECT_TRUE(taxes->isTicking());
+    taxes->current.unsubscribe(&values);
 }
 
 TEST_F(GameRoad, NotificationSettingsAreStoredOnlyAfterTheServerTookThem) {
