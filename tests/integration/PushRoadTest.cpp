@@ -155,12 +155,16 @@ TEST_F(PushRoad, ALevelUpQueuesItsRewardsRaisesTheCardLevelAndReloadsThreeAreas)
     EXPECT_EQ(methodsSince(before, reloads), reloads);
     ASSERT_TRUE(pumpUntil([&] { return character->level.get() == 7; }));
     EXPECT_EQ(character->xp.get(), 30);
-    EXPECT_EQ(model<game::model::Inventory>("inventory")->resources->gold.get(), 2600);
+    // The three answers come back on their own connections, in any order.
+    auto gold = [&] { return model<game::model::Inventory>("inventory")->resources->gold.get(); };
+    EXPECT_TRUE(pumpUntil([&] { return gold() == 2600; })) << gold();
     // The queued overlay gets the level and the rewards without the one of amount 0.
     ASSERT_TRUE(game()->view->showQueuedOverlay("player.PlayerLevelUpOverlay"));
-    pumpUntil([] { return false; }, 100);
-    auto overlay = std::dynamic_pointer_cast<game::view::overlay::player::PlayerLevelUpOverlay>(game()->view->getCurrentOverlay());
-    ASSERT_NE(overlay, nullptr);
+    std::shared_ptr<game::view::overlay::player::PlayerLevelUpOverlay> overlay;
+    ASSERT_TRUE(pumpUntil([&] {
+        overlay = std::dynamic_pointer_cast<game::view::overlay::player::PlayerLevelUpOverlay>(game()->view->getCurrentOverlay());
+        return overlay != nullptr;
+    }));
     const json params = overlay->getParams();
     EXPECT_EQ(params.value("playerLevel", json()), json(7));
     std::set<std::string> names;
