@@ -68,7 +68,8 @@ void HandRow::refresh() {
         auto it = cards_.find(slot);
         if (!has) {
             if (it != cards_.end()) {
-                if (it->second->parent().get() == this) it->second->removeSelf();
+                // Also when a tutorial step holds it lifted above the screen.
+                it->second->removeSelf();
                 cards_.erase(it);
             }
             touch_.erase(slot);
@@ -116,10 +117,11 @@ void HandRow::makeDraggable(int handSlot, const platform::DisplayObjectPtr& view
         auto v = weakView.lock();
         if (!s || !v || s->isRemoved() || s->dragging_) return false;
         if (!s->dropTarget_.canPlay || !s->dropTarget_.canPlay(handSlot)) return false;
+        if (s->dropTarget_.canDrag && !s->dropTarget_.canDrag()) return false;
         if (platform::Runtime::exists()) platform::runtime().transitions().cancelTag(s->tag_ + std::to_string(handSlot));
         s->dragging_ = handSlot;
-        const auto start = s->slotPosition(handSlot);
-        s->dragStarts_[handSlot] = start;
+        // In the card's own parent: the row, or a tutorial step that lifted it.
+        s->dragStarts_[handSlot] = {v->x, v->y};
         v->toFront();
         return true;
     });
@@ -128,8 +130,9 @@ void HandRow::makeDraggable(int handSlot, const platform::DisplayObjectPtr& view
         auto v = weakView.lock();
         if (!s || !v || s->dragging_ != handSlot) return false;
         const auto start = s->dragStarts_[handSlot];
-        const auto origin = s->localToContent(0, 0);
-        const auto unit = s->localToContent(1, 1);
+        auto parent = v->parent();
+        const auto origin = parent ? parent->localToContent(0, 0) : s->localToContent(0, 0);
+        const auto unit = parent ? parent->localToContent(1, 1) : s->localToContent(1, 1);
         const double sx = unit.x - origin.x, sy = unit.y - origin.y;
         v->x = start.x + (e.x - e.xStart) / (sx != 0 ? sx : 1);
         v->y = start.y + (e.y - e.yStart) / (sy != 0 ? sy : 1);

@@ -43,6 +43,8 @@ public:
         std::function<std::optional<int>(double x, double y)> fieldAt;
         std::function<bool(int handSlot)> canPlay;
         std::function<bool(int handSlot, int field)> play;
+        // Whether cards may be dragged at all (a tutorial can switch it off); unset: yes.
+        std::function<bool()> canDrag;
     };
 
     // The own hand shows the cards' faces, the opponent's their backs.
@@ -60,7 +62,7 @@ public:
     // The own hand's cards are dragged onto the own fields; a drop elsewhere or a play refused at
     // once brings the card back to its slot in 300 ms.
     void setDropTarget(DropTarget target) { dropTarget_ = std::move(target); }
-    // Where the drag of a slot's card began (hand coordinates), while the card is away.
+    // Where the drag of a slot's card began (in the coordinates of the card's parent), while the card is away.
     std::optional<screen::Point> dragStart(int handSlot) const;
     bool isDragging() const { return dragging_.has_value(); }
     const char* typeName() const override { return "game.view.component.combat.hand.Abstract"; }

@@ -39,6 +39,10 @@ std::shared_ptr<Self> Self::create(const std::shared_ptr<platform::Group>& anima
         auto* c = dynamic_cast<controller::Combat*>(controller::combat::Controls::current());
         return c && c->isOwnTurn() && c->canPlayCard(handSlot);
     };
+    drop.canDrag = [] {
+        auto* c = dynamic_cast<controller::Combat*>(controller::combat::Controls::current());
+        return c && c->canDragCards();
+    };
     drop.play = [](int handSlot, int field) {
         auto* c = dynamic_cast<controller::Combat*>(controller::combat::Controls::current());
         return c && c->playCard(handSlot, field);
@@ -63,7 +67,10 @@ void Self::animatePlayCard(int handSlot, int field, screen::Done done) {
     const double grownY = card->y - (card->contentHeight() * 1.4 - card->contentHeight()) / 2;
     auto fieldPos = a->getFieldPosition(field);
     const auto fieldContent = a->localToContent(fieldPos ? fieldPos->x : 0, fieldPos ? fieldPos->y : 0);
-    const auto target = hand_->contentToLocal(fieldContent.x, fieldContent.y);
+    // In the card's own parent: the hand, or a tutorial step that lifted it.
+    const auto cardParent = card->parent();
+    const auto target = cardParent ? cardParent->contentToLocal(fieldContent.x, fieldContent.y)
+                                   : hand_->contentToLocal(fieldContent.x, fieldContent.y);
     std::weak_ptr<Self> weak = std::static_pointer_cast<Self>(shared_from_this());
     Play play{"", card, start};
     play.tag = fly(card, {{"x", grownX}, {"y", grownY}, {"xScale", scale * 1.4}, {"yScale", scale * 1.4}}, PLAY_GROW_MS, "linear",
