@@ -58,9 +58,12 @@ protected:
     }
     // Starts the client drawn, with that many tutorial combats finished.
     void start(int finishedTutorialCombats) {
+        // Only the tutorial set: a campaign with set 1 counts all four tutorial combats as done.
         server->gameWorld().edit([&](json& s) {
-            s["campaign"]["battlesets"] = json::array(
-                {{{"id", 0}, {"finishedDifficulty", "none"}, {"finishedBattle", finishedTutorialCombats}, {"battles", json::object()}}});
+            json set0 = s["campaign"]["battlesets"][0];
+            set0["finishedDifficulty"] = "none";
+            set0["finishedBattle"] = finishedTutorialCombats;
+            s["campaign"]["battlesets"] = json::array({set0});
         });
         drawn = true;
         try {
@@ -284,6 +287,9 @@ TEST_F(CombatTutorial, AStepThatOutlivesItsCombatSceneLetsGoOfIt) {
     ASSERT_TRUE(lifted->isLifted(card.lock().get()));
     // The combat ends; its scene goes after the result shows.
     combatServer.endCombat(2);
+    // The push service is not part of this client yet: the result is handed over as it would.
+    ASSERT_TRUE(pumpUntil([&] { return !combatServer.lastResult().is_null() && game::model::Combat::instance().isFinished; }, 8000));
+    combat()->onCombatResult(combatServer.lastResult());
     ASSERT_TRUE(pumpUntil([&] { return !combatScene(); }, 20000)) << scene();
     EXPECT_TRUE(lifted->hasLostScene());
     EXPECT_FALSE(lifted->getScene());
