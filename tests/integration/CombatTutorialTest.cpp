@@ -364,7 +364,7 @@ TEST_F(CombatTutorial, TheThirdCombatsSpellStepWaitsForTwoRoundStartsAndACastExp
     EXPECT_EQ(tutorialModel()->getExpectedAction()->action, "castSpell");
     EXPECT_TRUE(spellStep->getTextBox());
     EXPECT_TRUE(at("combat3", 5));
-    shot("combat3-5");
+    shotWhenShown("combat3-5");
     ASSERT_TRUE(ownTurnSettled());
     EXPECT_FALSE(combat()->canCastSpell(2)) << "only spell 1 may be cast";
     EXPECT_TRUE(combat()->canCastSpell(1));
