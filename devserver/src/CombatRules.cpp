@@ -39,6 +39,8 @@ nlohmann::json spells(const CombatRules::Side& side) {
 }
 }  // namespace
 
+std::optional<int> CombatRules::wholeNumber(const nlohmann::json& v) { return whole(v); }
+
 nlohmann::json CombatRules::Card::record() const {
     nlohmann::json r = {{"cardId", cardId}, {"element", element}, {"damageBase", damage}, {"hpBase", hpMax},
                         {"level", 1},       {"mana", mana},       {"damage", damage},     {"hpMax", hpMax},

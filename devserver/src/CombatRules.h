@@ -49,6 +49,9 @@ public:
         Actions actions;
     };
 
+    // A slot or number of a request: a whole number, also given as text; none otherwise.
+    static std::optional<int> wholeNumber(const nlohmann::json& v);
+
     // Side 1 plays `deck1`, side 2 `deck2` (card records); side 2 is the computer when `computer2`.
     CombatRules(std::vector<Card> deck1, std::vector<Card> deck2, bool computer2, double maxTurnDuration = 0);
 

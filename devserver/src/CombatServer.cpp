@@ -89,35 +89,28 @@ void CombatServer::useDecksOf(GameWorld& world) {
     world_ = &world;
 }
 
+std::optional<RpcReply> CombatServer::refusedStartLocked() {
+    if (!refuseStart_) return std::nullopt;
+    auto error = *refuseStart_;
+    refuseStart_.reset();
+    return RpcReply::failure({error});
+}
+
 RpcReply CombatServer::startCombat(const RpcCall& call, const char* deckMode) {
     std::lock_guard lock(mutex_);
-    if (refuseStart_) {
-        auto error = *refuseStart_;
-        refuseStart_.reset();
-        return RpcReply::failure({error});
-    }
+    if (auto refused = refusedStartLocked()) return *refused;
     return RpcReply::success(newCombatLocked(sessionOf(call), member(member(call.request, "params"), "deckId"), deckMode));
 }
 
 // A tutorial battle plays its script; another battle number is refused.
 RpcReply CombatServer::startTutorial(const RpcCall& call) {
     std::lock_guard lock(mutex_);
-    if (refuseStart_) {
-        auto error = *refuseStart_;
-        refuseStart_.reset();
-        return RpcReply::failure({error});
-    }
+    if (auto refused = refusedStartLocked()) return *refused;
     auto script = TutorialCombat::forBattle(whole(member(member(call.request, "params"), "battleId"), 0));
     if (!script) return RpcReply::failure({"invalid_params"});
     auto data = newCombatLocked(sessionOf(call), nullptr, "PvE");
     auto& match = *matches_[sessionOf(call)];
-    match.rules = std::make_unique<CombatRules>(script->playerDeck, script->opponentDeck, true, maxTurnDuration_);
-    match.rules->setFirstSide(script->firstSide);
-    auto plays = script->computerPlays;
-    match.rules->setComputerPlays([plays](int turn) {
-        auto it = plays.find(turn);
-        return it == plays.end() ? std::vector<std::pair<int, int>>{} : it->second;
-    });
+    match.rules = script->makeRules(maxTurnDuration_);
     match.tutorial = std::move(script);
     return RpcReply::success(data);
 }
@@ -125,11 +118,7 @@ RpcReply CombatServer::startTutorial(const RpcCall& call) {
 // The first search waits; a second player's search meets it: both get "startCombat".
 RpcReply CombatServer::findOpponent(const RpcCall& call) {
     std::lock_guard lock(mutex_);
-    if (refuseStart_) {
-        auto error = *refuseStart_;
-        refuseStart_.reset();
-        return RpcReply::failure({error});
-    }
+    if (auto refused = refusedStartLocked()) return *refused;
     const auto session = sessionOf(call);
     const auto deckId = member(member(call.request, "params"), "deckId");
     std::erase_if(pvpQueue_, [&](const auto& entry) { return entry.first == session; });

@@ -86,6 +86,8 @@ private:
 
     RpcReply startCombat(const RpcCall& call, const char* deckMode);
     RpcReply startTutorial(const RpcCall& call);
+    // The refusal of a start that refuseNextStart asked for (once), or none.
+    std::optional<RpcReply> refusedStartLocked();
     RpcReply findOpponent(const RpcCall& call);
     nlohmann::json newCombatLocked(const std::string& session, const nlohmann::json& deckId, const char* deckMode,
                                    std::optional<std::pair<std::string, nlohmann::json>> opponent = std::nullopt);

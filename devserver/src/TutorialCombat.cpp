@@ -27,14 +27,8 @@ std::vector<CombatRules::Card> cheapDeck(int firstId, int count, int damage, int
 
 TutorialCombat::Expectation play(int slot, int field) { return {"playCard", {slot}, {field}, std::nullopt}; }
 
-std::optional<int> whole(const nlohmann::json& v) {
-    if (v.is_number_integer()) return v.get<int>();
-    if (v.is_number_float() && v.get<double>() == static_cast<int>(v.get<double>())) return static_cast<int>(v.get<double>());
-    return std::nullopt;
-}
-
 bool holds(const std::vector<int>& slots, const nlohmann::json& value) {
-    auto n = whole(value);
+    auto n = CombatRules::wholeNumber(value);
     return n && std::find(slots.begin(), slots.end(), *n) != slots.end();
 }
 
@@ -79,6 +73,16 @@ std::optional<TutorialCombat> TutorialCombat::forBattle(int battleId) {
     return t;
 }
 
+std::unique_ptr<CombatRules> TutorialCombat::makeRules(double maxTurnDuration) const {
+    auto rules = std::make_unique<CombatRules>(playerDeck, opponentDeck, true, maxTurnDuration);
+    rules->setFirstSide(firstSide);
+    rules->setComputerPlays([plays = computerPlays](int turn) {
+        auto it = plays.find(turn);
+        return it == plays.end() ? std::vector<std::pair<int, int>>{} : it->second;
+    });
+    return rules;
+}
+
 std::string TutorialCombat::check(const std::string& method, const nlohmann::json& params) const {
     if (!current_ || (method != "playCard" && method != "castSpell")) return "";
     if (method != current_->action) return REFUSAL;
@@ -87,7 +91,7 @@ std::string TutorialCombat::check(const std::string& method, const nlohmann::jso
         !holds(current_->targetSlots, params.value("targetField", nlohmann::json())))
         return REFUSAL;
     if (method == "castSpell" && current_->targetCharacter &&
-        whole(params.value("targetCharacterNr", nlohmann::json())) != current_->targetCharacter)
+        CombatRules::wholeNumber(params.value("targetCharacterNr", nlohmann::json())) != current_->targetCharacter)
         return REFUSAL;
     return "";
 }

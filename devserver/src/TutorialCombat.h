@@ -6,6 +6,7 @@
 // brings the round's next expectation, or ".*" (nothing expected) after the last. While something
 // is expected, a play or cast that does not match is refused; ending the turn is always allowed.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     // By the player's round number (from 1): the moves expected, in order.
     std::map<int, std::vector<Expectation>> playerRounds;
 
+    // The rules engine of the battle: its decks, the side that begins, the computer's plays.
+    std::unique_ptr<CombatRules> makeRules(double maxTurnDuration = 0) const;
     // Empty when the move may be made; the refusal code otherwise.
     std::string check(const std::string& method, const nlohmann::json& params) const;
     // After the rules accepted a move or a turn: inserts the expectations the actions bring (a new

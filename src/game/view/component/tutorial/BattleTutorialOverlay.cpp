@@ -355,24 +355,29 @@ void BattleTutorialOverlay::showDraggingHand() {
                                           FIELD_SLOT_X + FIELD_SLOT_X_OFFSET * (f - 1), FIELD_SLOT_Y);
 }
 
+namespace {
+// The finger moves once from the start to the end point (offsets from the centre), then plays
+// its animation there.
+template <class FingerT, class Play>
+void moveThenPlay(const std::shared_ptr<FingerT>& finger, double startX, double startY, double endX, double endY, Play play) {
+    const double x = centreX() + endX, y = centreY() + endY;
+    std::weak_ptr<FingerT> weak = finger;
+    finger->startDragging(centreX() + startX, centreY() + startY, x, y, 1, [weak, x, y, play] {
+        if (auto f = weak.lock(); f && !f->isRemoved()) play(*f, x, y);
+    });
+}
+}  // namespace
+
 void BattleTutorialOverlay::showClickingHand(double startX, double startY, double endX, double endY) {
     auto finger = TutorialDragging::create();
     setHand(finger);
-    const double x = centreX() + endX, y = centreY() + endY;
-    std::weak_ptr<TutorialDragging> weak = finger;
-    finger->startDragging(centreX() + startX, centreY() + startY, x, y, 1, [weak, x, y] {
-        if (auto f = weak.lock(); f && !f->isRemoved()) f->startTapping(x, y);
-    });
+    moveThenPlay(finger, startX, startY, endX, endY, [](TutorialDragging& f, double x, double y) { f.startTapping(x, y); });
 }
 
 void BattleTutorialOverlay::showTapAndHoldHand(double startX, double startY, double endX, double endY) {
     auto finger = TutorialTapAndHold::create();
     setHand(finger);
-    const double x = centreX() + endX, y = centreY() + endY;
-    std::weak_ptr<TutorialTapAndHold> weak = finger;
-    finger->startDragging(centreX() + startX, centreY() + startY, x, y, 1, [weak, x, y] {
-        if (auto f = weak.lock(); f && !f->isRemoved()) f->startTapAndHold(x, y);
-    });
+    moveThenPlay(finger, startX, startY, endX, endY, [](TutorialTapAndHold& f, double x, double y) { f.startTapAndHold(x, y); });
 }
 
 void BattleTutorialOverlay::hideDraggingHand() {
