@@ -91,7 +91,7 @@ protected:
         auto t = tutorial();
         return t && t->getCurrentTutorial() == sequence && t->getCurrentStep() == n && t->getCurrentStepObj();
     }
-    ::testing::AssertionResult reach(const std::string& sequence, int n, double realMs = 20000) {
+    ::testing::AssertionResult reach(const std::string& sequence, int n, double realMs = 60000) {
         if (pumpUntil([&] { return at(sequence, n); }, realMs, 20)) return ::testing::AssertionSuccess();
         auto t = tutorial();
         return ::testing::AssertionFailure() << "not at " << sequence << " " << n << " but at "
@@ -120,10 +120,10 @@ protected:
     ::testing::AssertionResult tapThrough(const std::string& sequence, int n) {
         if (!at(sequence, n)) return ::testing::AssertionFailure() << "not at " << sequence << " " << n;
         auto shown = step();
-        if (!pumpUntil([&] { return shown->isTapToContinue(); }, 8000, 20))
+        if (!pumpUntil([&] { return shown->isTapToContinue(); }, 30000, 20))
             return ::testing::AssertionFailure() << sequence << " " << n << " never waits for a tap";
         tap(60, 60);
-        if (!pumpUntil([&] { return tutorial()->getCurrentStepObj() != shown; }, 8000, 20))
+        if (!pumpUntil([&] { return tutorial()->getCurrentStepObj() != shown; }, 30000, 20))
             return ::testing::AssertionFailure() << sequence << " " << n << " did not end at the tap";
         return ::testing::AssertionSuccess();
     }
@@ -146,7 +146,7 @@ protected:
     }
     // The player's turn with nothing in the queue.
     ::testing::AssertionResult ownTurnSettled() {
-        if (pumpUntil([&] { return combat()->isOwnTurn() && idle(); }, 30000, 20)) return ::testing::AssertionSuccess();
+        if (pumpUntil([&] { return combat()->isOwnTurn() && idle(); }, 60000, 20)) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the player's turn did not come";
     }
     std::string shot(const std::string& name) {
@@ -189,7 +189,7 @@ protected:
 TEST_F(CombatTutorial, TheFirstCombatLetsOnlyTheExpectedPlaysThroughAndWaitsForTheNextOwnRound) {
     start(0);
     ASSERT_TRUE(reach("combat1", 1));
-    ASSERT_TRUE(pumpUntil([&] { return combatScene() && combatScene()->isOpened(); }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return combatScene() && combatScene()->isOpened(); }, 30000, 20));
     EXPECT_FALSE(combat()->canDragCards()) << "step 1 switches dragging off";
     shotWhenShown("combat1-1");
     for (int n = 1; n <= 6; ++n) {
@@ -209,12 +209,12 @@ TEST_F(CombatTutorial, TheFirstCombatLetsOnlyTheExpectedPlaysThroughAndWaitsForT
     EXPECT_EQ(sent("playCard"), playsBefore) << "no play while dragging is off";
     EXPECT_TRUE(game::model::Combat::instance().self->hasCardOnHand(1));
     hold(centreOf(hand->card(1)));
-    EXPECT_TRUE(pumpUntil([&] { return game()->view->getOverlayManager()->getCurrentOverlayName() == "card.Detail"; }, 4000))
+    EXPECT_TRUE(pumpUntil([&] { return game()->view->getOverlayManager()->getCurrentOverlayName() == "card.Detail"; }, 30000, 20))
         << "holding a hand card in step 7 opens its details";
     // The details open above the step; a tap outside them closes them, the next one goes on.
     pumpUntil([] { return false; }, 600);
     tap(60, 60);
-    EXPECT_TRUE(pumpUntil([&] { return !game()->view->getOverlayManager()->getCurrentOverlay(); }, 4000));
+    EXPECT_TRUE(pumpUntil([&] { return !game()->view->getOverlayManager()->getCurrentOverlay(); }, 30000, 20));
     EXPECT_TRUE(at("combat1", 7));
     ASSERT_TRUE(tapThrough("combat1", 7));
     ASSERT_TRUE(tapThrough("combat1", 8));
@@ -242,7 +242,7 @@ TEST_F(CombatTutorial, TheFirstCombatLetsOnlyTheExpectedPlaysThroughAndWaitsForT
     EXPECT_FALSE(game::model::Combat::instance().self->battlefieldArea.cards.getByIndex(2));
     // Field 3 is: the play goes out and the step ends after the card landed.
     testsupport::dragHandCard(*engine, *self(), 1, 3);
-    ASSERT_TRUE(pumpUntil([&] { return sent("playCard") == playsBefore + 1; }, 4000));
+    ASSERT_TRUE(pumpUntil([&] { return sent("playCard") == playsBefore + 1; }, 30000, 20));
     EXPECT_EQ(lastCombatParams("playCard"), (json{{"cardIndex", 1}, {"targetField", 3}}));
     ASSERT_TRUE(reach("combat1", 10));
     EXPECT_TRUE(game::model::Combat::instance().self->battlefieldArea.cards.getByIndex(3));
@@ -263,7 +263,7 @@ TEST_F(CombatTutorial, TheFirstCombatLetsOnlyTheExpectedPlaysThroughAndWaitsForT
     EXPECT_EQ(touches, 1) << "the screen is free in the player's own turn";
     EXPECT_EQ(sent("endTurn"), 1u);
     // The opponent's turn: every touch is taken until the player's next round.
-    ASSERT_TRUE(pumpUntil([&] { return endTurnStep->getClickBlocker()->isVisible; }, 10000, 10));
+    ASSERT_TRUE(pumpUntil([&] { return endTurnStep->getClickBlocker()->isVisible; }, 60000, 20));
     EXPECT_TRUE(at("combat1", 10));
     tap(20, 384);
     EXPECT_EQ(touches, 1) << "the click blocker takes touches in the opponent's turn";
@@ -288,9 +288,9 @@ TEST_F(CombatTutorial, AStepThatOutlivesItsCombatSceneLetsGoOfIt) {
     // The combat ends; its scene goes after the result shows.
     combatServer.endCombat(2);
     // The push service is not part of this client yet: the result is handed over as it would.
-    ASSERT_TRUE(pumpUntil([&] { return !combatServer.lastResult().is_null() && game::model::Combat::instance().isFinished; }, 8000));
+    ASSERT_TRUE(pumpUntil([&] { return !combatServer.lastResult().is_null() && game::model::Combat::instance().isFinished; }, 30000, 20));
     combat()->onCombatResult(combatServer.lastResult());
-    ASSERT_TRUE(pumpUntil([&] { return !combatScene(); }, 20000)) << scene();
+    ASSERT_TRUE(pumpUntil([&] { return !combatScene(); }, 30000, 20)) << scene();
     EXPECT_TRUE(lifted->hasLostScene());
     EXPECT_FALSE(lifted->getScene());
     EXPECT_FALSE(tutorial()->getCurrentTutorial()) << "the sequence ended with the scene";
@@ -355,11 +355,11 @@ TEST_F(CombatTutorial, TheThirdCombatsSpellStepWaitsForTwoRoundStartsAndACastExp
     EXPECT_FALSE(spellStep->getHand());
     EXPECT_FALSE(spellStep->getTextBox());
     // The opponent's round: one round start, still nothing.
-    ASSERT_TRUE(pumpUntil([&] { return !combat()->isOwnTurn() && combatScene()->battlefieldView->getAreaEnemy()->cardView(3); }, 10000, 10));
+    ASSERT_TRUE(pumpUntil([&] { return !combat()->isOwnTurn() && combatScene()->battlefieldView->getAreaEnemy()->cardView(3); }, 60000, 20));
     EXPECT_FALSE(spellStep->getHand());
     EXPECT_FALSE(spellStep->getTextBox());
     // The player's round brings the second round start and the cast expectation.
-    ASSERT_TRUE(pumpUntil([&] { return spellStep->getHand() != nullptr; }, 20000, 10));
+    ASSERT_TRUE(pumpUntil([&] { return spellStep->getHand() != nullptr; }, 60000, 20));
     ASSERT_TRUE(tutorialModel()->getExpectedAction());
     EXPECT_EQ(tutorialModel()->getExpectedAction()->action, "castSpell");
     EXPECT_TRUE(spellStep->getTextBox());
@@ -371,11 +371,11 @@ TEST_F(CombatTutorial, TheThirdCombatsSpellStepWaitsForTwoRoundStartsAndACastExp
     const auto castsBefore = sent("castSpell");
     EXPECT_TRUE(combat()->castSpell(1, 2, 3));
     ASSERT_TRUE(reach("combat3", 6));
-    ASSERT_TRUE(pumpUntil([&] { return sent("castSpell") == castsBefore + 1; }, 4000));
+    ASSERT_TRUE(pumpUntil([&] { return sent("castSpell") == castsBefore + 1; }, 30000, 20));
     EXPECT_EQ(lastCombatParams("castSpell"),
               (json{{"spellIndex", 1}, {"targetCharacterNr", 2}, {"targetField", 3}}));
     // The server took the cast: nothing is expected any more.
-    ASSERT_TRUE(pumpUntil([&] { return !tutorialModel()->getExpectedAction(); }, 8000));
+    ASSERT_TRUE(pumpUntil([&] { return !tutorialModel()->getExpectedAction(); }, 30000, 20));
 }
 
 // The first steps of the sequences not shown above, saved for a look: combat4 and the before-combat

@@ -317,6 +317,7 @@ void BattleTutorialOverlay::performActionAfterCardPlayed(std::function<void()> d
     auto self = model::Combat::instance().character(1);
     if (!self || cardPlayedSubscribed_) return;
     cardPlayedSubscribed_ = true;
+    cardPlayedModel_ = self;
     auto weak = weakSelf();
     self->battlefieldArea.cards.subscribeAdd(
         [weak, delayedAction, instantAction](const auto&, int) {
@@ -324,7 +325,7 @@ void BattleTutorialOverlay::performActionAfterCardPlayed(std::function<void()> d
             if (!step || step->isRemoved() || !step->cardPlayedSubscribed_) return;
             step->cardPlayedSubscribed_ = false;
             // Unsubscribing inside the notice is safe: the list is walked over a copy.
-            if (auto own = model::Combat::instance().character(1)) own->battlefieldArea.cards.unsubscribe(step.get());
+            if (auto own = step->cardPlayedModel_.lock()) own->battlefieldArea.cards.unsubscribe(step.get());
             if (instantAction) instantAction();
             step->after(CARD_PLAYED_DELAY_MS, delayedAction);
         },
@@ -424,7 +425,7 @@ void BattleTutorialOverlay::releaseScene() {
     core::timer().cancel(timerTag_);
     if (platform::Runtime::exists()) platform::runtime().transitions().cancelTag(pulseTag_);
     if (cardPlayedSubscribed_)
-        if (auto own = model::Combat::instance().character(1)) own->battlefieldArea.cards.unsubscribe(this);
+        if (auto own = cardPlayedModel_.lock()) own->battlefieldArea.cards.unsubscribe(this);
     cardPlayedSubscribed_ = false;
     if (auto view = sceneView_.lock(); view && sceneListener_) view->removeEventListener(sceneListener_);
     sceneListener_ = 0;

@@ -29,6 +29,9 @@ class Tutorial;
 namespace game::controller {
 class Combat;
 }
+namespace game::model::combat::character {
+class Abstract;
+}
 
 namespace game::view::component::tutorial {
 
@@ -135,6 +138,8 @@ private:
     std::string timerTag_;
     std::string pulseTag_;
     bool cardPlayedSubscribed_ = false;
+    // The player's combatant whose battlefield the step listens to.
+    std::weak_ptr<model::combat::character::Abstract> cardPlayedModel_;
 };
 
 // The step that waits for the player to play the card the combat server expects. With showInstant
