@@ -261,7 +261,8 @@ TEST_F(CombatTutorial, TheFirstCombatLetsOnlyTheExpectedPlaysThroughAndWaitsForT
     EXPECT_FALSE(endTurnStep->getHand()) << "the finger went with the tap";
     tap(20, 384);
     EXPECT_EQ(touches, 1) << "the screen is free in the player's own turn";
-    EXPECT_EQ(sent("endTurn"), 1u);
+    // The request reaches the server in real time; the clock barely moves meanwhile.
+    EXPECT_TRUE(pumpUntil([&] { return sent("endTurn") == 1u; }, 30000, 1));
     // The opponent's turn: every touch is taken until the player's next round.
     ASSERT_TRUE(pumpUntil([&] { return endTurnStep->getClickBlocker()->isVisible; }, 60000, 20));
     EXPECT_TRUE(at("combat1", 10));
