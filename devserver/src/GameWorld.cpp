@@ -191,6 +191,22 @@ json GameWorld::seedSnapshot() {
             {"steps",
              {{"1", {{"objectiveCounter", 2}, {"completed", true}, {"fetched", id != 2}, {"reward", {{"gold", 100}}}}},
               {"2", {{"objectiveCounter", 10}, {"completed", false}, {"fetched", false}, {"reward", {{"premium", 5}}}}}}}};
+    // The overview's lists: subcategory 0 of the categories with a button.
+    auto step = [](double target, bool completed, bool fetched, json reward) {
+        return json{{"objectiveCounter", target}, {"completed", completed}, {"fetched", fetched}, {"reward", std::move(reward)}};
+    };
+    auto overview = [&](int id, int category, int position, double counter, json steps) {
+        achievements[std::to_string(id)] = {{"category", category}, {"subcategory", 0}, {"position", position},
+                                            {"objectiveCounterCurrent", counter}, {"steps", std::move(steps)}};
+    };
+    overview(4, 1, 2, 12, {{"1", step(5, true, false, {{"gold", 250}})}, {"2", step(20, false, false, {{"premium", 10}})}});
+    overview(5, 1, 1, 1, {{"1", step(1, true, true, {{"gold", 50}})}, {"2", step(3, false, false, {{"gold", 1500}})}});
+    overview(6, 1, 3, 40,
+             {{"1", step(10, true, true, {{"premium", 5}})}, {"2", step(25, true, false, {{"gold", 1000}})},
+              {"3", step(50, false, false, json::object())}});
+    overview(7, 2, 1, 3, {{"1", step(10, false, false, {{"gold", 200}})}});
+    overview(8, 4, 1, 5, {{"1", step(5, true, true, {{"premium", 20}})}});
+    overview(9, 5, 1, 0, {{"1", step(1, false, false, {{"gold", 100}})}});
     return {
         {"config",
          {{"server", {{"version", "dev-1"}}},

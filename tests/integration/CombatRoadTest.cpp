@@ -24,7 +24,9 @@
 #include "game/view/component/combat/Character.h"
 #include "game/view/component/combat/EndTurn.h"
 #include "game/view/element/card/Combat.h"
+#include "core/widget/Text.h"
 #include "game/view/overlay/combat/Result.h"
+#include "game/view/overlay/player/rewards/AbstractReward.h"
 #include "game/view/scene/Combat.h"
 #include "support/ClientRoad.h"
 #include "support/DevSceneShot.h"
@@ -208,9 +210,22 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     EXPECT_GT(distinctColours(resultPng), 3);
     auto result = std::dynamic_pointer_cast<game::view::overlay::combat::Result>(game()->view->getCurrentOverlay());
     ASSERT_NE(result, nullptr);
-    auto button = std::dynamic_pointer_cast<core::widget::Button>(result->getContinueButton());
-    ASSERT_NE(button, nullptr);
-    button->triggerPressEvent();
+    // The server's result as the layout shows it: the outcome, the turns and the gold reward's tile.
+    ASSERT_TRUE(pumpUntil([&] { return result->isCloseAllowed; }, 8000));
+    const bool won = combatServer.winner() == 1;
+    auto text = [&](const char* asset) {
+        auto t = std::dynamic_pointer_cast<core::widget::Text>(result->animator->getDisplayObject(asset));
+        return t ? t->text : std::string("(none)");
+    };
+    EXPECT_EQ(text("resultText"), won ? "Victory" : "Defeat");
+    const nlohmann::json serverResult = combatServer.lastResult();
+    EXPECT_EQ(text("turnsText"), serverResult["stats"]["combat"]["turns"].dump() + " turns");
+    ASSERT_EQ(result->rewardButtons.size(), 1u);
+    EXPECT_EQ(result->rewardButtons[0]->name, "gold");
+    EXPECT_EQ(result->rewardButtons[0]->amount, won ? 50 : 10);
+    for (int i = 0; i < 10; ++i) engine->runtime().advance(100);
+    // A tap anywhere once the rewards are in closes it, and the result scene moves on.
+    result->onTap({});
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.campaign.world"; }, 8000)) << scene();
     EXPECT_FALSE(controller->isCombatActive());
 }

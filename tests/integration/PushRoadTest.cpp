@@ -30,6 +30,8 @@
 #include "game/model/Combat.h"
 #include "game/model/Events.h"
 #include "game/model/Inventory.h"
+#include "game/view/component/achievements/Overlay.h"
+#include "game/view/component/achievements/reached/Prompt.h"
 #include "game/model/Pvp.h"
 #include "game/model/Taxes.h"
 #include "game/view/overlay/player/PlayerLevelUpOverlay.h"
@@ -192,6 +194,38 @@ TEST_F(PushRoad, AchievementUpdatesFollowTheBuildsAchievementsFlag) {
         EXPECT_EQ(achievements->getById(2)->objectiveCounterCurrent.get(), flag ? 10 : 6);
         stopGame();
     }
+}
+
+TEST_F(PushRoad, TwoStepsReachedTogetherShowTwoPromptsOneAfterTheOther) {
+    reachCity();
+    auto layer = game()->achievementOverlay;
+    ASSERT_NE(layer, nullptr);
+    // Achievement 2's ongoing step needs 10, achievement 4's second step 20.
+    server->gameWorld().setAchievementCounter(2, 10);
+    server->gameWorld().setAchievementCounter(4, 20);
+    struct Shown {
+        std::shared_ptr<game::view::component::achievements::reached::Prompt> prompt;
+        double from = 0, until = -1;
+    };
+    std::vector<Shown> shown;
+    auto& runtime = engine->runtime();
+    ASSERT_TRUE(pumpUntil([&] {
+        auto prompt = layer->getPrompt();
+        if (!shown.empty() && shown.back().until < 0 && shown.back().prompt != prompt) shown.back().until = runtime.nowMs();
+        if (prompt && (shown.empty() || shown.back().prompt != prompt)) shown.push_back({prompt, runtime.nowMs()});
+        EXPECT_LE(layer->numChildren(), 1) << "never two prompts together";
+        return shown.size() == 2 && shown.back().until >= 0;
+    }, 20000));
+    // Each shows for 3000 ms; the second follows the first at once.
+    EXPECT_NEAR(shown[0].until - shown[0].from, 3000, 50);
+    EXPECT_NEAR(shown[1].from - shown[0].from, 3000, 50);
+    EXPECT_NEAR(shown[1].until - shown[1].from, 3000, 50);
+    EXPECT_EQ(shown[0].prompt->getBox()->getTitle()->text, "Card collector");
+    EXPECT_EQ(shown[1].prompt->getBox()->getTitle()->text, "Collector");
+    EXPECT_EQ(shown[1].prompt->getBox()->getDescription()->text, "Open 20 boosters.");
+    auto achievements = model<game::model::Achievements>("achievements");
+    EXPECT_TRUE(achievements->getById(4)->getStep(2)->completed.get());
+    EXPECT_EQ(achievements->getById(4)->objectiveCounterCurrent.get(), 20);
 }
 
 TEST_F(PushRoad, AResumeReconnectsThePushSocketAndAsksForTheQueueHealthAtOnce) {
