@@ -35,7 +35,6 @@
 #include "core/Observable.h"
 #include "core/SuspendResumeHandler.h"
 #include "core/application/view/Manager.h"
-#include "core/widget/Button.h"
 #include "game/Application.h"
 #include "game/controller/Combat.h"
 #include "game/model/Combat.h"
@@ -139,7 +138,12 @@ protected:
         pushSocket.stop();
         combatSocket.stop();
         ClientRoad::TearDown();
-        std::printf("longest frame: %.1f ms over %ld frames\n", longestFrameMs, frames);
+        if (!frameMs.empty()) {
+            std::sort(frameMs.begin(), frameMs.end());
+            const auto over = frameMs.end() - std::upper_bound(frameMs.begin(), frameMs.end(), 100.0);
+            std::printf("frames: %ld, median %.1f ms, 99th percentile %.1f ms, longest %.1f ms, %ld over 100 ms\n", frames,
+                        frameMs[frameMs.size() / 2], frameMs[frameMs.size() * 99 / 100], longestFrameMs, static_cast<long>(over));
+        }
         EXPECT_LE(longestFrameMs, 100.0) << "a frame took longer than 100 ms";
     }
 
@@ -152,6 +156,7 @@ protected:
         engine->runtime().advance(ms);
         const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         longestFrameMs = std::max(longestFrameMs, took);
+        frameMs.push_back(took);
         ++frames;
     }
     // Frames until `done`, giving the loopback servers real time between them.
@@ -230,8 +235,9 @@ protected:
         }
         idleFrames(20);
     }
-    // Starts a campaign combat and waits for its first own turn; a refused start is tried again.
-    void startCombat() {
+    // Starts a campaign combat and waits for its first own turn; a refused start is tried again
+    // after `onRefused`.
+    void startCombat(const std::function<void()>& onRefused = {}) {
         dismissOverlays();
         auto deckId = game()->getModel<game::model::Inventory>("inventory")->decks->getSelectedDeckId("pve");
         ASSERT_TRUE(deckId.has_value());
@@ -239,7 +245,10 @@ protected:
             bool failed = false;
             controller()->startPveCampaign(*deckId, 1, 1, "easy", [&failed](const std::string&, const std::string&, std::function<void()>) { failed = true; });
             run([&] { return failed || scene() == "game.combat"; });
-            if (failed) dismissOverlays();
+            if (failed) {
+                if (onRefused) onRefused();
+                dismissOverlays();
+            }
         }
         ASSERT_EQ(scene(), "game.combat");
         auto view = std::dynamic_pointer_cast<game::view::scene::Combat>(game()->view->getScene("combat"));
@@ -298,12 +307,12 @@ protected:
             auto o = game()->view->getCurrentOverlay();
             return o && std::string(o->typeName()) == "game.view.overlay.combat.Result";
         }, 30000)) << scene();
-        idleFrames(60);
         auto result = std::dynamic_pointer_cast<game::view::overlay::combat::Result>(game()->view->getCurrentOverlay());
         ASSERT_NE(result, nullptr);
-        auto button = std::dynamic_pointer_cast<core::widget::Button>(result->getContinueButton());
-        ASSERT_NE(button, nullptr);
-        button->triggerPressEvent();
+        // A tap anywhere closes it once the rewards are in.
+        ASSERT_TRUE(run([&] { return result->isCloseAllowed; }, 30000));
+        idleFrames(60);
+        result->onTap({});
         ASSERT_TRUE(run([&] { return scene() == "game.campaign.world" || scene() == "game.city"; })) << scene();
         idleFrames(30);
     }
@@ -323,6 +332,7 @@ protected:
 
     double longestFrameMs = 0;
     long frames = 0;
+    std::vector<double> frameMs;
     devserver::SocketServer pushSocket, combatSocket;
     std::unique_ptr<devserver::PushServer> push;
     std::unique_ptr<devserver::CombatServer> combat;
@@ -435,7 +445,7 @@ TEST_F(Soak, CombatsUnderSeededNetworkFaults) {
         if (startFault == 1) server->refuseMethod("Pve.startFightCampaign", {"internal_error"});
         if (startFault == 2) server->dropMethod("Pve.startFightCampaign");
         if (startFault) ++applied[startFault == 1 ? "http error" : "not json"];
-        startCombat();
+        startCombat([&] { server->clearMethodControls(); });
         clear();
         if (::testing::Test::HasFatalFailure()) return;
         playCombat([&](int) {
