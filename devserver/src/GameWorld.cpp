@@ -247,7 +247,18 @@ json GameWorld::seedSnapshot() {
     };
 }
 
-GameWorld::GameWorld() : seed_(seedSnapshot()) {}
+GameWorld::GameWorld() : seed_(seedSnapshot()) {
+    upgradeTimer_ = std::thread([this] { runUpgradeTimer(); });
+}
+
+GameWorld::~GameWorld() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    upgradeWake_.notify_all();
+    upgradeTimer_.join();
+}
 
 json& GameWorld::snapshotFor(const std::string& session) {
     auto it = snapshots_.find(session);
@@ -295,15 +306,36 @@ std::string GameWorld::sessionNamed(const std::string& characterName) const {
     return "";
 }
 
+void GameWorld::endUpgrade(const std::string& session, json& s) {
+    auto& progress = s["buildings"]["progress"];
+    if (!progress.is_object() || !progress.contains("id")) return;
+    const std::string id = std::to_string(progress.value("id", 0));
+    s["devserverUpgradeEndsAt"] = 0;
+    settleUpgrade(s);
+    pushTo(session, "buildingsUpgrade", {{"info", s["buildings"]["info"][id]}});
+}
+
 void GameWorld::finishBuildingUpgrades() {
     std::lock_guard lock(mutex_);
-    for (auto& [session, s] : snapshots_) {
-        auto& progress = s["buildings"]["progress"];
-        if (!progress.is_object() || !progress.contains("id")) continue;
-        const std::string id = std::to_string(progress.value("id", 0));
-        s["devserverUpgradeEndsAt"] = 0;
-        settleUpgrade(s);
-        pushTo(session, "buildingsUpgrade", {{"info", s["buildings"]["info"][id]}});
+    for (auto& [session, s] : snapshots_) endUpgrade(session, s);
+}
+
+// Only upgrades started through "Buildings.upgrade" carry an end time; a progress record a test
+// wrote into a snapshot is left to the reads, as before.
+void GameWorld::runUpgradeTimer() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        std::optional<std::int64_t> nextEnd;
+        const std::int64_t now = nowMs();
+        for (auto& [session, s] : snapshots_) {
+            const auto endsAt = s.find("devserverUpgradeEndsAt");
+            if (endsAt == s.end() || !endsAt->is_number_integer()) continue;
+            const std::int64_t at = endsAt->get<std::int64_t>();
+            if (at <= now) endUpgrade(session, s);
+            else nextEnd = std::min(nextEnd.value_or(at), at);
+        }
+        if (nextEnd) upgradeWake_.wait_for(lock, std::chrono::milliseconds(*nextEnd - now));
+        else upgradeWake_.wait(lock);
     }
 }
 
@@ -443,7 +475,7 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
         return resourcesAnswer(s, {{"cards", json::array({*card})}});
     });
 
-    add(methods, "Buildings.upgrade", [](json& s, const json& p) {
+    add(methods, "Buildings.upgrade", [this](json& s, const json& p) {
         auto id = wholeOf(p, "buildingId");
         if (!id || *id < 1 || *id > 5) return RpcReply::failure({"building_not_found"});
         settleUpgrade(s);
@@ -457,6 +489,7 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
         purse["gold"] = amount(purse, "gold") - cost;
         s["buildings"]["progress"] = {{"id", *id}, {"duration", next.value("duration", 0)}};
         s["devserverUpgradeEndsAt"] = nowMs() + 1000 * next.value("duration", std::int64_t{0});
+        upgradeWake_.notify_all();
         return resourcesAnswer(s);
     });
 

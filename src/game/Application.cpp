@@ -186,6 +186,12 @@ void Application::afterInit() {
         self->destroyListener = 0;
         return false;
     });
+    // A deck chosen on a screen reaches the server through the character controller.
+    if (auto inventory = getModel<model::Inventory>("inventory"))
+        inventory->decks->sendSelectedDeck = [weak](const std::string& mode, std::int64_t deckId) {
+            if (auto self = weak.lock())
+                if (auto character = self->getController<controller::Character>("character")) character->setSelectedDeck(mode, deckId);
+        };
     preloadEffects(0);
 }
 

@@ -67,6 +67,7 @@ protected:
     void TearDown() override {
         stopGame();
         pvp.reset();
+        if (server) server->gameWorld().setPushServer(nullptr);  // the push server goes before the world
         pushSocket.stop();
         combatSocket.stop();
         ClientRoad::TearDown();
@@ -141,6 +142,28 @@ TEST_F(PushRoad, AFinishedBuildingUpgradeTakesBothLevels) {
     EXPECT_EQ(building->current.get().value("level", 0.0), level + 1);
     ASSERT_TRUE(building->next.get().has_value());
     EXPECT_EQ(building->next.get()->value("level", 0.0), level + 2);
+}
+
+// No test control: the devserver ends the upgrade when its duration has passed on its own clock and
+// pushes it. The client's countdown reaching 0 leaves the upgrade running: only the push ends it.
+TEST_F(PushRoad, ABuildingUpgradeEndingByItsOwnTimeIsPushed) {
+    server->gameWorld().edit([](json& s) { s["buildings"]["info"]["2"]["next"]["duration"] = 1; });
+    reachCity();
+    auto building = model<game::model::City>("city")->getBuilding(2);
+    const double level = building->current.get().value("level", 0.0);
+    std::string refused = "none";
+    const auto started = std::chrono::steady_clock::now();
+    game()->getController<game::controller::Buildings>("buildings")->startUpgrade(2, [&](const std::string& code) { refused = code; });
+    ASSERT_TRUE(pumpUntil([&] { return building->isUpgradeRunning(); })) << refused;
+    const std::size_t before = callCount();
+    ASSERT_TRUE(pumpUntil([&] { return !building->isUpgradeRunning(); }, 5000));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
+    EXPECT_EQ(building->current.get().value("level", 0.0), level + 1);
+    ASSERT_TRUE(building->next.get().has_value());
+    EXPECT_EQ(building->next.get()->value("level", 0.0), level + 2);
+    EXPECT_TRUE(methodsSince(before, {"Buildings.get", "Init.get"}).empty());
+    // The devserver's own state agrees: a new upgrade may start.
+    EXPECT_FALSE(server->gameWorld().snapshotOf(session)["buildings"]["progress"].contains("id"));
 }
 
 TEST_F(PushRoad, ALevelUpQueuesItsRewardsRaisesTheCardLevelAndReloadsThreeAreas) {
