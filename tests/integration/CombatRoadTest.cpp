@@ -25,7 +25,11 @@
 #include "game/view/component/combat/EndTurn.h"
 #include "game/view/element/card/Combat.h"
 #include "game/view/overlay/combat/Result.h"
+#include "game/view/component/combat/Background.h"
+#include "game/view/component/combat/BuildUp.h"
+#include "game/view/component/combat/Intro.h"
 #include "game/view/scene/Combat.h"
+#include "game/view/scene/combat/Result.h"
 #include "support/ClientRoad.h"
 #include "support/DevSceneShot.h"
 #include "support/GlContext.h"
@@ -123,7 +127,16 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     ASSERT_NE(view, nullptr);
     auto& model = game::model::Combat::instance();
     EXPECT_FALSE(view->isOpened());
+    // A new combat opens with the versus intro; the arena builds after it, under a touch blocker.
+    ASSERT_NE(view->buildUp(), nullptr);
+    ASSERT_NE(view->buildUp()->intro(), nullptr);
+    ASSERT_NE(view->buildUp()->intro()->animator(), nullptr);
+    EXPECT_NE(view->buildUp()->touchBlocker(), nullptr);
+    for (int i = 0; i < 70; ++i) engine->runtime().advance(10);
     shot("opening");
+    ASSERT_TRUE(pumpUntil([&] { return view->combatBackground()->rock(1) == nullptr; }, 15000, 30)) << "the rocks settle";
+    EXPECT_TRUE(socket.requestIdsOf("clientReady").empty()) << "not ready while the arena builds";
+    shot("opening-arena");
     // The opening ends: the server hears of it in order, the player's turn follows.
     ASSERT_TRUE(pumpUntil([&] { return view->isOpened() && controller->isOwnTurn() && idle(); }, 30000, 30));
     settleCombat();
@@ -197,6 +210,14 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     // push would.
     controller->onCombatResult(combatServer.lastResult());
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.combat.result"; }, 8000)) << scene();
+    // The last frame of the combat stays while the portrait comes; then the result overlay.
+    auto resultScene = std::dynamic_pointer_cast<game::view::scene::combat::Result>(game()->view->getScene("combat.result"));
+    ASSERT_NE(resultScene, nullptr);
+    EXPECT_NE(resultScene->capture(), nullptr);
+    EXPECT_EQ(resultScene->nextScene(), "campaign.world");
+    for (int i = 0; i < 40; ++i) engine->runtime().advance(10);
+    EXPECT_EQ(game()->view->getCurrentOverlay(), nullptr) << "the overlay waits for the portrait";
+    shot("result-scene");
     ASSERT_TRUE(pumpUntil([&] {
         auto o = game()->view->getCurrentOverlay();
         return o && std::string(o->typeName()) == "game.view.overlay.combat.Result";
