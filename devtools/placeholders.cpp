@@ -1104,7 +1104,8 @@ void writeCombatArt(Writer& out) {
     auto slab = [&](const char* name, int w, int h, bool top, unsigned seed) {
         SDL_Surface* s = newSurface(w, h);
         for (int x = 0; x < w; ++x) {
-            const double edge = h * 0.72 + h * 0.12 * std::sin(x / 37.0 + seed) + h * 0.06 * std::sin(x / 11.0);
+            // A rim: the slabs frame the battlefield, whose rows lie between them.
+            const double edge = h * 0.34 + h * 0.07 * std::sin(x / 37.0 + seed) + h * 0.04 * std::sin(x / 11.0);
             for (int y = 0; y < h; ++y) {
                 const int depth = top ? y : h - 1 - y;
                 if (depth > edge || (x < 40 && depth > edge * (x / 40.0)) || (x > w - 40 && depth > edge * ((w - x) / 40.0))) continue;

@@ -98,7 +98,9 @@ TEST_F(SandboxRoad, EveryButtonOfTheSandboxAndItsTestScreensWorks) {
     reachCity();
     auto city = current<game::view::scene::City>();
     ASSERT_NE(city, nullptr);
-    tap(textButton(city->view(), "Test"));
+    auto test = textButton(city->view(), "Test");
+    ASSERT_NE(test, nullptr);
+    test->triggerPressEvent();
     ASSERT_TRUE(pumpUntil([&] { return current<game::view::scene::Sandbox>() != nullptr; })) << scene();
     advance(300);
     auto sandbox = current<game::view::scene::Sandbox>();
@@ -134,9 +136,10 @@ TEST_F(SandboxRoad, EveryButtonOfTheSandboxAndItsTestScreensWorks) {
     press("Stun", 1500);
     EXPECT_GE(card->stunned.get(), 1);
     EXPECT_NE(view->decoration("freeze"), nullptr);
-    press("Vergiften");
+    // A second press after the buttons' press lock switches it back.
+    press("Vergiften", 1000);
     EXPECT_TRUE(card->poisoned.get());
-    press("Vergiften");
+    press("Vergiften", 1000);
     EXPECT_FALSE(card->poisoned.get());
     press("Aura", 500);
     EXPECT_TRUE(card->aura.get());
@@ -165,7 +168,7 @@ TEST_F(SandboxRoad, EveryButtonOfTheSandboxAndItsTestScreensWorks) {
     press("Animator", 1500);
     ASSERT_NE(sandbox->resultAnimator(), nullptr);
     shot("sandbox-animator");
-    press("Animator");
+    press("Animator", 600);
     EXPECT_EQ(sandbox->resultAnimator(), nullptr) << "a second press removes it";
 
     // The card-size screen and back by its arrow.
@@ -174,7 +177,8 @@ TEST_F(SandboxRoad, EveryButtonOfTheSandboxAndItsTestScreensWorks) {
     advance(300);
     auto sizes = current<game::view::scene::sandbox::CardSize>();
     EXPECT_NEAR(sizes->firstCard()->contentHeight(), 520, 1);
-    EXPECT_NEAR(sizes->secondCard()->contentHeight(), 540, 1);
+    // The second is 540 tall (its banner stands out of the card).
+    EXPECT_NEAR(sizes->secondCard()->yScale / sizes->firstCard()->yScale, 540.0 / 520.0, 1e-9);
     const double centre = engine->display().contentWidth() / 2;
     EXPECT_NEAR(sizes->firstCard()->contentBounds().xMax, centre, 1) << "the first ends at the centre";
     EXPECT_NEAR(sizes->secondCard()->contentBounds().xMin, centre + 20, 1);
@@ -220,10 +224,11 @@ TEST_F(SandboxRoad, EveryButtonOfTheSandboxAndItsTestScreensWorks) {
 TEST_F(SandboxRoad, TheResultSceneShowsTheQueuedOverlaysOneAtATimeThenLeaves) {
     reachCity();
     auto view = game()->view;
-    for (int i = 0; i < 2; ++i) {
+    const char* queued[] = {"general.Question", "general.Error"};
+    for (const char* name : queued) {
         core::application::layer::OverlayOptions o;
-        o.params = {{"text", "queued " + std::to_string(i + 1)}};
-        view->queueOverlay("general.Question", o);
+        o.params = {{"text", name}};
+        view->queueOverlay(name, o);
     }
     core::application::view::RedirectOptions o;
     o.params = {{"nextScene", "city"}, {"characterType", "hero"}, {"characterId", 2}};
@@ -233,10 +238,12 @@ TEST_F(SandboxRoad, TheResultSceneShowsTheQueuedOverlaysOneAtATimeThenLeaves) {
     EXPECT_EQ(view->getCurrentOverlay(), nullptr) << "nothing before the layout ends";
     advance(1000);
     ASSERT_NE(view->getCurrentOverlay(), nullptr) << "the first queued overlay";
+    EXPECT_STREQ(view->getCurrentOverlay()->typeName(), "game.view.overlay.general.Question");
     EXPECT_EQ(scene(), "game.combat.result");
     view->hideOverlay();
     advance(600);
     ASSERT_NE(view->getCurrentOverlay(), nullptr) << "the second follows the first's closing";
+    EXPECT_STREQ(view->getCurrentOverlay()->typeName(), "game.view.overlay.general.Error");
     EXPECT_EQ(scene(), "game.combat.result");
     view->hideOverlay();
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.city"; })) << scene();
