@@ -65,16 +65,7 @@ protected:
         pumpUntil([&] { return !connection::combat().outstandingId() && !connection::combat().hasWaiting() && idle(); }, 20000, 30);
         pumpUntil([] { return false; }, 60);
     }
-    std::string shot(const std::string& name) {
-        const std::string dir = std::string(ORV_BINARY_DIR) + "/combat-screens";
-        std::filesystem::create_directories(dir);
-        const std::string png = dir + "/" + name + ".png";
-        std::string error;
-        // The first capture after new text textures can miss them; the second shows the frame.
-        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
-        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
-        return png;
-    }
+    std::string shot(const std::string& name) { return saveShot("combat-screens", name); }
     // Drags the hand card of a slot with samples about 20 points apart onto the centre of an own field.
     void dragHandCard(game::view::component::combat::Character& side, int slot, int field) {
         auto card = side.getHand()->card(slot);
@@ -213,6 +204,7 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     // The last frame of the combat stays while the portrait comes; then the result overlay.
     auto resultScene = std::dynamic_pointer_cast<game::view::scene::combat::Result>(game()->view->getScene("combat.result"));
     ASSERT_NE(resultScene, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return resultScene->isLoaded; }, 8000));
     EXPECT_NE(resultScene->capture(), nullptr);
     EXPECT_EQ(resultScene->nextScene(), "campaign.world");
     for (int i = 0; i < 40; ++i) engine->runtime().advance(10);

@@ -82,15 +82,7 @@ protected:
                 if (auto found = textButton(c, label)) return found;
         return nullptr;
     }
-    std::string shot(const std::string& name) {
-        const std::string dir = std::string(ORV_BINARY_DIR) + "/sandbox-screens";
-        std::filesystem::create_directories(dir);
-        const std::string png = dir + "/" + name + ".png";
-        std::string error;
-        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
-        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
-        return png;
-    }
+    std::string shot(const std::string& name) { return saveShot("sandbox-screens", name); }
     std::size_t errorReports() const { return server->callsOf("Error.log").size(); }
 };
 

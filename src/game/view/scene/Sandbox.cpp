@@ -122,7 +122,9 @@ void Sandbox::build() {
     content_->insert(combatCard_);
 
     // The element selector: four radio switches with their labels.
-    auto selector = element::switches::Group::create([this](const std::string& element) { element_ = element; }, "horizontal", 20);
+    // Each label stands right of its switch, in the gap before the next one.
+    auto selector = element::switches::Group::create([this](const std::string& element) { element_ = element; }, "horizontal",
+                                                      SELECTOR_GAP);
     const std::pair<const char*, const char*> elements[] = {{"fire", "Feuer"}, {"earth", "Erde"}, {"water", "Wasser"}, {"air", "Luft"}};
     for (const auto& [element, label] : elements) {
         auto toggle = selector->add(element == std::string(element_), element);
@@ -160,7 +162,16 @@ void Sandbox::build() {
              if (auto m = gameModel<model::Pvp>("pvp")) m->updateEstimatedWaitingTime(60);
          }},
     };
-    for (const auto& [label, action] : leftButtons) addButton(left, label, action);
+    // The left column goes on in a second one where the screen ends.
+    for (const auto& [label, action] : leftButtons) {
+        if (left->contentHeight() + BUTTON_HEIGHT > display.contentHeight()) {
+            auto next = core::widget::Group::create();
+            next->x = left->x + left->contentWidth() + 4;
+            content_->insert(next);
+            left = next;
+        }
+        addButton(left, label, action);
+    }
 
     const std::vector<std::pair<std::string, std::function<void()>>> rightButtons = {
         {"Impact", [this] { combatCard_->animateImpact(std::string("slime"), nullptr); }},

@@ -35,7 +35,7 @@ public:
     static constexpr const char* FRAME_IMAGE = "game/assets/img/sandbox/combatBG.jpg";
     static constexpr const char* CAPTURE_IMAGE = "game/assets/img/sandbox/combatScene.jpg";
     static constexpr const char* RESULT_LAYOUT = "game/config/animator/combat/BattleResult.json";
-    static constexpr double DAMAGE_DELAY_MS = 500;
+    static constexpr double DAMAGE_DELAY_MS = 500, SELECTOR_GAP = 90, BUTTON_HEIGHT = 52;
 
     // Registers the three test scenes when `allowed`, and takes them out otherwise.
     static void registerScenes(bool allowed);

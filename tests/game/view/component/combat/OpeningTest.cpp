@@ -110,6 +110,16 @@ protected:
         buildUp = view::BuildUp::create(model.character(1), model.character(2), views);
         stage()->insert(buildUp);
     }
+    // A fresh engine with the recording controls and a suspend/resume handler of its own.
+    std::shared_ptr<core::SuspendResumeHandler> restartWithHandler() {
+        restart(1365);
+        controls.calls.clear();
+        controls.now = [this] { return now(); };
+        game::controller::combat::Controls::setCurrent(&controls);
+        auto handler = core::SuspendResumeHandler::create({}, nullptr, nullptr);
+        core::suspendResumeHandler() = handler;
+        return handler;
+    }
     // Runs the clock in 10 ms steps until `done` holds; the time it held first, or none.
     std::optional<double> timeWhen(const std::function<bool()>& done, double limitMs = 20000) {
         for (double waited = 0; waited <= limitMs; waited += 10) {
@@ -333,12 +343,7 @@ TEST_F(OpeningTest, AResumeWithReloadStopsTheOpeningWithoutReadinessAndFreesTheS
     const Case cases[] = {{"intro", 1000}, {"rocks", 5600}, {"banner", 9800}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
-        restart(1365);
-        controls.calls.clear();
-        controls.now = [this] { return now(); };
-        game::controller::combat::Controls::setCurrent(&controls);
-        auto handler = core::SuspendResumeHandler::create({}, nullptr, nullptr);
-        core::suspendResumeHandler() = handler;
+        auto handler = restartWithHandler();
         build(true);
         int completions = 0;
         buildUp->startIntro();
@@ -357,12 +362,7 @@ TEST_F(OpeningTest, AResumeWithReloadStopsTheOpeningWithoutReadinessAndFreesTheS
         core::suspendResumeHandler().reset();
     }
     // A short absence changes nothing.
-    restart(1365);
-    controls.calls.clear();
-    controls.now = [this] { return now(); };
-    game::controller::combat::Controls::setCurrent(&controls);
-    auto handler = core::SuspendResumeHandler::create({}, nullptr, nullptr);
-    core::suspendResumeHandler() = handler;
+    auto handler = restartWithHandler();
     build(true);
     buildUp->run(nullptr);
     advance(1000);
