@@ -27,7 +27,11 @@
 #include "core/widget/Text.h"
 #include "game/view/overlay/combat/Result.h"
 #include "game/view/overlay/player/rewards/AbstractReward.h"
+#include "game/view/component/combat/Background.h"
+#include "game/view/component/combat/BuildUp.h"
+#include "game/view/component/combat/Intro.h"
 #include "game/view/scene/Combat.h"
+#include "game/view/scene/combat/Result.h"
 #include "support/ClientRoad.h"
 #include "support/DevSceneShot.h"
 #include "support/GlContext.h"
@@ -63,16 +67,7 @@ protected:
         pumpUntil([&] { return !connection::combat().outstandingId() && !connection::combat().hasWaiting() && idle(); }, 20000, 30);
         pumpUntil([] { return false; }, 60);
     }
-    std::string shot(const std::string& name) {
-        const std::string dir = std::string(ORV_BINARY_DIR) + "/combat-screens";
-        std::filesystem::create_directories(dir);
-        const std::string png = dir + "/" + name + ".png";
-        std::string error;
-        // The first capture after new text textures can miss them; the second shows the frame.
-        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
-        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
-        return png;
-    }
+    std::string shot(const std::string& name) { return saveShot("combat-screens", name); }
     // Drags the hand card of a slot with samples about 20 points apart onto the centre of an own field.
     void dragHandCard(game::view::component::combat::Character& side, int slot, int field) {
         auto card = side.getHand()->card(slot);
@@ -125,7 +120,16 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     ASSERT_NE(view, nullptr);
     auto& model = game::model::Combat::instance();
     EXPECT_FALSE(view->isOpened());
+    // A new combat opens with the versus intro; the arena builds after it, under a touch blocker.
+    ASSERT_NE(view->buildUp(), nullptr);
+    ASSERT_NE(view->buildUp()->intro(), nullptr);
+    ASSERT_NE(view->buildUp()->intro()->animator(), nullptr);
+    EXPECT_NE(view->buildUp()->touchBlocker(), nullptr);
+    for (int i = 0; i < 70; ++i) engine->runtime().advance(10);
     shot("opening");
+    ASSERT_TRUE(pumpUntil([&] { return view->combatBackground()->rock(1) == nullptr; }, 15000, 30)) << "the rocks settle";
+    EXPECT_TRUE(socket.requestIdsOf("clientReady").empty()) << "not ready while the arena builds";
+    shot("opening-arena");
     // The opening ends: the server hears of it in order, the player's turn follows.
     ASSERT_TRUE(pumpUntil([&] { return view->isOpened() && controller->isOwnTurn() && idle(); }, 30000, 30));
     settleCombat();
@@ -194,11 +198,20 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     EXPECT_GT(casts, 0);
     EXPECT_GT(attacksSeen, 0);
     EXPECT_LT(model.enemy->hp.get(), enemyHpStart);
-    ASSERT_TRUE(pumpUntil([&] { return idle(); })) << controller->queue()->describe().dump();
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }, 30000)) << controller->queue()->describe().dump();
     // The result: the push service is not part of this client yet, so it is handed over as the
     // push would.
     controller->onCombatResult(combatServer.lastResult());
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.combat.result"; }, 8000)) << scene();
+    // The last frame of the combat stays while the portrait comes; then the result overlay.
+    auto resultScene = std::dynamic_pointer_cast<game::view::scene::combat::Result>(game()->view->getScene("combat.result"));
+    ASSERT_NE(resultScene, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return resultScene->isLoaded; }, 8000));
+    EXPECT_NE(resultScene->capture(), nullptr);
+    EXPECT_EQ(resultScene->nextScene(), "campaign.world");
+    for (int i = 0; i < 40; ++i) engine->runtime().advance(10);
+    EXPECT_EQ(game()->view->getCurrentOverlay(), nullptr) << "the overlay waits for the portrait";
+    shot("result-scene");
     ASSERT_TRUE(pumpUntil([&] {
         auto o = game()->view->getCurrentOverlay();
         return o && std::string(o->typeName()) == "game.view.overlay.combat.Result";

@@ -193,6 +193,8 @@ TEST_F(CombatOverlays, TheResultSceneShowsTheQueuedResultAndThenItsNextScene) {
     app->redirect("combat.result", {{"nextScene", "campaign.world"}}, 200);
     advance(600);
     EXPECT_EQ(platform::SceneManager::current().getSceneName("current").value_or(""), "game.combat.result");
+    EXPECT_EQ(app->view->getCurrentOverlay(), nullptr) << "the overlay waits for the portrait's layout";
+    advance(900);
     auto overlay = std::dynamic_pointer_cast<Result>(app->view->getCurrentOverlay());
     ASSERT_TRUE(overlay);
     advance(1500);
