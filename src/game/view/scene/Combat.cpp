@@ -21,6 +21,8 @@
 #include "game/view/component/combat/TurnInfo.h"
 #include "game/view/component/combat/avatar/Abstract.h"
 #include "game/view/component/combat/emote/Menu.h"
+#include "game/view/component/combat/hand/Abstract.h"
+#include "game/view/component/combat/stack/Abstract.h"
 #include "game/view/effect/combat/Projectile.h"
 #include "game/view/effect/combat/background/FireAnimation.h"
 #include "game/view/effect/combat/background/LavaLines.h"
@@ -151,6 +153,7 @@ void Combat::onCreate(const platform::SceneEvent& event) {
         }
     draggingLayer = platform::makeDisplayObject<platform::Group>();
     root->insert(draggingLayer);
+    component::combat::Character::connect(character[0], character[1], draggingLayer, root);
 
     auto weak = weakSelf();
     for (int side = 1; side <= 2; ++side)
@@ -182,7 +185,11 @@ void Combat::runOpening() {
     auto& combat = model::Combat::instance();
     const bool rejoin = combat.running;
     for (auto& side : character)
-        if (side && side->getAvatar()) side->getAvatar()->animateStart(nullptr, true);
+        if (side) {
+            side->animateStart(nullptr, true);
+            if (side->getHand()) side->getHand()->animateFillHand(nullptr, rejoin);
+            if (side->getStack()) side->getStack()->animateFillStack(nullptr, rejoin);
+        }
     auto weak = weakSelf();
     battlefieldView->startAppearAnimation(
         [weak, rejoin] {
