@@ -246,7 +246,7 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     EXPECT_GT(casts, 0);
     EXPECT_GT(attacksSeen, 0);
     EXPECT_LT(model.enemy->hp.get(), enemyHpStart);
-    ASSERT_TRUE(pumpUntil([&] { return idle(); })) << controller->queue()->describe().dump();
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }, 30000, 30)) << controller->queue()->describe().dump();
     // The result: the push service is not part of this client yet, so it is handed over as the
     // push would.
     controller->onCombatResult(combatServer.lastResult());

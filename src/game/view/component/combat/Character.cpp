@@ -339,17 +339,39 @@ void Character::animateCardFromHandToDeck(int handSlot, screen::Done done) {
 void Character::animateCardFromBattlefieldToDeck(int field, screen::Done done) {
     auto a = area();
     auto card = a ? a->cardView(field) : nullptr;
-    if (!card) {
+    auto cardModel = card ? card->model() : nullptr;
+    if (!card || !cardModel) {
         if (done) done();
         return;
     }
+    // A compact copy in the side where the field card was: it grows, turns to its back and
+    // shrinks into the draw pile.
+    const auto at = fromScreen({card->localToContent(0, 0).x, card->localToContent(0, 0).y});
+    a->removeCard(field);
+    auto copy = element::card::Compact::create(cardModel, false);
+    copy->x = at.x;
+    copy->y = at.y;
+    insert(copy);
+    toFront();
+    const double w = copy->getWidth(), h = copy->getHeight(), grown = copy->defaultScale * DISCARD_GROW;
     const auto pile = stackPosition();
-    const auto pileContent = localToContent(pile.x, pile.y);
-    auto parent = card->parent();
-    const auto target = parent ? parent->contentToLocal(pileContent.x, pileContent.y) : platform::Point{pile.x, pile.y};
-    fly(card, {{"x", target.x}, {"y", target.y}, {"xScale", 0.01}, {"yScale", 0.01}}, DISCARD_MS, "linear", [done] {
-        if (done) done();
-    });
+    auto weak = weakSelf();
+    std::weak_ptr<element::card::Compact> weakCopy = copy;
+    fly(copy, {{"x", at.x + (w - w * grown) / 2}, {"y", at.y + (h - h * grown) / 2}, {"xScale", grown}, {"yScale", grown}},
+        DISCARD_GROW_MS, "outBack", [weak, weakCopy, pile, done] {
+            auto c = weakCopy.lock();
+            if (!c || c->isRemoved()) return;
+            c->flip(DISCARD_FLIP_MS, "fromLeft", [weak, weakCopy, pile, done] {
+                auto s = weak.lock();
+                auto c = weakCopy.lock();
+                if (!s || s->isRemoved() || !c || c->isRemoved()) return;
+                s->fly(c, {{"x", pile.x}, {"y", pile.y}, {"xScale", 0.01}, {"yScale", 0.01}}, DISCARD_SHRINK_MS, "linear",
+                       [weakCopy, done] {
+                           if (auto c = weakCopy.lock(); c && !c->isRemoved()) c->removeSelf();
+                           if (done) done();
+                       });
+            });
+        });
 }
 
 void Character::showBubble(const std::string& text) {

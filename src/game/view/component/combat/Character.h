@@ -48,6 +48,8 @@ public:
     static constexpr double PLAY_GROW_MS = 200, PLAY_MOVE_MS = 200, DRAW_MS = 300, ENEMY_DRAW_WAIT_MS = 500;
     static constexpr double ATTACK_MS = 400, DISCARD_MS = 200, BUBBLE_MS = 2500;
     static constexpr double SPELLBAR_HEIGHT = 127;
+    // A field card back to the pile: grow, flip, shrink.
+    static constexpr double DISCARD_GROW = 1.4, DISCARD_GROW_MS = 400, DISCARD_FLIP_MS = 200, DISCARD_SHRINK_MS = 300;
 
     std::shared_ptr<model::combat::character::Abstract> model() const { return model_.lock(); }
     int group() const { return group_; }

@@ -75,14 +75,35 @@ TEST_F(SideTest, AnOwnPlayLandsAfter400msAndARefusedOneInFlightGoesBackAlone) {
 
 TEST_F(SideTest, ARefusedPlayThatHadLandedGoesToThePileAndTheModelRevertRuns) {
     build();
-    // Field 4 holds the own card: a landed play's revert flies it to the pile, then the model is
-    // told.
-    int modelChanged = 0;
-    own->revertPlayCard(1, 4, [&] { ++modelChanged; });
-    advance(190);
-    EXPECT_EQ(modelChanged, 0);
+    // Field 4 holds the own card: a landed play's revert turns it into a compact copy that grows,
+    // flips and shrinks into the pile (900 ms), then the model is told and the card is drawn again
+    // from the pile into its hand slot.
+    auto self = std::dynamic_pointer_cast<game::model::combat::character::Self>(combat->character(1));
+    auto hand = own->getHand();
+    self->hand.removeByIndex(1);
     advance(20);
+    ASSERT_EQ(hand->getCard(1), nullptr);
+    ASSERT_NE(battlefield->getAreaSelf()->cardView(4), nullptr);
+    const auto cardData = battlefield->getAreaSelf()->cardView(4)->model()->data;
+    int modelChanged = 0;
+    const double t0 = now();
+    own->revertPlayCard(1, 4, [&] {
+        ++modelChanged;
+        self->revertPlayCard(1, 4, cardData);
+    });
+    EXPECT_EQ(battlefield->getAreaSelf()->cardView(4), nullptr) << "the field card made way for its copy";
+    advance(880);
+    EXPECT_EQ(modelChanged, 0);
+    advance(60);
     EXPECT_EQ(modelChanged, 1);
+    EXPECT_GE(now() - t0, 900);
+    auto drawn = hand->getCard(1);
+    ASSERT_NE(drawn, nullptr) << "back in the hand";
+    const auto place = hand->slotPlace(1);
+    EXPECT_NE(drawn->x, place.x) << "flying from the pile";
+    advance(340);
+    EXPECT_NEAR(drawn->x, place.x, 1e-6);
+    EXPECT_NEAR(drawn->y, place.y, 1e-6);
     advance(1000);
     EXPECT_EQ(modelChanged, 1);
 }

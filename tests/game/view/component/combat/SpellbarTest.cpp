@@ -136,6 +136,8 @@ TEST_F(SpellbarTest, WhileAimingTheRingShowsTheLineAndTheTooltipIsSuppressed_Aft
     advance(250);
     EXPECT_NEAR(ring->alpha, Targeting::REST_ALPHA, 1e-9);
     EXPECT_NEAR(ring->xScale, Targeting::REST_SCALE, 1e-9);
+    for (const auto& child : animation->children())
+        EXPECT_EQ(std::dynamic_pointer_cast<side::spellbar::spell::Arrow>(child), nullptr) << "the line is gone";
 }
 
 TEST_F(SpellbarTest, RefusedAimsCastNothing) {
