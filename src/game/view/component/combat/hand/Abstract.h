@@ -54,6 +54,19 @@ protected:
     void dropCard(int slot);
     void onRemove() override;
     virtual void unsubscribeModel() = 0;
+    // Shows the array's slots: at once, and on every insert, removal and whole-array change.
+    virtual void follow() = 0;
+    template <class Array>
+    void followArray(Array& array) {
+        std::weak_ptr<Abstract> weak = std::static_pointer_cast<Abstract>(shared_from_this());
+        auto changed = [weak] {
+            if (auto s = weak.lock(); s && !s->isRemoved()) s->follow();
+        };
+        array.subscribeAdd([changed](const auto&, int) { changed(); }, this);
+        array.subscribeRemove([changed](const auto&, int) { changed(); }, this);
+        array.subscribe([changed](const auto&, const auto&) { changed(); }, this, false);
+        follow();
+    }
 
     int cardCountOffset = 0;
 

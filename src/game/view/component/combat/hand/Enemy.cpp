@@ -8,16 +8,7 @@ std::shared_ptr<Enemy> Enemy::create(const std::shared_ptr<model::combat::charac
     auto h = platform::makeDisplayObject<Enemy>();
     h->cardCountOffset = 3;
     h->model_ = model;
-    if (model) {
-        std::weak_ptr<Enemy> weak = h;
-        auto changed = [weak] {
-            if (auto s = weak.lock(); s && !s->isRemoved()) s->follow();
-        };
-        model->hand.subscribeAdd([changed](const auto&, int) { changed(); }, h.get());
-        model->hand.subscribeRemove([changed](const auto&, int) { changed(); }, h.get());
-        model->hand.subscribe([changed](const auto&, const auto&) { changed(); }, h.get(), false);
-    }
-    h->follow();
+    if (model) h->followArray(model->hand);
     return h;
 }
 

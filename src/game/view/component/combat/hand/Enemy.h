@@ -22,10 +22,9 @@ public:
 
 protected:
     void unsubscribeModel() override;
+    void follow() override;
 
 private:
-    void follow();
-
     std::weak_ptr<model::combat::character::Enemy> model_;
 };
 

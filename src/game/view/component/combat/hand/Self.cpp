@@ -10,16 +10,7 @@ std::shared_ptr<Self> Self::create(const std::weak_ptr<Character>& side, const s
     auto h = platform::makeDisplayObject<Self>();
     h->side_ = side;
     h->model_ = model;
-    if (model) {
-        std::weak_ptr<Self> weak = h;
-        auto changed = [weak] {
-            if (auto s = weak.lock(); s && !s->isRemoved()) s->follow();
-        };
-        model->hand.subscribeAdd([changed](const auto&, int) { changed(); }, h.get());
-        model->hand.subscribeRemove([changed](const auto&, int) { changed(); }, h.get());
-        model->hand.subscribe([changed](const auto&, const auto&) { changed(); }, h.get(), false);
-    }
-    h->follow();
+    if (model) h->followArray(model->hand);
     return h;
 }
 

@@ -46,10 +46,9 @@ public:
 
 protected:
     void unsubscribeModel() override;
+    void follow() override;
 
 private:
-    void follow();
-
     std::weak_ptr<Character> side_;
     std::weak_ptr<model::combat::character::Self> model_;
     std::map<int, std::weak_ptr<model::card::combat::OnHand>> shown_;
