@@ -746,10 +746,24 @@ void writeMeters(Writer& out) {
     SDL_FreeSurface(lit);
 }
 
+// The spell bar's empty slot (a dark ring) and the particle of the spell targeting line.
+void writeSpellBarArt(Writer& out) {
+    const int size = 94;
+    SDL_Surface* empty = newSurface(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0);
+            if (d <= 44) putPixel(empty, x, y, d > 39 ? Rgba{120, 110, 100, 255} : Rgba{40, 36, 34, 200});
+        }
+    out.savePng(empty, "game/assets/img/ui/spell/spell_empty.png");
+    SDL_FreeSurface(empty);
+    writeGlow(out, "game/assets/img/combat/targeting/test.png", 40, 1.5);
+}
+
 void writeEffects(Writer& out) {
     std::vector<EffectSheet> sheets = {
         {"combat.manabar", 29}, {"combat.rift", 37}, {"combat.spellHighlight", 13, 120}, {"combat.spellSelected", 37, 102},
-        {"combat.targeting", 65, 96}, {"combat.background.fireanimation", 25, 96},
+        {"combat.targeting", 65, 96}, {"combat.spellBuildup", 33, 96}, {"combat.background.fireanimation", 25, 96},
         {"combat.battlefield.field.lavapools", 60, 96},
         {"card.aura", 68}, {"card.drop", 23}, {"card.highlight", 24, 100, true}, {"card.poisoned", 40}, {"card.stun", 60},
         {"card.trigger", 45}, {"card.death.default", 57, 64, true}, {"card.death.fire_multiply", 50, 64, true},
@@ -1253,6 +1267,7 @@ int main(int argc, char** argv) {
         writeBoxes(out);
         writeEffects(out);
         writeMeters(out);
+        writeSpellBarArt(out);
         writeCampaignMap(out, argv[1]);
         writeCampaignImages(out);
         writeMissionImages(out);

@@ -23,6 +23,10 @@
 #include "game/view/component/combat/Battlefield.h"
 #include "game/view/component/combat/Character.h"
 #include "game/view/component/combat/EndTurn.h"
+#include "game/view/component/combat/avatar/Abstract.h"
+#include "game/view/component/combat/hand/Abstract.h"
+#include "game/view/component/combat/spellbar/Abstract.h"
+#include "game/view/component/combat/spellbar/spell/Targeting.h"
 #include "game/view/element/card/Combat.h"
 #include "core/widget/Text.h"
 #include "game/view/overlay/combat/Result.h"
@@ -70,7 +74,7 @@ protected:
     std::string shot(const std::string& name) { return saveShot("combat-screens", name); }
     // Drags the hand card of a slot with samples about 20 points apart onto the centre of an own field.
     void dragHandCard(game::view::component::combat::Character& side, int slot, int field) {
-        auto card = side.getHand()->card(slot);
+        auto card = side.getHand()->getCard(slot);
         auto target = side.battlefieldArea()->getField(field);
         if (!card || !target) return;
         const auto c = card->localToContent(card->contentWidth() / (2 * card->xScale), card->contentHeight() / (2 * card->yScale));
@@ -85,6 +89,33 @@ protected:
         }
         input.injectTouch("ended", to.x, to.y);
         engine->runtime().advance(10);
+    }
+    // Drags the targeting ring of an own spell slot onto a screen point with moves about 40 points
+    // and 40 ms apart.
+    void aimSpell(game::view::component::combat::Character& side, int spellIndex, double toX, double toY,
+                  const std::function<void()>& beforeDrop = {}) {
+        auto spells = side.getSpellbarView()->getSpells();
+        if (!spells.count(spellIndex)) return;
+        auto ring = spells.at(spellIndex)->getTargeting();
+        const auto from = ring->localToContent(50, 50);
+        auto& input = engine->display().input();
+        input.injectTouch("began", from.x, from.y);
+        engine->runtime().advance(10);
+        const int steps = std::max(2, static_cast<int>(std::hypot(toX - from.x, toY - from.y) / 40));
+        for (int i = 1; i <= steps; ++i) {
+            input.injectTouch("moved", from.x + (toX - from.x) * i / steps, from.y + (toY - from.y) * i / steps);
+            engine->runtime().advance(40);
+        }
+        if (beforeDrop) beforeDrop();
+        input.injectTouch("ended", toX, toY);
+        engine->runtime().advance(10);
+    }
+    // The params of the last request of a method.
+    nlohmann::json lastParams(const std::string& method) const {
+        nlohmann::json last;
+        for (const auto& r : socket.requests())
+            if (r["data"].value("method", "") == method) last = r["data"].value("params", nlohmann::json::object());
+        return last;
     }
     // A rough check that the capture is not one flat colour.
     static int distinctColours(const std::string& png) {
@@ -170,7 +201,30 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
                 break;
             }
         }
-        if (controller->canCastSpell(1) && controller->castSpell(1, std::stoi(model.enemyGroup), 0)) ++casts;
+        // The first spell by touch: its ring dragged onto the opponent's hero. Its first aim goes
+        // at the own hero, which the spell cannot target: nothing is sent.
+        if (controller->canCastSpell(1)) {
+            auto enemySide = std::dynamic_pointer_cast<game::view::component::combat::Character>(view->getCharacter(2));
+            const auto sent = socket.requestIdsOf("castSpell").size();
+            if (casts == 0) {
+                const auto ownHero = self->getAvatar()->getGlobalCenterCoords();
+                aimSpell(*self, 1, ownHero.x, ownHero.y);
+                pumpUntil([] { return false; }, 300);
+                EXPECT_EQ(socket.requestIdsOf("castSpell").size(), sent) << "a refused target sends nothing";
+                engine->runtime().advance(250);
+            }
+            const auto hero = enemySide->getAvatar()->getGlobalCenterCoords();
+            aimSpell(*self, 1, hero.x, hero.y, [&] {
+                if (casts == 0) shot("aiming");
+            });
+            if (pumpUntil([&] { return socket.requestIdsOf("castSpell").size() > sent; }, 2000)) {
+                ++casts;
+                const auto params = lastParams("castSpell");
+                EXPECT_EQ(params.value("spellIndex", 0), 1);
+                EXPECT_EQ(params.value("targetCharacterNr", 0), std::stoi(model.enemyGroup));
+                EXPECT_EQ(params.value("targetField", nlohmann::json()), 0) << params.dump();
+            }
+        }
         settleCombat();
         if (!midShot && plays > 0) {
             shot("mid-play");
@@ -198,7 +252,7 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     EXPECT_GT(casts, 0);
     EXPECT_GT(attacksSeen, 0);
     EXPECT_LT(model.enemy->hp.get(), enemyHpStart);
-    ASSERT_TRUE(pumpUntil([&] { return idle(); }, 30000)) << controller->queue()->describe().dump();
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }, 30000, 30)) << controller->queue()->describe().dump();
     // The result: the push service is not part of this client yet, so it is handed over as the
     // push would.
     controller->onCombatResult(combatServer.lastResult());

@@ -257,7 +257,7 @@ protected:
     }
 
     void dragHandCard(game::view::component::combat::Character& side, int slot, int field) {
-        auto card = side.getHand()->card(slot);
+        auto card = side.getHand()->getCard(slot);
         auto target = side.battlefieldArea()->getField(field);
         if (!card || !target) return;
         const auto c = card->localToContent(card->contentWidth() / (2 * card->xScale), card->contentHeight() / (2 * card->yScale));

@@ -23,6 +23,8 @@
 #include "game/view/component/combat/TurnInfo.h"
 #include "game/view/component/combat/avatar/Abstract.h"
 #include "game/view/component/combat/emote/Menu.h"
+#include "game/view/component/combat/hand/Abstract.h"
+#include "game/view/component/combat/stack/Abstract.h"
 #include "game/view/effect/combat/Projectile.h"
 #include "game/view/effect/combat/background/FireAnimation.h"
 #include "game/view/element/button/Icon.h"
@@ -158,6 +160,7 @@ void Combat::onCreate(const platform::SceneEvent& event) {
     root->insert(buildUp_);
     draggingLayer = platform::makeDisplayObject<platform::Group>();
     root->insert(draggingLayer);
+    component::combat::Character::connect(character[0], character[1], draggingLayer, root);
 
     auto weak = weakSelf();
     for (int side = 1; side <= 2; ++side)

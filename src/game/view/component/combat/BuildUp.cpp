@@ -17,6 +17,8 @@
 #include "game/view/component/combat/avatar/Abstract.h"
 #include "game/view/effect/Sprite.h"
 #include "game/view/element/combat/Support.h"
+#include "game/view/component/combat/hand/Abstract.h"
+#include "game/view/component/combat/stack/Abstract.h"
 #include "platform/display/Display.h"
 #include "platform/runtime/Runtime.h"
 
@@ -24,22 +26,26 @@ namespace game::view::component::combat {
 
 namespace {
 
-// The side's start: its avatar's build-up.
+// The side's start: its avatar's build-up and its spell bar.
 void startSide(const std::shared_ptr<Character>& side, std::function<void()> callback, bool skip) {
-    if (side && side->getAvatar()) side->getAvatar()->animateStart(std::move(callback), skip);
+    if (side) side->animateStart(std::move(callback), skip);
     else if (callback && !skip) callback();
 }
 
-// The side's draw pile fills; the hand rows show their cards from the model as they are.
+// The side's draw pile falls in.
 void fillStack(const std::shared_ptr<Character>& side, std::function<void()> callback, bool skip) {
-    (void)side, (void)skip;
-    if (callback) callback();
+    if (side && side->getStack()) side->getStack()->animateFillStack(std::move(callback), skip);
+    else if (callback) callback();
 }
 
+// The side's hand is dealt; a skipped deal shows the cards at once and the opening goes on.
 void fillHand(const std::shared_ptr<Character>& side, std::function<void()> callback, bool skip) {
-    (void)skip;
-    if (side && side->getHand()) side->getHand()->refresh();
-    if (callback) callback();
+    if (side && side->getHand()) {
+        side->getHand()->animateFillHand(skip ? nullptr : callback, skip);
+        if (skip && callback) callback();
+    } else if (callback) {
+        callback();
+    }
 }
 
 }  // namespace
