@@ -79,8 +79,7 @@ bool drawSheetFrame(RenderContext& ctx, const DisplayObject& object, const Matri
         const double sx = f->sourceX.value_or(0), sy = f->sourceY.value_or(0);
         part = {sx / fw, sy / fh, (sx + f->width) / fw, (sy + f->height) / fh};
     }
-    ctx.renderer.drawQuad(tex, object.boxQuad(world, w, h, object.drawColor(alpha), sheet.frameUv(index, *tex), part),
-                          object.blendMode, object.drawFilter(), ctx.mask);
+    object.drawBox(ctx, tex, world, w, h, object.drawColor(alpha), sheet.frameUv(index, *tex), part);
     return true;
 }
 

@@ -42,7 +42,7 @@ void Image::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
         label_.reset();
     }
     if (texture_) {
-        ctx.renderer.drawQuad(texture_, boxQuad(world, width_, height_, drawColor(a)), blendMode, drawFilter(), ctx.mask);
+        drawBox(ctx, texture_, world, width_, height_, drawColor(a));
     } else if (!path_.empty()) {
         drawPlaceholder(ctx, *this, world, width_, height_, drawColor(a).a, fileNameOf(path_), label_);
     }

@@ -420,12 +420,34 @@ public:
         vertices_.resize(n + 4);
         GpuVertex* out = vertices_.data() + n;
         for (const auto& v : quad) *out++ = gpuVertex(v, rect);
-        if (batch_.indexed) {  // after triangles: indices of its own; otherwise the shared quad indices
-            const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-                                          base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
-            indices_.insert(indices_.end(), idx, idx + 6);
+        endQuad(base);
+    }
+
+    void drawRect(const TexturePtr& tex, const Affine& m, double x0, double y0, double x1, double y1,
+                  const std::array<float, 4>& uv, const Color& color, BlendMode blend, const Filter* filter,
+                  const Mask* mask) override {
+        const std::array<float, 4>* rect = prepare(tex, blend, filter, mask, 4);
+        const std::size_t n = vertices_.size();
+        auto base = static_cast<std::uint16_t>(n);
+        vertices_.resize(n + 4);
+        GpuVertex* out = vertices_.data() + n;
+        // The corners as rectQuad makes them, each product computed once; q = 1.
+        const double ax0 = m.a * x0, ax1 = m.a * x1, bx0 = m.b * x0, bx1 = m.b * x1;
+        const double cy0 = m.c * y0, cy1 = m.c * y1, dy0 = m.d * y0, dy1 = m.d * y1;
+        const auto& k = colorBytes(color);
+        float u0 = uv[0], v0 = uv[1], u1 = uv[2], v1 = uv[3];
+        if (rect) {
+            const auto& r = *rect;
+            u0 = r[0] + u0 * (r[2] - r[0]);
+            u1 = r[0] + u1 * (r[2] - r[0]);
+            v0 = r[1] + v0 * (r[3] - r[1]);
+            v1 = r[1] + v1 * (r[3] - r[1]);
         }
-        ++batch_.quads;
+        out[0] = {float(ax0 + cy0 + m.tx), float(bx0 + dy0 + m.ty), u0, v0, 1, k[0], k[1], k[2], k[3]};
+        out[1] = {float(ax1 + cy0 + m.tx), float(bx1 + dy0 + m.ty), u1, v0, 1, k[0], k[1], k[2], k[3]};
+        out[2] = {float(ax1 + cy1 + m.tx), float(bx1 + dy1 + m.ty), u1, v1, 1, k[0], k[1], k[2], k[3]};
+        out[3] = {float(ax0 + cy1 + m.tx), float(bx0 + dy1 + m.ty), u0, v1, 1, k[0], k[1], k[2], k[3]};
+        endQuad(base);
     }
 
     void drawTriangles(const TexturePtr& tex, const std::vector<Vertex>& vertices, BlendMode blend,
@@ -822,15 +844,32 @@ private:
 
     void push(const Vertex& v, const std::array<float, 4>* rect) { vertices_.push_back(gpuVertex(v, rect)); }
 
+    // Premultiplied colour bytes of a tint (most vertices share their tint: the last one is kept).
+    [[gnu::always_inline]] const std::array<std::uint8_t, 4>& colorBytes(const Color& c) {
+        if (!(c == lastColor_)) {
+            lastColor_ = c;
+            float a = std::clamp(c.a, 0.0f, 1.0f);
+            lastBytes_ = {toByte(c.r * a), toByte(c.g * a), toByte(c.b * a), toByte(a)};
+        }
+        return lastBytes_;
+    }
+
+    // After a quad's four vertices: its indices when the batch is indexed (after triangles),
+    // otherwise the shared quad indices serve.
+    [[gnu::always_inline]] void endQuad(std::uint16_t base) {
+        if (batch_.indexed) {
+            const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                          base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
+            indices_.insert(indices_.end(), idx, idx + 6);
+        }
+        ++batch_.quads;
+    }
+
     // The vertex as the GPU takes it: premultiplied colour bytes, texture coordinates in the atlas
     // page and times q.
     [[gnu::always_inline]] GpuVertex gpuVertex(const Vertex& v, const std::array<float, 4>* rect) {
         if (v.q != 1) batch_.projective = true;
-        if (!(v.color == lastColor_)) {  // most vertices share their tint
-            lastColor_ = v.color;
-            float a = std::clamp(v.color.a, 0.0f, 1.0f);
-            lastBytes_ = {toByte(v.color.r * a), toByte(v.color.g * a), toByte(v.color.b * a), toByte(a)};
-        }
+        colorBytes(v.color);
         float u = v.u, t = v.v;
         if (rect) {
             const auto& r = *rect;

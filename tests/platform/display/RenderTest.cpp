@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -188,6 +189,52 @@ TEST_F(DisplayRender, SheetFramesShowTheirPartOfThePictureInOneDrawCall) {
     frame();
     EXPECT_TRUE(near(at(40, 140), BLACK));
     EXPECT_TRUE(near(at(120, 140), RED));
+}
+
+TEST_F(DisplayRender, ChangesOfAnAncestorMoveAndFadeTheDrawnBoxesInTheNextFrame) {
+    SheetOptions o;
+    o.frames = {{0, 0, 8, 8}, {8, 0, 8, 8}};
+    o.sheetContentWidth = 16;
+    o.sheetContentHeight = 8;
+    auto outer = Group::create();
+    auto inner = Group::create();
+    outer->insert(inner);
+    auto blue = Image::create(ImageSheet::create(fixture("sheet.png"), o), 2, 40, 40);
+    auto red = Image::create(fixture("red.png"), 40, 40);
+    auto green = Rect::create(40, 40);
+    green->setFillColor(0, 1, 0);
+    inner->insert(blue);
+    inner->insert(red);
+    inner->insert(green);
+    red->y = 50;
+    green->y = 100;
+    outer->x = outer->y = 100;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int x, y;  // a pixel inside the blue box; the red and green boxes lie 50 and 100 points below (times the scale)
+        int scale;
+        Rgb blueSeen, redSeen, greenSeen;
+    };
+    const Rgb HALF_BLUE{0, 0, 128}, HALF_RED{128, 0, 0}, HALF_GREEN{0, 128, 0};
+    const std::vector<Step> steps = {
+        {"as built", [] {}, 120, 120, 1, BLUE, RED, GREEN},
+        {"the outer group moved", [&] { outer->x = 300; }, 320, 120, 1, BLUE, RED, GREEN},
+        {"the inner group scaled", [&] { inner->xScale = inner->yScale = 2; }, 350, 150, 2, BLUE, RED, GREEN},
+        {"the outer group faded", [&] { outer->alpha = 0.5; }, 350, 150, 2, HALF_BLUE, HALF_RED, HALF_GREEN},
+        {"the inner group hidden", [&] { inner->isVisible = false; }, 350, 150, 2, BLACK, BLACK, BLACK},
+        {"shown again, moved back", [&] { inner->isVisible = true; outer->alpha = 1; outer->x = 100; },
+         150, 150, 2, BLUE, RED, GREEN},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        frame();
+        EXPECT_TRUE(near(at(step.x, step.y), step.blueSeen, 4));
+        EXPECT_TRUE(near(at(step.x, step.y + 50 * step.scale), step.redSeen, 4));
+        EXPECT_TRUE(near(at(step.x, step.y + 100 * step.scale), step.greenSeen, 4));
+    }
+    EXPECT_TRUE(near(at(320, 120), BLACK));  // nothing left where the boxes were two steps ago
 }
 
 TEST_F(DisplayRender, AMaskHidesWhatItsTransparentPartCoversAndMovesWithItsOffset) {
