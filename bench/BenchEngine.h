@@ -1,6 +1,9 @@
 #pragma once
 // The headless engine of the whole-engine benchmarks: manual clock, the project's resources, a
 // data root of its own under the temporary directory.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,4 +20,18 @@ inline std::unique_ptr<platform::Engine> makeBenchEngine(const std::string& data
     o.dataRoot = std::filesystem::temp_directory_path() / dataName;
     o.audioDriver = "dummy";
     return std::make_unique<platform::Engine>(o);
+}
+
+// One frame, waiting for the GPU so that its work is inside the measured time.
+inline void benchFrame(platform::Engine& engine) {
+    engine.runtime().advanceFrames(1);
+    glFinish();
+}
+
+// The last frame's draw calls and quads as benchmark counters.
+inline void frameCounters(benchmark::State& state, platform::Engine& engine) {
+    if (auto* r = engine.renderer()) {
+        state.counters["drawCalls"] = r->lastFrameStats().drawCalls;
+        state.counters["quads"] = r->lastFrameStats().quads;
+    }
 }

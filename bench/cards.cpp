@@ -30,18 +30,6 @@ std::shared_ptr<game::model::Card> card(int id) {
     return std::make_shared<game::model::Card>(r);
 }
 
-void frame(platform::Engine& engine) {
-    engine.runtime().advanceFrames(1);
-    glFinish();
-}
-
-void counters(benchmark::State& state, platform::Engine& engine) {
-    if (auto* r = engine.renderer()) {
-        state.counters["drawCalls"] = r->lastFrameStats().drawCalls;
-        state.counters["quads"] = r->lastFrameStats().quads;
-    }
-}
-
 void BM_TiltingHandOf10(benchmark::State& state) {
     auto engine = makeEngine();
     std::vector<std::shared_ptr<Compact>> hand;
@@ -52,14 +40,14 @@ void BM_TiltingHandOf10(benchmark::State& state) {
         engine->display().stage()->insert(c);
         hand.push_back(c);
     }
-    frame(*engine);  // the snapshots' first draw
+    benchFrame(*engine);  // the snapshots' first draw
     double t = 0;
     for (auto _ : state) {
         t += 0.1;
         for (std::size_t i = 0; i < hand.size(); ++i) hand[i]->tilt(std::sin(t + i), std::cos(t * 0.7 + i) * 0.5);
-        frame(*engine);
+        benchFrame(*engine);
     }
-    counters(state, *engine);
+    frameCounters(state, *engine);
     for (auto& c : hand) c->removeSelf();
 }
 BENCHMARK(BM_TiltingHandOf10)->Unit(benchmark::kMillisecond);
@@ -75,9 +63,9 @@ void BM_GridOf60SmallCards(benchmark::State& state) {
         engine->display().stage()->insert(c);
         grid.push_back(c);
     }
-    frame(*engine);
-    for (auto _ : state) frame(*engine);
-    counters(state, *engine);
+    benchFrame(*engine);
+    for (auto _ : state) benchFrame(*engine);
+    frameCounters(state, *engine);
     for (auto& c : grid) c->removeSelf();
 }
 BENCHMARK(BM_GridOf60SmallCards)->Unit(benchmark::kMillisecond);

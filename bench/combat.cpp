@@ -121,11 +121,6 @@ struct CombatScreen {
     }
 };
 
-void frame(platform::Engine& engine) {
-    engine.runtime().advanceFrames(1);
-    glFinish();
-}
-
 void counters(benchmark::State& state, platform::Engine& engine, int mostDrawCalls) {
     state.counters["drawCalls"] = engine.renderer()->lastFrameStats().drawCalls;
     state.counters["quads"] = engine.renderer()->lastFrameStats().quads;
@@ -135,10 +130,10 @@ void counters(benchmark::State& state, platform::Engine& engine, int mostDrawCal
 void BM_CombatScreenAtRest(benchmark::State& state) {
     auto engine = makeEngine();
     CombatScreen screen(*engine);
-    for (int i = 0; i < 30; ++i) frame(*engine);  // first draws, fades in
+    for (int i = 0; i < 30; ++i) benchFrame(*engine);  // first draws, fades in
     int most = 0;
     for (auto _ : state) {
-        frame(*engine);
+        benchFrame(*engine);
         most = std::max(most, engine->renderer()->lastFrameStats().drawCalls);
     }
     counters(state, *engine, most);
@@ -149,11 +144,11 @@ void BM_CombatScreenTurnChange(benchmark::State& state) {
     constexpr int FRAMES_PER_CHANGE = 15;  // 500 ms: the fades and pops of a change
     auto engine = makeEngine();
     CombatScreen screen(*engine);
-    for (int i = 0; i < 30; ++i) frame(*engine);
+    for (int i = 0; i < 30; ++i) benchFrame(*engine);
     int n = 0, most = 0;
     for (auto _ : state) {
         if (n++ % FRAMES_PER_CHANGE == 0) screen.turnChange();
-        frame(*engine);
+        benchFrame(*engine);
         most = std::max(most, engine->renderer()->lastFrameStats().drawCalls);
     }
     counters(state, *engine, most);

@@ -25,18 +25,6 @@ namespace fx = game::view::effect;
 
 std::unique_ptr<platform::Engine> makeEngine() { return makeBenchEngine("orv-bench-effects"); }
 
-void frame(platform::Engine& engine) {
-    engine.runtime().advanceFrames(1);
-    glFinish();
-}
-
-void counters(benchmark::State& state, platform::Engine& engine) {
-    if (auto* r = engine.renderer()) {
-        state.counters["drawCalls"] = r->lastFrameStats().drawCalls;
-        state.counters["quads"] = r->lastFrameStats().quads;
-    }
-}
-
 // Keeps one effect running: builds it again whenever the previous one has called back.
 struct Repeating {
     std::function<void(std::function<void()>)> start;
@@ -116,13 +104,13 @@ void BM_CombatHeavyMoment(benchmark::State& state) {
     };
     for (int i = 0; i < 30; ++i) {
         tick();
-        frame(*engine);
+        benchFrame(*engine);
     }
     for (auto _ : state) {
         tick();
-        frame(*engine);
+        benchFrame(*engine);
     }
-    counters(state, *engine);
+    frameCounters(state, *engine);
     stage->removeSelf();
 }
 BENCHMARK(BM_CombatHeavyMoment)->Unit(benchmark::kMillisecond);
@@ -150,10 +138,10 @@ void BM_Emitter500(benchmark::State& state) {
     e->y = 400;
     engine->display().stage()->insert(e);
     e->start();
-    for (int i = 0; i < 90; ++i) frame(*engine);  // 3 s: the emitter is full
-    for (auto _ : state) frame(*engine);
+    for (int i = 0; i < 90; ++i) benchFrame(*engine);  // 3 s: the emitter is full
+    for (auto _ : state) benchFrame(*engine);
     state.counters["particles"] = static_cast<double>(e->liveCount());
-    counters(state, *engine);
+    frameCounters(state, *engine);
     e->removeSelf();
 }
 BENCHMARK(BM_Emitter500)->Unit(benchmark::kMillisecond);

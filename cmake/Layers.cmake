@@ -31,5 +31,6 @@ function(orv_tests name dir)
     ORV_RESOURCE_DIR="${CMAKE_SOURCE_DIR}/resources"
     ORV_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     ORV_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+  # A whole combat played against the devserver takes most of a minute in the sanitizer build.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180)
 endfunction()

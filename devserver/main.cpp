@@ -14,6 +14,8 @@
 #include "GameWorld.h"
 #include "CombatServer.h"
 #include "HttpServer.h"
+#include "PushServer.h"
+#include "PvpServer.h"
 #include "SocketServer.h"
 #include "TestCertificates.h"
 
@@ -23,7 +25,7 @@ volatile std::sig_atomic_t stopRequested = 0;
 void onSignal(int) { stopRequested = 1; }
 
 const char* USAGE =
-    "usage: devserver [--http-port N] [--socket-port N] [--tls-port N --tls-dir DIR]\n"
+    "usage: devserver [--http-port N] [--socket-port N] [--push-port N] [--tls-port N --tls-dir DIR]\n"
     "                 [--serve VERSION]... [--default-world NAME] [--fixtures DIR]\n"
     "                 [--refuse-unknown-devices] [--combat-over-tls]\n"
     "Ports 0 (the default) take any free port. --tls-dir receives a throw-away CA (ca.pem) that\n"
@@ -43,6 +45,7 @@ bool parsePort(const std::string& text, std::uint16_t& out) {
 int main(int argc, char** argv) {
     devserver::HttpServerOptions http;
     devserver::SocketServerOptions socket;
+    devserver::SocketServerOptions pushSocket;
     std::optional<std::uint16_t> tlsPort;
     std::optional<std::filesystem::path> tlsDir;
     bool servedGiven = false;
@@ -63,6 +66,8 @@ int main(int argc, char** argv) {
             http.port = port;
         } else if (arg == "--socket-port" && (v = value()) && parsePort(*v, port)) {
             socket.port = port;
+        } else if (arg == "--push-port" && (v = value()) && parsePort(*v, port)) {
+            pushSocket.port = port;
         } else if (arg == "--tls-port" && (v = value()) && parsePort(*v, port)) {
             tlsPort = port;
         } else if (arg == "--tls-dir" && (v = value())) {
@@ -105,13 +110,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     httpServer.gameWorld().setCombatSocket("127.0.0.1", socketServer.port());
-    devserver::CombatServer combatServer(socketServer, &socketServer);
+    devserver::SocketServer pushSocketServer(pushSocket);
+    if (!pushSocketServer.start()) {
+        std::cerr << "devserver: cannot listen for the push socket on port " << pushSocket.port << "\n";
+        return 1;
+    }
+    devserver::PushServer pushServer(pushSocketServer);
+    httpServer.gameWorld().setPushServer(&pushServer);
+    devserver::CombatServer combatServer(socketServer, &pushSocketServer);
     combatServer.useDecksOf(httpServer.gameWorld());
     combatServer.install(httpServer);
+    devserver::PvpServer pvpServer(httpServer, httpServer.gameWorld(), combatServer, &pushServer);
     std::optional<devserver::SocketServer> tlsServer;
     std::optional<devserver::CombatServer> tlsCombat;
     nlohmann::json ready = {{"http", httpServer.port()},
                             {"socket", socketServer.port()},
+                            {"push", pushSocketServer.port()},
                             {"lookUpUrl", httpServer.lookUpBaseUrl()},
                             {"lobbyUrl", httpServer.lobbyUrl()},
                             {"gameUrl", httpServer.gameUrl()}};
@@ -128,7 +142,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             ready["tls"] = tlsServer->port();
-            tlsCombat.emplace(*tlsServer, &*tlsServer);
+            tlsCombat.emplace(*tlsServer, &pushSocketServer);
             tlsCombat->useDecksOf(httpServer.gameWorld());
             if (combatOverTls) {
                 tlsCombat->install(httpServer);
@@ -146,6 +160,7 @@ int main(int argc, char** argv) {
     std::cout << ready.dump() << std::endl;
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (tlsServer) tlsServer->stop();
+    pushSocketServer.stop();
     socketServer.stop();
     httpServer.stop();
     return 0;

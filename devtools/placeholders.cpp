@@ -1,7 +1,9 @@
-// Writes placeholder art for the UI kit into a resource directory: the button sheets (coloured
-// frames with their names, descriptors beside them, grey masks for the jpg sheets), the box, bubble
+// Writes placeholder art for the UI kit and the world screens into a resource directory: the
+// button sheets (coloured frames with their names, descriptors beside them, grey masks for the jpg
+// sheets), the box, bubble
 // and three-slice images, the bars, emblems and pointers of the HUD, the resource icons, the page
-// dots and the slider, at the sizes the code draws them, light or dark so that the texts drawn over
+// dots, the slider, the city's town, buildings and places and the mine's tiles, mask, fog and
+// brush, at the sizes the code draws them, light or dark so that the texts drawn over
 // them read in their colours.
 //
 //   orv_placeholders <resource directory> <font file>
@@ -743,7 +745,9 @@ void writeEffects(Writer& out) {
         {"combat.turnDamage.turnDamage", 42}, {"combat.character.buildup", 38},
         {"combat.background.lavaline.zapfen_bg", 50, 48, true}, {"combat.background.lavaline.mainline_bg", 45, 96, true},
         {"achievements.check", 25}, {"achievements.reached", 30}, {"booster.fusion", 40}, {"booster.opening", 30},
-        {"campaign.lock", 22}, {"city.gold", 31}, {"download.downloading", 39}, {"download.circleprogress", 51},
+        {"campaign.lock", 22}, {"campaign.waypoint.x", 11, 80}, {"campaign.waypoint.tutorial", 20, 80},
+        {"campaign.waypoint.bronze_appears", 20, 80}, {"campaign.waypoint.bronze_to_silver", 18, 80},
+        {"campaign.waypoint.silver_to_gold", 18, 80}, {"city.gold", 31}, {"download.downloading", 39}, {"download.circleprogress", 51},
         {"general.fire", 30}, {"general.sparkle", 30}, {"mine.actionpoints", 32}, {"mine.dig", 11}, {"mine.interact", 20},
         {"resource.fire", 16, 44}, {"resource.air", 32, 44}, {"resource.water", 16, 44}, {"resource.earth", 31, 44},
         {"resource.gold", 31, 44}, {"vsResult.winLoop", 26, 64, true},
@@ -811,7 +815,292 @@ void writeEffects(Writer& out) {
                           emitterParams(-1, 2.5, 90, 20 + 10 * i, 30, Rgba{static_cast<Uint8>(120 + 30 * i), 160, 255}));
 }
 
+// ---- campaign map ----
+
+const fs::path CAMPAIGN = "game/assets/img/campaign";
+
+// The map painting at the three detail levels of game/config/campaign.json: land and sea from one
+// formula over map coordinates, so that neighbouring tiles and levels match, with a grid and the
+// tile's level and index written on it.
+void writeCampaignMap(Writer& out, const fs::path& resources) {
+    std::ifstream in(resources / "game/config/campaign.json");
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object() || !doc.contains("mapImage")) return;
+    const auto& map = doc["mapImage"];
+    const double mapW = map.value("width", 0.0), mapH = map.value("height", 0.0);
+    const int tilesX = map.value("tilesX", 1), tilesY = map.value("tilesY", 1);
+    const std::string prefix = map.value("path", std::string());
+    if (mapW <= 0 || mapH <= 0 || tilesX < 1 || tilesY < 1 || prefix.empty()) return;
+    auto ground = [&](double mx, double my) {
+        const double u = mx / mapW, v = my / mapH;
+        const double h = std::sin(u * 9.1) * 0.35 + std::cos(v * 7.3 + u * 2.0) * 0.3 + std::sin((u + v) * 17.0) * 0.1;
+        if (h < -0.32) return Rgba{46, 92, 140};
+        if (h < -0.26) return Rgba{196, 182, 126};
+        return mixed(Rgba{86, 128, 60}, Rgba{128, 112, 72}, std::clamp(h + 0.3, 0.0, 1.0));
+    };
+    for (int level = 0; level <= 2; ++level) {
+        const int columns = static_cast<int>(std::pow(tilesX, level)), rows = static_cast<int>(std::pow(tilesY, level));
+        const double tw = mapW / columns, th = mapH / rows;
+        const int pw = level == 0 ? 1024 : 256, ph = std::max(1, static_cast<int>(pw * th / tw));
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x) {
+                SDL_Surface* s = newSurface(pw, ph);
+                for (int py = 0; py < ph; ++py)
+                    for (int px = 0; px < pw; ++px) {
+                        const double mx = x * tw + (px + 0.5) * tw / pw, my = y * th + (py + 0.5) * th / ph;
+                        Rgba c = ground(mx, my);
+                        if (level > 0 && (px == 0 || py == 0)) c = scaled(c, 0.75);
+                        putPixel(s, px, py, c);
+                    }
+                const int index = x + columns * y;
+                char label[32];
+                std::snprintf(label, sizeof label, "LOD%02d  %d", level, index);
+                if (level > 0) blitText(out, s, label, SDL_Rect{6, 6, pw - 12, 18}, Rgba{255, 255, 255, 200}, 14, false);
+                char rel[64];
+                std::snprintf(rel, sizeof rel, "LOD%02d/background_%d.jpg", level, index);
+                out.saveJpg(s, fs::path(prefix + rel));
+                SDL_FreeSurface(s);
+            }
+    }
+}
+
+// The still flag pictures, the path dot and the star counter's images.
+void writeCampaignImages(Writer& out) {
+    const std::vector<std::pair<std::string, Rgba>> flags = {
+        {"active", {200, 60, 40}}, {"tutorial", {60, 120, 200}}, {"easy", {176, 110, 50}},
+        {"medium", {180, 180, 190}}, {"hard", {230, 190, 40}}};
+    for (const auto& [status, colour] : flags) {
+        SDL_Surface* s = newSurface(60, 80);
+        for (int y = 4; y < 78; ++y) putPixel(s, 10, y, Rgba{60, 40, 30}), putPixel(s, 11, y, Rgba{60, 40, 30});
+        for (int y = 6; y < 40; ++y)
+            for (int x = 12; x < 12 + 44 - (y - 6) / 2; ++x) putPixel(s, x, y, x < 14 || y < 8 || y > 37 ? scaled(colour, 0.6) : colour);
+        blitText(out, s, status, SDL_Rect{12, 42, 46, 16}, Rgba{255, 255, 255, 255}, 11);
+        out.savePng(s, CAMPAIGN / "waypoint" / ("flag_" + status + ".png"));
+        SDL_FreeSurface(s);
+    }
+    Shape dot{2, 2, 22, 22, 10, 3, Rgba{70, 40, 20}, Rgba{236, 214, 160}};
+    SDL_Surface* d = piece(dot, 24, 24, 0, 0);
+    out.savePng(d, CAMPAIGN / "waypoint/punkt.png");
+    SDL_FreeSurface(d);
+    Shape title{0, 0, 155, 44, 14, 3, Rgba{90, 60, 30}, Rgba{232, 210, 160}};
+    SDL_Surface* t = piece(title, 155, 44, 0, 0);
+    out.savePng(t, UI / "campaign/title.png");
+    SDL_FreeSurface(t);
+    SDL_Surface* star = newSurface(63, 61);
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 63; ++x) {
+            const double dx = x + 0.5 - 31.5, dy = y + 0.5 - 32, a = std::atan2(dy, dx), r = std::hypot(dx, dy);
+            const double edge = 14 + 14 * std::pow(std::abs(std::cos(2.5 * a + M_PI / 4)), 2);
+            if (r < edge) putPixel(star, x, y, r > edge - 3 ? Rgba{140, 90, 10} : Rgba{250, 200, 40});
+        }
+    out.savePng(star, UI / "campaign/star.png");
+    SDL_FreeSurface(star);
+}
+
+
+// ---- world screens ----
+
+const fs::path IMG = "game/assets/img";
+
+// A hexagon 96 wide and 84 high, pointed at top and bottom, centred on (60, 45) of a 120 x 120
+// tile: the shape of a mine field and of a border tile.
+bool insideHexagon(double x, double y) {
+    const double dx = std::fabs(x - 60) / 48, dy = std::fabs(y - 45) / 42;
+    return dx <= 1 && dy <= 1 - dx * 0.5;
+}
+
+SDL_Surface* filled(int w, int h, Rgba c) {
+    SDL_Surface* s = newSurface(w, h);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    return s;
+}
+
+// Noise of a fixed seed over a surface: each pixel darker or lighter by up to `amount`.
+void speckle(SDL_Surface* s, double amount, unsigned seed) {
+    auto* px = static_cast<Uint8*>(s->pixels);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const double f = 1 + amount * (((seed >> 16) & 0xff) / 127.5 - 1);
+            Uint8* p = px + y * s->pitch + x * 4;
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<Uint8>(std::clamp(p[c] * f, 0.0, 255.0));
+        }
+}
+
+void writeCityArt(Writer& out) {
+    // The town: meadow, a river and roads between the places of the buildings.
+    {
+        SDL_Surface* s = filled(1367, 768, Rgba{96, 138, 70});
+        speckle(s, 0.08, 7);
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1367; ++x) {
+                const double river = 560 + 60 * std::sin(x / 170.0);
+                if (std::fabs(y - river) < 26) putPixel(s, x, y, Rgba{60, 110, 170});
+                else if (std::fabs(y - 470) < 12 || std::fabs(x - 683) < 12) putPixel(s, x, y, Rgba{170, 150, 110});
+            }
+        blitText(out, s, "city map", SDL_Rect{10, 740, 200, 24}, Rgba{255, 255, 255, 200}, 18, false);
+        out.savePng(s, IMG / "city" / "map.png");
+        SDL_FreeSurface(s);
+    }
+    struct Building {
+        const char* file;
+        int w, h;
+        Rgba color;
+    };
+    for (const auto& b : std::vector<Building>{{"main_building", 207, 216, {178, 150, 110}},
+                                               {"air_shrine", 88, 344, {150, 190, 205}},
+                                               {"earth_shrine", 103, 377, {130, 100, 55}},
+                                               {"fire_shrine", 117, 421, {196, 84, 40}},
+                                               {"water_shrine", 92, 348, {50, 110, 190}}}) {
+        Shape shape{2, 2, b.w - 2.0, b.h - 2.0, 8, 4, scaled(b.color, 0.5), b.color};
+        SDL_Surface* s = piece(shape, b.w, b.h, 0, 0);
+        blitText(out, s, b.file, SDL_Rect{6, b.h / 3, b.w - 12, 60}, Rgba{255, 255, 255, 255}, 16);
+        out.savePng(s, IMG / "city" / "building" / (std::string(b.file) + ".png"));
+        SDL_FreeSurface(s);
+    }
+    for (const char* deco : {"mine", "deck", "card_upgrade", "library"}) {
+        const Rgba c = variantColor(std::string("deco/") + deco);
+        Shape shape{2, 2, 168, 128, 12, 4, scaled(c, 0.5), c};
+        SDL_Surface* s = piece(shape, 170, 130, 0, 0);
+        blitText(out, s, deco, SDL_Rect{8, 40, 154, 50}, Rgba{255, 255, 255, 255}, 18);
+        out.savePng(s, IMG / "city" / "deco" / (std::string(deco) + ".png"));
+        SDL_FreeSurface(s);
+    }
+    // Value icons of the upgrade popup: the shrines' gems and the palace's booster.
+    for (const char* element : {"fire", "earth", "water", "air"})
+        for (int gem = 1; gem <= 3; ++gem) {
+            const Rgba c = scaled(variantColor(element), 0.7 + 0.2 * gem);
+            Shape shape{1, 1, 45, 45, 10, 3, scaled(c, 0.5), c};
+            SDL_Surface* s = piece(shape, 46, 46, 0, 0);
+            blitText(out, s, element + std::to_string(gem), SDL_Rect{3, 12, 40, 22}, Rgba{255, 255, 255, 255}, 12);
+            out.savePng(s, UI / "resource" / (element + std::to_string(gem) + ".png"));
+            SDL_FreeSurface(s);
+        }
+    {
+        Shape shape{1, 1, 45, 45, 10, 3, Rgba{70, 40, 90}, Rgba{140, 90, 170}};
+        SDL_Surface* s = piece(shape, 46, 46, 0, 0);
+        blitText(out, s, "booster", SDL_Rect{3, 12, 40, 22}, Rgba{255, 255, 255, 255}, 11);
+        out.savePng(s, UI / "resource" / "booster.png");
+        SDL_FreeSurface(s);
+    }
+    // The building icon's markers: a green arrow (an upgrade is possible), an hourglass (one runs).
+    {
+        SDL_Surface* s = newSurface(36, 44);
+        for (int y = 0; y < 44; ++y)
+            for (int x = 0; x < 36; ++x) {
+                const double cx = std::fabs(x + 0.5 - 18);
+                const bool head = y < 20 && cx <= (y + 0.5) * 0.9;
+                const bool shaft = y >= 20 && cx <= 7;
+                if (head || shaft) putPixel(s, x, y, Rgba{70, 190, 70});
+            }
+        out.savePng(s, UI / "city" / "icon" / "upgrade.png");
+        SDL_FreeSurface(s);
+        SDL_Surface* h = newSurface(44, 44);
+        for (int y = 0; y < 44; ++y)
+            for (int x = 0; x < 44; ++x) {
+                const double dy = std::fabs(y + 0.5 - 22) / 20, dx = std::fabs(x + 0.5 - 22) / 16;
+                if (dy <= 1 && dx <= dy + 0.08) putPixel(h, x, y, dy > 0.9 ? Rgba{90, 60, 30} : Rgba{235, 200, 110});
+            }
+        out.savePng(h, UI / "city" / "icon" / "inProgress.png");
+        SDL_FreeSurface(h);
+    }
+    // The action points: a pickaxe badge.
+    {
+        Shape shape{4, 4, 125, 106, 30, 5, Rgba{70, 50, 30}, Rgba{150, 115, 70}};
+        SDL_Surface* s = piece(shape, 129, 110, 0, 0);
+        blitText(out, s, "pickaxe", SDL_Rect{10, 14, 109, 30}, Rgba{255, 240, 200, 255}, 16);
+        out.savePng(s, UI / "resource" / "actionpoints.png");
+        SDL_FreeSurface(s);
+    }
+}
+
+void writeMineArt(Writer& out) {
+    const fs::path mine = IMG / "mine";
+    {
+        SDL_Surface* s = filled(400, 400, Rgba{58, 42, 30});
+        speckle(s, 0.18, 3);
+        out.saveJpg(s, mine / "background.jpg");
+        SDL_FreeSurface(s);
+    }
+    // The field mask: white inside the hexagon, black outside.
+    {
+        SDL_Surface* s = filled(120, 120, Rgba{0, 0, 0});
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (insideHexagon(x + 0.5, y + 0.5)) putPixel(s, x, y, Rgba{255, 255, 255});
+        out.saveJpg(s, mine / "field_mask.jpg");
+        SDL_FreeSurface(s);
+    }
+    // A tile with an edge band inside the hexagon; `label` in the middle.
+    auto tile = [&](Rgba c, const std::string& label, const fs::path& rel, unsigned seed) {
+        SDL_Surface* s = filled(120, 120, c);
+        speckle(s, 0.12, seed);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (insideHexagon(x + 0.5, y + 0.5) && !insideHexagon(60 + (x + 0.5 - 60) * 1.1, 45 + (y + 0.5 - 45) * 1.1))
+                    putPixel(s, x, y, scaled(c, 0.55));
+        if (!label.empty()) blitText(out, s, label, SDL_Rect{30, 32, 60, 26}, Rgba{255, 255, 255, 230}, 14);
+        out.saveJpg(s, rel);
+        SDL_FreeSurface(s);
+    };
+    tile(Rgba{40, 36, 34}, "", mine / "border.jpg", 11);
+    tile(Rgba{112, 96, 80}, "", mine / "1_0.jpg", 13);
+    const Rgba kinds[] = {{112, 96, 80}, {128, 110, 70}, {96, 104, 118}, {140, 90, 60}, {90, 120, 90}};
+    for (int type = 1; type <= 5; ++type)
+        for (int quality = 0; quality <= 3; ++quality) {
+            if (type == 1 && quality == 0) continue;
+            const Rgba c = quality == 0 ? kinds[type - 1] : mixed(kinds[type - 1], Rgba{230, 200, 90}, 0.15 * quality);
+            tile(c, std::to_string(type) + "_" + std::to_string(quality),
+                 mine / (std::to_string(type) + "_" + std::to_string(quality) + ".jpg"), 17u + 5u * type + quality);
+        }
+    {
+        SDL_Surface* s = filled(256, 256, Rgba{22, 20, 24});
+        speckle(s, 0.25, 5);
+        out.saveJpg(s, mine / "fog.jpg");
+        SDL_FreeSurface(s);
+    }
+    writeGlow(out, mine / "shadow_brush.png", 128, 1.2);
+}
 }  // namespace
+
+// The mission window and its controls: light boxes that the dark texts read on, coloured by state.
+void writeMissionImages(Writer& out) {
+    const fs::path dir = UI / "campaign/missionPopup";
+    auto box = [&](const std::string& name, int w, int h, Rgba border, Rgba interior, const std::string& label, double radius = 10) {
+        Shape shape{1, 1, w - 1.0, h - 1.0, std::min(radius, std::min(w, h) / 2.0 - 1), 3, border, interior};
+        SDL_Surface* s = piece(shape, w, h, 0, 0);
+        if (!label.empty()) blitText(out, s, label, SDL_Rect{4, 2, w - 8, std::min(h - 4, 16)}, scaled(border, 0.8), 11);
+        out.savePng(s, (dir / name).lexically_normal());
+        SDL_FreeSurface(s);
+    };
+    box("background_new.png", 1019, 687, {110, 80, 40}, {238, 226, 196}, "", 30);
+    box("battle_selected.png", 104, 111, {200, 150, 30}, {120, 150, 200}, "", 14);
+    box("battle_unlocked.png", 104, 111, {110, 80, 40}, {150, 130, 100}, "", 14);
+    box("battle_locked.png", 104, 111, {80, 80, 80}, {120, 120, 120}, "", 14);
+    const std::vector<std::pair<std::string, Rgba>> icons = {
+        {"locked", {110, 110, 110}}, {"easy", {176, 110, 50}}, {"medium", {170, 170, 185}}, {"hard", {230, 190, 40}}};
+    for (const auto& [name, colour] : icons) box("battle_difficulty_" + name + ".png", 49, 49, scaled(colour, 0.6), colour, "", 24);
+    box("locked.png", 36, 36, {40, 40, 40}, {90, 90, 90}, "lock", 8);
+    box("battle_hat.png", 90, 42, {90, 60, 30}, {160, 120, 70}, "", 16);
+    box("battle_hat_gold.png", 90, 42, {150, 110, 20}, {240, 200, 60}, "", 16);
+    box("battle_stars.png", 90, 42, {90, 60, 30}, {70, 50, 30}, "", 16);
+    {
+        SDL_Surface* strip = newSurface(79, 33);
+        for (int k = 0; k < 3; ++k)
+            for (int y = 0; y < 33; ++y)
+                for (int x = 0; x < 26; ++x) {
+                    const double dx = x + 0.5 - 13, dy = y + 0.5 - 17, a = std::atan2(dy, dx), r = std::hypot(dx, dy);
+                    if (r < 6 + 6 * std::pow(std::abs(std::cos(2.5 * a + M_PI / 4)), 2)) putPixel(strip, k * 26 + x, y, Rgba{250, 200, 40});
+                }
+        out.savePng(strip, dir / "stars.png");
+        SDL_FreeSurface(strip);
+    }
+    box("dropdown_element_active.png", 222, 57, {200, 150, 30}, {250, 236, 190}, "", 8);
+    box("dropdown_element_inactive.png", 222, 57, {120, 100, 70}, {222, 210, 180}, "", 8);
+    box("reward_lowered_icon.png", 35, 38, {150, 40, 30}, {220, 80, 60}, "-", 8);
+    box("../../player/levelUp/background.png", 148, 148, {110, 80, 40}, {90, 70, 50}, "", 20);
+    box("../../card/compact/level.png", 86, 73, {60, 40, 20}, {120, 80, 40}, "", 30);
+}
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -830,6 +1119,11 @@ int main(int argc, char** argv) {
         writeBoxes(out);
         writeEffects(out);
         writeMeters(out);
+        writeCampaignMap(out, argv[1]);
+        writeCampaignImages(out);
+        writeMissionImages(out);
+        writeCityArt(out);
+        writeMineArt(out);
         out.finish();
     } catch (const std::exception& e) {
         std::cerr << "orv_placeholders: " << e.what() << "\n";

@@ -15,6 +15,9 @@ struct GameConfig {
     std::optional<std::string> defaultRound;  // a world, or none
     std::optional<std::string> lobbyUrl;      // none: ask the look-up server
     std::string lookUpServerUrl;              // deployment setting
+    // The legal pages (the privacy policy lies below it by language) and the maker's contact page.
+    std::string legalPagesBaseUrl = "https://legal.tamberlyn.example/";
+    std::string contactPageUrl = "https://www.tamberlyn.example/contact";
 
     bool isLive() const { return environment == "live"; }
     bool isDev() const { return environment == "dev"; }

@@ -1,6 +1,9 @@
 #include "GameWorld.h"
 
+#include "PushServer.h"
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace devserver {
@@ -10,6 +13,8 @@ using nlohmann::json;
 namespace {
 
 const char* const ELEMENTS[] = {"fire", "earth", "water", "air"};
+// The elements of buildings 2 to 5.
+const char* const BUILDING_ELEMENTS[] = {"air", "earth", "fire", "water"};
 
 json paramsOf(const RpcCall& call) {
     if (!call.request.is_object()) return json::object();
@@ -74,9 +79,29 @@ json heroData(int heroId) {
     return {{"heroId", heroId}, {"level", heroId + 1}, {"spells", spells}, {"nextSpellUnlocks", unlocks}};
 }
 
-json buildingRecord(int level) {
-    return {{"current", {{"level", level}, {"duration", 0}, {"costs", {{"gold", 0}}}}},
-            {"next", {{"level", level + 1}, {"duration", 60 * level}, {"costs", {{"gold", 200 * level}}}}}};
+// One level of a building: what it holds and what its next level needs. The palace's values are
+// its tax yield and the best booster it opens; a shrine's are its element, the card level it
+// allows and its gems (the range of each gem's yield).
+json buildingLevel(int id, int level) {
+    json values;
+    if (id == 1) {
+        values = {{"taxes", 50 * level}, {"highestAvailableBooster", std::min(level, 3)}};
+    } else {
+        json gems = json::object();
+        for (int gem = 1; gem <= 3; ++gem) gems[std::to_string(gem)] = {{"min", gem * level}, {"max", gem * level + 2 * gem}};
+        values = {{"element", BUILDING_ELEMENTS[id - 2]}, {"maxCardLevel", std::min(level + 1, 5)}, {"gems", gems}};
+    }
+    return {{"level", level},
+            {"values", values},
+            {"duration", 60 * (level - 1)},
+            {"costs", {{"gold", 200 * (level - 1)}}},
+            {"required", {{"mainBuildingLevel", id == 1 ? 0 : level - 1}, {"characterLevel", id == 1 ? 2 * (level - 1) : 0}}}};
+}
+
+json buildingRecord(int id, int level) {
+    json record = {{"current", buildingLevel(id, level)}};
+    if (level < GameWorld::MAX_BUILDING_LEVEL) record["next"] = buildingLevel(id, level + 1);
+    return record;
 }
 
 // The mine: every field covered except a dug-out shaft in the middle row; some covered fields
@@ -123,6 +148,29 @@ RpcReply resourcesAnswer(json& snapshot, json extra = json::object()) {
     return RpcReply::success(extra);
 }
 
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The running upgrade ends when its time has passed: the building takes its next level. The end
+// time is kept beside the city record, under a key the client does not read.
+void settleUpgrade(json& s) {
+    auto& progress = s["buildings"]["progress"];
+    if (!progress.is_object() || !progress.contains("id")) return;
+    const std::int64_t endsAt = s.value("devserverUpgradeEndsAt", std::int64_t{0});
+    const std::int64_t left = endsAt - nowMs();
+    if (left > 0) {
+        progress["duration"] = (left + 999) / 1000;
+        return;
+    }
+    const int id = progress.value("id", 0);
+    const std::string key = std::to_string(id);
+    auto& info = s["buildings"]["info"];
+    if (info.contains(key)) info[key] = buildingRecord(id, info[key]["current"].value("level", 1) + 1);
+    progress = json::object();
+    s.erase("devserverUpgradeEndsAt");
+}
+
 }  // namespace
 
 json GameWorld::seedSnapshot() {
@@ -131,7 +179,7 @@ json GameWorld::seedSnapshot() {
     json heroes = json::array();
     for (int id = 1; id <= 3; ++id) heroes.push_back(heroData(id));
     json info = json::object();
-    for (int id = 1; id <= 5; ++id) info[std::to_string(id)] = buildingRecord(id == 1 ? 3 : 1 + id % 3);
+    for (int id = 1; id <= 5; ++id) info[std::to_string(id)] = buildingRecord(id, id == 1 ? 3 : 3 + id % 2);
     json battlesets = json::array({battleSet(0, "hard", 4), battleSet(1, "easy", 2), battleSet(2, "none", 0)});
     json achievements = json::object();
     for (int id = 1; id <= 3; ++id)
@@ -208,6 +256,103 @@ void GameWorld::setCombatSocket(const std::string& url, int port) {
     combatSocket_ = {{"url", url}, {"port", port}};
 }
 
+void GameWorld::setPushServer(PushServer* push) {
+    std::lock_guard lock(mutex_);
+    push_ = push;
+    const json address = push ? json{{"url", push->url()}, {"port", push->port()}} : json();
+    auto apply = [&](json& snapshot) {
+        if (push) snapshot["config"]["push"] = address;
+        else snapshot["config"].erase("push");
+    };
+    apply(seed_);
+    for (auto& [session, snapshot] : snapshots_) apply(snapshot);
+}
+
+void GameWorld::pushTo(const std::string& session, const std::string& event, const json& payload) {
+    if (push_) push_->pushTo(session, event, payload);
+}
+
+std::string GameWorld::sessionNamed(const std::string& characterName) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [session, s] : snapshots_)
+        if (!characterName.empty() && s["character"].value("characterName", "") == characterName) return session;
+    return "";
+}
+
+void GameWorld::finishBuildingUpgrades() {
+    std::lock_guard lock(mutex_);
+    for (auto& [session, s] : snapshots_) {
+        auto& progress = s["buildings"]["progress"];
+        if (!progress.is_object() || !progress.contains("id")) continue;
+        const std::string id = std::to_string(progress.value("id", 0));
+        s["devserverUpgradeEndsAt"] = 0;
+        settleUpgrade(s);
+        pushTo(session, "buildingsUpgrade", {{"info", s["buildings"]["info"][id]}});
+    }
+}
+
+void GameWorld::setTaxes(double goldCurrent, double goldMax, double goldRate) {
+    std::lock_guard lock(mutex_);
+    const json info = {{"goldCurrent", goldCurrent}, {"goldMax", goldMax}, {"goldRate", goldRate}};
+    seed_["palace"]["info"] = info;
+    for (auto& [session, s] : snapshots_) {
+        s["palace"]["info"] = info;
+        pushTo(session, "taxesUpdate", info);
+    }
+}
+
+void GameWorld::grantXp(double xp) {
+    std::lock_guard lock(mutex_);
+    for (auto& [session, s] : snapshots_) {
+        auto& c = s["character"];
+        double current = c.value("xpCurrent", 0.0) + xp, needed = c.value("xpNeeded", 1.0);
+        int level = c.value("levelCurrent", 1), reached = 0;
+        while (needed > 0 && current >= needed) {
+            current -= needed;
+            ++level;
+            ++reached;
+        }
+        c["xpCurrent"] = current;
+        if (reached == 0) continue;
+        c["levelCurrent"] = level;
+        c["maxCardLevel"] = c.value("maxCardLevel", 1) + reached;
+        auto& purse = s["resources"]["resources"];
+        purse["gold"] = amount(purse, "gold") + LEVEL_UP_GOLD * reached;
+        pushTo(session, "levelUp",
+               {{"newLevel", level}, {"rewards", {{"gold", LEVEL_UP_GOLD * reached}, {"premium", 0}, {"maxCardLevel", reached}}}});
+    }
+}
+
+void GameWorld::setAchievementCounter(std::int64_t achievementId, double counter) {
+    std::lock_guard lock(mutex_);
+    const std::string key = std::to_string(achievementId);
+    for (auto& [session, s] : snapshots_) {
+        auto& achievements = s["achievements"]["achievements"];
+        if (!achievements.contains(key)) continue;
+        auto& a = achievements[key];
+        a["objectiveCounterCurrent"] = counter;
+        bool completed = false;
+        for (auto& [stepId, step] : a["steps"].items()) {
+            if (step.value("completed", false)) continue;
+            // The ongoing step is the first open one; it completes when the counter reaches it.
+            if (counter >= step.value("objectiveCounter", 0.0)) {
+                step["completed"] = true;
+                completed = true;
+            }
+            break;
+        }
+        pushTo(session, "achievementUpdate", {{"achievementId", achievementId}, {"completed", completed}, {"objectiveCounter", counter}});
+    }
+}
+
+void GameWorld::startServerEvent(const std::string& type, double prependTimeLeft, double timeLeft, double appendTimeLeft) {
+    std::lock_guard lock(mutex_);
+    const json event = {{"type", type}, {"prependTimeLeft", prependTimeLeft}, {"timeLeft", timeLeft}, {"appendTimeLeft", appendTimeLeft}};
+    seed_["serverEvents"]["events"].push_back(event);
+    for (auto& [session, s] : snapshots_) s["serverEvents"]["events"].push_back(event);
+    if (push_) push_->pushAll("serverEvent", event);
+}
+
 void GameWorld::setCharacterState(int type, json data) {
     edit([&](json& snapshot) { snapshot["character"]["state"] = {{"type", type}, {"data", data}}; });
 }
@@ -221,10 +366,19 @@ void GameWorld::add(std::map<std::string, RpcMethod>& methods, const std::string
 }
 
 void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
-    add(methods, "Init.get", [](json& s, const json&) { return RpcReply::success(s); });
+    add(methods, "Init.get", [](json& s, const json&) {
+        settleUpgrade(s);
+        json snapshot = s;
+        snapshot.erase("devserverUpgradeEndsAt");
+        return RpcReply::success(snapshot);
+    });
+    add(methods, "Buildings.get", [](json& s, const json&) {
+        settleUpgrade(s);
+        return RpcReply::success(s["buildings"]);
+    });
     // The area reads, each the same record as its part of the snapshot.
     for (const auto& [method, part] : std::vector<std::pair<std::string, std::string>>{
-             {"Character.get", "character"}, {"Resources.get", "resources"}, {"Buildings.get", "buildings"},
+             {"Character.get", "character"}, {"Resources.get", "resources"},
              {"Heroes.get", "heroes"}, {"Mine.get", "mine"}, {"Palace.get", "palace"}, {"ServerEvents.get", "serverEvents"},
              {"Decks.get", "decks"}})
         add(methods, method, [part](json& s, const json&) { return RpcReply::success(s[part]); });
@@ -276,13 +430,17 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
     add(methods, "Buildings.upgrade", [](json& s, const json& p) {
         auto id = wholeOf(p, "buildingId");
         if (!id || *id < 1 || *id > 5) return RpcReply::failure({"building_not_found"});
+        settleUpgrade(s);
         if (s["buildings"]["progress"].contains("id")) return RpcReply::failure({"upgrade_running"});
-        const json& next = s["buildings"]["info"][std::to_string(*id)]["next"];
+        const json& building = s["buildings"]["info"][std::to_string(*id)];
+        if (!building.contains("next")) return RpcReply::failure({"max_level"});
+        const json& next = building["next"];
         const double cost = amount(next["costs"], "gold");
         auto& purse = s["resources"]["resources"];
         if (amount(purse, "gold") < cost) return RpcReply::failure({"not_enough_resources"});
         purse["gold"] = amount(purse, "gold") - cost;
         s["buildings"]["progress"] = {{"id", *id}, {"duration", next.value("duration", 0)}};
+        s["devserverUpgradeEndsAt"] = nowMs() + 1000 * next.value("duration", std::int64_t{0});
         return resourcesAnswer(s);
     });
 
@@ -341,15 +499,29 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
     add(methods, "Shop.buyBooster", [](json& s, const json& p) { return buyBooster(s, p, "gold"); });
     add(methods, "Shop.buyPremiumBooster", [](json& s, const json& p) { return buyBooster(s, p, "premium"); });
 
-    add(methods, "Palace.collect", [](json& s, const json&) {
+    // Shop.buyActionPoints: the action points refilled to 20 for 10 premium.
+    add(methods, "Shop.buyActionPoints", [](json& s, const json&) {
+        auto& purse = s["resources"]["resources"];
+        if (amount(purse, "premium") < ACTION_POINT_PRICE) return RpcReply::failure({"not_enough_resources"});
+        purse["premium"] = amount(purse, "premium") - ACTION_POINT_PRICE;
+        auto& points = s["mine"]["actionPoints"];
+        points = {{"current", std::max(points.value("current", 0), ACTION_POINT_REFILL)}, {"next", 0}};
+        return resourcesAnswer(s, {{"actionPoints", points}});
+    });
+
+    methods["Palace.collect"] = [this](const RpcCall& call) {
+        const std::string session = call.request.is_object() ? call.request.value("session", "") : "";
+        std::lock_guard lock(mutex_);
+        json& s = snapshotFor(session);
         auto& info = s["palace"]["info"];
         const double collected = info.value("goldCurrent", 0.0);
         if (collected <= 0) return RpcReply::failure({"nothing_to_collect"});
         info["goldCurrent"] = 0;
         auto& purse = s["resources"]["resources"];
         purse["gold"] = amount(purse, "gold") + collected;
+        pushTo(session, "taxesUpdate", info);
         return resourcesAnswer(s, {{"info", info}, {"collected", collected}});
-    });
+    };
 
     add(methods, "Decks.add", [this](json& s, const json& p) {
         auto& decks = s["decks"]["decks"];
@@ -479,9 +651,13 @@ RpcReply GameWorld::mineInteract(json& s, const json& p) {
 // cards drawn in a fixed round: one new to the collection when any is left, the others raise
 // owned cards ("replaced").
 RpcReply GameWorld::buyBooster(json& s, const json& p, const char* currency) {
+    // The offer's boosterId, or the key the offer stands under (what premium buys name).
     auto id = wholeOf(p, "boosterId");
-    const std::string key = id ? std::to_string(*id) : "";
     auto& shop = s["shop"];
+    std::string key = id ? std::to_string(*id) : "";
+    if (id && std::string(currency) == "gold" && !shop["booster"].contains(key))
+        for (const auto& [k, offer] : shop["booster"].items())
+            if (offer.value("boosterId", json()) == json(*id)) key = k;
     if (key.empty() || !shop["booster"].contains(key)) return RpcReply::failure({"booster_not_found"});
     const double price = std::string(currency) == "gold" ? amount(shop["booster"][key]["costs"], "gold")
                                                          : amount(shop["premiumBooster"][key]["costs"], "premium");

@@ -15,9 +15,13 @@
 
 namespace devserver {
 
+class PushServer;
+
 class GameWorld {
 public:
     static constexpr int MINE_SIZE = 31;
+    static constexpr int MAX_BUILDING_LEVEL = 10;
+    static constexpr int ACTION_POINT_PRICE = 10, ACTION_POINT_REFILL = 20;
 
     GameWorld();
     // Adds the game methods to an endpoint's method table.
@@ -34,6 +38,25 @@ public:
     // A copy of the snapshot of that session (the seed when none was seen yet).
     nlohmann::json snapshotOf(const std::string& session) const;
 
+    // The push server that the state changes below are pushed to; its address goes into the
+    // snapshot's configuration. Null: none (the changes are made, nothing is pushed).
+    void setPushServer(PushServer* push);
+    // State changes of every character known so far, each pushed to that character:
+    // the running building upgrade ends now ("buildingsUpgrade");
+    void finishBuildingUpgrades();
+    // the palace's taxes ("taxesUpdate");
+    void setTaxes(double goldCurrent, double goldMax, double goldRate);
+    // experience gained; each level reached raises the card level and pays gold ("levelUp");
+    void grantXp(double xp);
+    // an achievement's counter, completing its ongoing step when reached ("achievementUpdate");
+    void setAchievementCounter(std::int64_t achievementId, double counter);
+    // a server event starts ("serverEvent", to everyone).
+    void startServerEvent(const std::string& type, double prependTimeLeft, double timeLeft, double appendTimeLeft);
+    // The session of a character of that name seen so far ("" when none).
+    std::string sessionNamed(const std::string& characterName) const;
+    // Gold paid per level reached.
+    static constexpr double LEVEL_UP_GOLD = 100;
+
 private:
     using Handler = std::function<RpcReply(nlohmann::json& snapshot, const nlohmann::json& params)>;
     void add(std::map<std::string, RpcMethod>& methods, const std::string& name, Handler handler);
@@ -44,7 +67,10 @@ private:
     static RpcReply mineInteract(nlohmann::json& s, const nlohmann::json& params);
     static RpcReply buyBooster(nlohmann::json& s, const nlohmann::json& params, const char* currency);
 
+    void pushTo(const std::string& session, const std::string& event, const nlohmann::json& payload);
+
     mutable std::mutex mutex_;
+    PushServer* push_ = nullptr;
     nlohmann::json seed_;
     std::map<std::string, nlohmann::json> snapshots_;
     std::int64_t nextDeckId_ = 100;

@@ -2,6 +2,9 @@
 
 #include <random>
 
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
 #include "HttpServer.h"
 
 namespace devserver {
@@ -21,7 +24,41 @@ nlohmann::json scalarOf(const nlohmann::json& record, const char* key) {
     const auto it = record.find(key);
     return it != record.end() && (it->is_string() || it->is_number()) ? *it : nlohmann::json();
 }
+std::string hex(const unsigned char* bytes, std::size_t n) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) {
+        out += digits[bytes[i] >> 4];
+        out += digits[bytes[i] & 0xf];
+    }
+    return out;
+}
+
+std::string pbkdf2(const std::string& password, const std::string& salt) {
+    unsigned char key[32];
+    PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+                      static_cast<int>(salt.size()), LobbyMethods::PASSWORD_ITERATIONS, EVP_sha256(), sizeof key, key);
+    return hex(key, sizeof key);
+}
 }  // namespace
+
+LobbyMethods::PasswordHash LobbyMethods::hashPassword(const std::string& password) {
+    unsigned char salt[16];
+    if (RAND_bytes(salt, sizeof salt) != 1) throw std::runtime_error("no random bytes for a password salt");
+    PasswordHash h;
+    h.salt = hex(salt, sizeof salt);
+    h.hash = pbkdf2(password, h.salt);
+    return h;
+}
+
+bool LobbyMethods::checkPassword(const PasswordHash& stored, const std::string& password) {
+    if (stored.hash.empty()) return false;
+    const std::string given = pbkdf2(password, stored.salt);
+    // Compared in full, whatever differs first.
+    unsigned char diff = given.size() == stored.hash.size() ? 0 : 1;
+    for (std::size_t i = 0; i < given.size() && i < stored.hash.size(); ++i) diff |= static_cast<unsigned char>(given[i] ^ stored.hash[i]);
+    return diff == 0;
+}
 
 std::string LobbyMethods::randomHex(std::size_t bytes) {
     static thread_local std::mt19937_64 generator{std::random_device{}()};
@@ -63,6 +100,18 @@ std::vector<LobbyMethods::CharacterRecord> LobbyMethods::charactersOf(const std:
     return it == accounts_.end() ? std::vector<CharacterRecord>{} : it->second.characters;
 }
 
+std::string LobbyMethods::emailOf(const std::string& identifier) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(identifier);
+    return it == accounts_.end() ? "" : it->second.email;
+}
+
+LobbyMethods::PasswordHash LobbyMethods::passwordOf(const std::string& identifier) const {
+    std::lock_guard lock(mutex_);
+    const auto it = accounts_.find(identifier);
+    return it == accounts_.end() ? PasswordHash{} : it->second.password;
+}
+
 LobbyMethods::AccountRecord* LobbyMethods::accountOfDevice(const std::string& identifier) {
     const auto it = accounts_.find(identifier);
     return it == accounts_.end() ? nullptr : &it->second;
@@ -84,23 +133,36 @@ void LobbyMethods::install(HttpServer& server) {
     server.addMethod("Account.createAccount", [this](const RpcCall& call) { return createAccount(call, false); });
     server.addMethod("Account.createAccountWithEmail", [this](const RpcCall& call) { return createAccount(call, true); });
     server.addMethod("Account.linkDevice", [this](const RpcCall& call) {
-        // Links this device to the account of that address.
+        // Links this device to the account of that address when the password matches.
         const auto params = paramsOf(call);
+        const std::string email = textOf(params, "email"), identifier = textOf(params, "identifier");
         std::lock_guard lock(mutex_);
-        for (auto& [identifier, account] : accounts_) {
-            if (account.email.empty() || account.email != textOf(params, "email")) continue;
-            accounts_[textOf(params, "identifier")] = account;
+        if (identifier.empty()) return RpcReply::failure({"identifier_missing"});
+        for (auto& [device, account] : accounts_) {
+            if (account.email.empty() || account.email != email) continue;
+            if (!checkPassword(account.password, textOf(params, "password"))) return RpcReply::failure({"wrong_password"});
+            const AccountRecord linked = account;
+            accounts_[identifier] = linked;
             return RpcReply::success(nlohmann::json::object());
         }
         return RpcReply::failure({"account_not_found"});
     });
     server.addMethod("Account.linkEmail", [this](const RpcCall& call) {
         const auto params = paramsOf(call);
+        const std::string email = textOf(params, "email"), password = textOf(params, "password");
         std::lock_guard lock(mutex_);
         auto* account = accountOfSession(call.request);
         if (!account) return RpcReply::failure({"session_invalid"});
-        if (textOf(params, "email").find('@') == std::string::npos) return RpcReply::failure({"email_invalid"});
-        account->email = textOf(params, "email");
+        const auto at = email.find('@');
+        const auto dot = at == std::string::npos ? std::string::npos : email.find('.', at);
+        if (dot == std::string::npos || dot < at + 2) return RpcReply::failure({"invalid_email"});
+        const auto& limits = options_.config["text_length"]["password"];
+        if (password.size() < limits.value("length_min", 4u) || password.size() > limits.value("length_max", 20u))
+            return RpcReply::failure({"invalid_password"});
+        for (const auto& [device, other] : accounts_)
+            if (&other != account && other.id != account->id && other.email == email) return RpcReply::failure({"email_taken"});
+        account->email = email;
+        account->password = hashPassword(password);
         return RpcReply::success(nlohmann::json::object());
     });
     server.addMethod("Account.checkClosedBetaEmail", [this](const RpcCall& call) {

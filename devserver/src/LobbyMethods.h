@@ -47,11 +47,24 @@ public:
 
     static std::string randomHex(std::size_t bytes);
 
+    // Passwords are kept only as a salted PBKDF2-SHA256 hash.
+    static constexpr int PASSWORD_ITERATIONS = 10000;
+    struct PasswordHash {
+        std::string salt, hash;  // hex
+    };
+    static PasswordHash hashPassword(const std::string& password);
+    static bool checkPassword(const PasswordHash& stored, const std::string& password);
+    // The e-mail address linked to the account of that device ("" when none).
+    std::string emailOf(const std::string& identifier) const;
+    // The stored hash of the account of that device (empty when none).
+    PasswordHash passwordOf(const std::string& identifier) const;
+
 private:
     struct AccountRecord {
         std::int64_t id = 0;
         std::vector<CharacterRecord> characters;
         std::string email;
+        PasswordHash password;
     };
 
     void install(HttpServer& server);

@@ -25,6 +25,7 @@
 #include "game/controller/Heroes.h"
 #include "game/controller/Highscore.h"
 #include "game/controller/Mine.h"
+#include "game/controller/Network.h"
 #include "game/controller/Resources.h"
 #include "game/controller/Taxes.h"
 #include "game/controller/Tracking.h"
@@ -135,7 +136,6 @@ void Application::registerClasses() {
     registerController<controller::Tracking>("game.controller.Tracking");
     registerBaseWhereMissing();
     view::scene::Placeholder::registerWhereMissing();
-    view::overlay::campaign::Mission::registerWhereMissing();
     lobby::controller::Account::gameCharacterNameSetter() = [](const std::string& name) {
         auto gameApp = core::gameApplication();
         if (auto character = gameApp ? gameApp->getModel<model::Character>("character") : nullptr) character->name.set(name);
@@ -440,6 +440,10 @@ void Application::setLastPlayedBattle(std::optional<int> battleSet, std::optiona
 
 void Application::setLastPvECombatWon(bool won) {
     if (auto campaign = getModel<model::Campaign>("campaign")) campaign->lastPvECombatWon = won;
+}
+
+void Application::setCombatServer(connection::Server& server) {
+    if (auto network = getController<controller::Network>("network")) network->setCombatServer(server);
 }
 
 void Application::setPvpIdle() {

@@ -72,6 +72,8 @@ public:
     void setLastPlayedBattle(std::optional<int> battleSet, std::optional<int> battle, std::optional<int> difficulty) override;
     void setLastPvECombatWon(bool won) override;
     void setPvpIdle() override;
+    // The network controller hears the combat socket's status from each connect on.
+    void setCombatServer(connection::Server& server) override;
     // The tutorial's side of a tutorial combat: its sequences, triggers and expected move. A hand
     // slot of 0 or less names no source.
     void startTutorial(const std::string& name) override;

@@ -7,7 +7,6 @@
 #include <thread>
 #include <fstream>
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
@@ -388,12 +387,7 @@ TEST_F(Collection, EveryScreenRendersHeadless) {
     std::filesystem::create_directories(dir);
     auto shot = [&](const std::string& name) {
         advance(800);
-        std::string error;
-        ASSERT_TRUE(engine->saveScreenshot(dir + name + ".png", &error)) << error;
-        ASSERT_TRUE(engine->saveScreenshot(dir + name + ".png", &error)) << error;
-        SDL_Surface* s = IMG_Load((dir + name + ".png").c_str());
-        ASSERT_TRUE(s);
-        SDL_FreeSurface(s);
+        writeScreenshot(dir + name + ".png");
     };
     editCard(2, {{"step", 2}, {"stepMax", 5}});
     ASSERT_TRUE(shownScene<UpgradeList>(UpgradeList::SCENE_NAME));

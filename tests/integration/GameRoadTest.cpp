@@ -39,8 +39,13 @@
 #include "game/view/component/achievements/Overlay.h"
 #include "game/view/overlay/general/Callback.h"
 #include "game/view/overlay/general/Error.h"
+#include "game/view/scene/City.h"
 #include "game/view/scene/Main.h"
 #include "game/view/scene/Placeholder.h"
+#include "game/view/scene/deckmanager/CardSelection.h"
+#include "game/view/scene/deckmanager/NameInput.h"
+#include "game/view/scene/deckmanager/Overview.h"
+#include "game/view/scene/selection/Deckedit.h"
 #include "lobby/controller/Application.h"
 #include "platform/display/Display.h"
 #include "platform/display/Shapes.h"
@@ -83,7 +88,9 @@ protected:
         return overlay ? overlay->typeName() : "";
     }
     json shownParams() const {
-        auto placeholder = std::dynamic_pointer_cast<game::view::scene::Placeholder>(game()->view->getScene(scene().substr(5)));
+        auto shown = game()->view->getScene(scene().substr(5));
+        if (auto city = std::dynamic_pointer_cast<game::view::scene::City>(shown)) return city->getShownParams();
+        auto placeholder = std::dynamic_pointer_cast<game::view::scene::Placeholder>(shown);
         return placeholder ? placeholder->getShownParams() : json();
     }
     static json battleSet(int id, int finishedBattle) {
@@ -459,11 +466,17 @@ TEST_F(GameRoad, TheActionPointCountdownWritesTheSecondsAndThenAsksForThePoints)
 
 TEST_F(GameRoad, CollectingTaxesWithoutAResourceBarUpdatesThePurseAtOnce) {
     reachFirstScreen();
-    game()->getModel<game::model::Taxes>("taxes")->stopTick();
+    auto taxes = game()->getModel<game::model::Taxes>("taxes");
+    taxes->stopTick();
+    // The restarted tick follows the wall clock and may add gold before the check: the answer's
+    // own value is the first one the palace's gold takes.
+    std::vector<double> values;
+    taxes->current.subscribe([&](double v, double) { values.push_back(v); }, &values, false);
     controller<game::controller::Taxes>("taxes")->collect(nullptr, 10, 10);
-    ASSERT_TRUE(pumpUntil([&] { return inventory()->resources->gold.get() == 2620; }));
-    EXPECT_DOUBLE_EQ(game()->getModel<game::model::Taxes>("taxes")->current.get(), 0);
-    EXPECT_TRUE(game()->getModel<game::model::Taxes>("taxes")->isTicking());
+    ASSERT_TRUE(pumpUntil([&] { return inventory()->resources->gold.get() == 2620 && !values.empty(); }));
+    EXPECT_DOUBLE_EQ(values.front(), 0);
+    EXPECT_TRUE(taxes->isTicking());
+    taxes->current.unsubscribe(&values);
 }
 
 TEST_F(GameRoad, NotificationSettingsAreStoredOnlyAfterTheServerTookThem) {
@@ -697,7 +710,12 @@ TEST_F(GameRoad, DecksWithIdZeroAreAddedOthersChangedAndTheServersDeckIsKept) {
     const auto added = model->list.get().at(3);
     EXPECT_EQ(added->id, 100);
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.deckmanager.overview"; })) << scene();
-    EXPECT_EQ(shownParams(), (json{{"deckId", 100}}));
+    std::shared_ptr<game::view::scene::deckmanager::Overview> overview;
+    ASSERT_TRUE(pumpUntil([&] {
+        overview = std::dynamic_pointer_cast<game::view::scene::deckmanager::Overview>(game()->view->getScene("deckmanager.overview"));
+        return overview && overview->model;
+    }));
+    EXPECT_EQ(overview->model->id, 100);
 
     // Editing: the same cards in another order are no change, a swapped card is one.
     decks->startEditDeck(added);
@@ -722,7 +740,8 @@ TEST_F(GameRoad, DecksWithIdZeroAreAddedOthersChangedAndTheServersDeckIsKept) {
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.deckmanager.cardSelection"; })) << scene();
     for (int i = 0; i < 8; ++i) model->edit->addCard(inventory()->cards->getCardById(9));  // more than card 9 allows
     decks->saveCurrentDeck();
-    auto selection = std::dynamic_pointer_cast<game::view::scene::Placeholder>(game()->view->getScene("deckmanager.cardSelection"));
+    auto selection =
+        std::dynamic_pointer_cast<game::view::scene::deckmanager::CardSelection>(game()->view->getScene("deckmanager.cardSelection"));
     ASSERT_NE(selection, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return selection->getLastSaveFailure().has_value(); }));
     EXPECT_EQ(game::controller::firstErrorCode(*selection->getLastSaveFailure()), "invalid_deck");
@@ -736,12 +755,16 @@ TEST_F(GameRoad, DecksWithIdZeroAreAddedOthersChangedAndTheServersDeckIsKept) {
     const std::size_t changes = server->callsOf("Decks.change").size();
     decks->startRenameDeck(model->getDeckById(21));
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.deckmanager.nameInput"; })) << scene();
-    auto onContinue = game::view::overlay::general::callbackOf(shownParams(), "onContinue");
-    ASSERT_TRUE(onContinue);
-    onContinue();
+    auto input = std::dynamic_pointer_cast<game::view::scene::deckmanager::NameInput>(game()->view->getScene("deckmanager.nameInput"));
+    ASSERT_TRUE(input && input->onContinue);
+    input->onContinue();
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.selection.deckedit"; })) << scene();
     EXPECT_EQ(server->callsOf("Decks.change").size(), changes + 1);
-    EXPECT_EQ(shownParams(), (json{{"isInEditMode", true}}));
+    std::shared_ptr<game::view::scene::selection::Deckedit> hub;
+    ASSERT_TRUE(pumpUntil([&] {
+        hub = std::dynamic_pointer_cast<game::view::scene::selection::Deckedit>(game()->view->getScene("selection.deckedit"));
+        return hub && hub->isInEditMode();
+    }));
 
     decks->deleteDeck(100);
     ASSERT_TRUE(pumpUntil([&] { return model->getDeckById(100) == nullptr; }));

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -113,6 +114,15 @@ protected:
         return calls.empty() ? nlohmann::json() : calls.back().request.value("params", nlohmann::json());
     }
 
+    // Writes the drawn screen to `path` (twice: the first frame may still be building) and reads it back.
+    void writeScreenshot(const std::string& path) {
+        std::string error;
+        ASSERT_TRUE(engine->saveScreenshot(path, &error)) << error;
+        ASSERT_TRUE(engine->saveScreenshot(path, &error)) << error;
+        SDL_Surface* s = IMG_Load(path.c_str());
+        ASSERT_TRUE(s);
+        SDL_FreeSurface(s);
+    }
     bool drawn = false;
     std::unique_ptr<devserver::HttpServer> server;
     std::filesystem::path dataRoot;

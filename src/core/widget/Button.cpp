@@ -50,9 +50,10 @@ void Button::triggerPressEvent() {
 }
 
 bool Button::isInside(double px, double py) const {
-    const platform::Point origin = localToContent(0, 0);
-    const double left = origin.x - border, top = origin.y - border;
-    return left <= px && px <= left + width() + 2 * border && top <= py && py <= top + height() + 2 * border;
+    // What the button shows, a widened touch area among it, plus the border.
+    const auto b = contentBounds();
+    if (b.empty) return false;
+    return b.xMin - border <= px && px <= b.xMax + border && b.yMin - border <= py && py <= b.yMax + border;
 }
 
 bool Button::onTouch(const platform::DisplayEvent& e) {

@@ -68,10 +68,10 @@ Combat::~Combat() {
 
 // ---- Starts ----
 
-void Combat::callStart(const std::string& method, const nlohmann::json& params) {
+void Combat::callStart(const std::string& method, const nlohmann::json& params, StartFailed onFailed) {
     auto weak = weakSelf();
-    auto retry = [weak, method, params] {
-        if (auto self = weak.lock()) self->callStart(method, params);
+    auto retry = [weak, method, params, onFailed] {
+        if (auto self = weak.lock()) self->callStart(method, params, onFailed);
     };
     callGame<Combat>(*this, method,
                      {.params = params,
@@ -91,8 +91,18 @@ void Combat::callStart(const std::string& method, const nlohmann::json& params) 
                               }
                               self.start(*url, *port);
                           },
-                      .onError = [retry](Combat& self, const nlohmann::json& response) { self.showStartError(response, retry); },
-                      .onConnectionError = [retry](Combat& self) { self.host().showNoConnection(retry); }});
+                      .onError =
+                          [retry, onFailed](Combat& self, const nlohmann::json& response) {
+                              if (!onFailed) return self.showStartError(response, retry);
+                              onFailed(self.host().translate("combatError", "title"),
+                                       self.host().translate("combatError", startErrorCode(response)), retry);
+                          },
+                      .onConnectionError =
+                          [retry, onFailed](Combat& self) {
+                              if (!onFailed) return self.host().showNoConnection(retry);
+                              onFailed(self.host().translate("combatError", "title"), self.host().translate("combatError", "unknown"),
+                                       retry);
+                          }});
 }
 
 void Combat::showStartError(const nlohmann::json& response, std::function<void()> retry) {
@@ -100,19 +110,21 @@ void Combat::showStartError(const nlohmann::json& response, std::function<void()
                      std::move(retry));
 }
 
-void Combat::startPveCampaign(std::int64_t deckId, int battleSetId, int battleId, const std::string& difficultyName) {
+void Combat::startPveCampaign(std::int64_t deckId, int battleSetId, int battleId, const std::string& difficultyName,
+                              StartFailed onFailed) {
     isPvEMatch_ = true;
     isTutorial_ = false;
     host().setLastPlayedBattle(battleSetId, battleId, difficultyNumber(difficultyName));
     callStart("Pve.startFightCampaign",
-              {{"deckId", deckId}, {"battlesetId", battleSetId}, {"battleId", battleId}, {"difficulty", difficultyName}});
+              {{"deckId", deckId}, {"battlesetId", battleSetId}, {"battleId", battleId}, {"difficulty", difficultyName}},
+              std::move(onFailed));
 }
 
-void Combat::startTutorial(int battleId) {
+void Combat::startTutorial(int battleId, StartFailed onFailed) {
     isTutorial_ = true;
     tutorialId_ = battleId;
     host().setLastPlayedBattle(0, battleId, std::nullopt);
-    callStart("Pve.startFightTutorial", {{"battleId", battleId}});
+    callStart("Pve.startFightTutorial", {{"battleId", battleId}}, std::move(onFailed));
 }
 
 void Combat::startPveRandom(std::int64_t deckId, const std::string& difficultyName) {

@@ -49,8 +49,12 @@ public:
     void init(Callback callback) override;
 
     // Starts.
-    void startPveCampaign(std::int64_t deckId, int battleSetId, int battleId, const std::string& difficultyName);
-    void startTutorial(int battleId);
+    // Given to a start, called instead of the error dialog when the server refuses the start or does
+    // not answer: the error's title and text and a retry of the same start.
+    using StartFailed = std::function<void(const std::string& title, const std::string& text, std::function<void()> retry)>;
+    void startPveCampaign(std::int64_t deckId, int battleSetId, int battleId, const std::string& difficultyName,
+                          StartFailed onFailed = {});
+    void startTutorial(int battleId, StartFailed onFailed = {});
     void startPveRandom(std::int64_t deckId, const std::string& difficultyName);
     void startPvp(std::int64_t deckId);
     void cancelPvp();
@@ -125,7 +129,7 @@ private:
         std::uint64_t actionsAtSend = 0;
     };
 
-    void callStart(const std::string& method, const nlohmann::json& params);
+    void callStart(const std::string& method, const nlohmann::json& params, StartFailed onFailed = {});
     void showStartError(const nlohmann::json& response, std::function<void()> retry);
     void connectSocket(const std::string& url, int port);
     void sendWithRevert(const std::string& method, const nlohmann::json& params, std::function<void()> revert);

@@ -13,12 +13,20 @@ bool Config::isNotificationActive(int id) const {
     return it != n.end() && it->second;
 }
 
-void Config::setNotification(int id, bool enabled, std::function<void()> onComplete) {
+void Config::setNotification(int id, bool enabled, std::function<void()> onComplete,
+                             std::function<void(const std::string& code)> onFailure) {
     callGame<Config>(*this, "Config.set",
                      {.params = nlohmann::json{{"settingGroup", NOTIFICATION_GROUP}, {"settingId", id}, {"value", enabled ? 1 : 0}},
                       .onSuccess = [id, enabled, onComplete](Config& self, const nlohmann::json&) {
                           self.getModel<model::Config>("config")->notifications[std::to_string(id)] = enabled;
                           if (onComplete) onComplete();
+                      },
+                      .onError = [onFailure](Config&, const nlohmann::json& response) {
+                          core::helper::debug::print("Config.set refused: " + firstErrorCode(response));
+                          if (onFailure) onFailure(firstErrorCode(response));
+                      },
+                      .onConnectionError = [onFailure](Config&) {
+                          if (onFailure) onFailure("");
                       }});
 }
 

@@ -7,9 +7,11 @@
 #include "platform/scene/Scene.h"
 #include "core/helper/errorReport.h"
 #include "game/controller/ServerCall.h"
+#include "game/model/Config.h"
 #include "game/model/Inventory.h"
 #include "game/model/Translate.h"
 #include "game/view/overlay/general/Callback.h"
+#include "platform/system/TextField.h"
 
 namespace game::controller {
 
@@ -29,6 +31,11 @@ std::shared_ptr<DeckSaveFailureView> failureView() {
     return std::dynamic_pointer_cast<DeckSaveFailureView>(scene);
 }
 }  // namespace
+
+std::shared_ptr<Decks> Decks::ofGame() {
+    auto game = core::gameApplication();
+    return game ? game->getController<Decks>("decks") : nullptr;
+}
 
 void Decks::redirect(const std::string& scene, nlohmann::json params) {
     auto game = core::gameApplication();
@@ -115,16 +122,23 @@ void Decks::onDeckChanged(const DeckPtr& deck, DeckCallback onDone) { store("Dec
 
 void Decks::store(const char* method, const DeckPtr& deck, bool withId, DeckCallback onDone) {
     if (!deck) return;
-    nlohmann::json params = {{"deckName", deck->name.get()}, {"heroId", deck->getHeroId()}, {"cards", deck->getCardIds()}};
+    // Never more than the byte limit, and never half a character.
+    const auto name = platform::TextField::cutUtf8(deck->name.get(), nameLimits().max);
+    nlohmann::json params = {{"deckName", name}, {"heroId", deck->getHeroId()}, {"cards", deck->getCardIds()}};
     if (withId) params["deckId"] = deck->id;
     callGame<Decks>(*this, method,
                     {.params = std::move(params),
                      .onSuccess =
                          [withId, onDone](Decks& self, const nlohmann::json& result) {
-                             if (!result.is_object() || !result.contains("decks") || !result["decks"].is_array() || result["decks"].empty())
-                                 return;
+                             // An answer without the stored deck stored nothing: the edit stays.
+                             const bool hasRecord = result.is_object() && result.contains("decks") && result["decks"].is_array() &&
+                                                    !result["decks"].empty() && result["decks"][0].is_object();
                              auto decks = self.getModel<model::Inventory>("inventory")->decks;
-                             auto stored = decks->makeDeck(result["decks"][0]);
+                             auto stored = hasRecord ? decks->makeDeck(result["decks"][0]) : nullptr;
+                             if (!stored || stored->id <= 0) {
+                                 if (auto v = failureView()) v->saveFailed(result);
+                                 return;
+                             }
                              if (withId) decks->updateDeck(stored->id, stored);
                              else decks->addDeck(stored);
                              decks->edit = nullptr;
@@ -146,6 +160,28 @@ void Decks::deleteDeck(std::int64_t deckId) {
                                                 self.getModel<model::Inventory>("inventory")->decks->deleteDeck(deckId);
                                             }});
 }
+
+Decks::NameLimits Decks::nameLimits() const {
+    NameLimits limits;
+    auto config = getModel<model::Config>("config");
+    const auto* deck = config && config->textLength.is_object() && config->textLength.contains("deck") ? &config->textLength["deck"] : nullptr;
+    if (!deck || !deck->is_object()) return limits;
+    auto bound = [&](const char* key, std::size_t fallback) {
+        const auto it = deck->find(key);
+        if (it == deck->end() || !it->is_number()) return fallback;
+        const double v = it->get<double>();
+        return v >= 0 && v <= 1000 ? static_cast<std::size_t>(v) : fallback;
+    };
+    limits.min = bound("min", limits.min);
+    limits.max = bound("max", limits.max);
+    return limits;
+}
+
+bool Decks::isNameLengthValid(const std::string& name, const NameLimits& limits) {
+    return name.size() >= limits.min && name.size() <= limits.max;
+}
+
+void Decks::dropEditedDeck() { getModel<model::Inventory>("inventory")->decks->edit = nullptr; }
 
 bool Decks::hasUnsavedChanges() const {
     auto decks = getModel<model::Inventory>("inventory")->decks;

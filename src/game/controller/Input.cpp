@@ -3,7 +3,10 @@
 #include "core/Application.h"
 #include "core/ClassRegistry.h"
 #include "core/application/view/Manager.h"
+#include "core/helper.h"
+#include "game/model/Translate.h"
 #include "game/view/overlay/Abstract.h"
+#include "game/view/overlay/general/Callback.h"
 #include "game/view/scene/Abstract.h"
 #include "platform/runtime/Runtime.h"
 
@@ -66,8 +69,16 @@ bool Input::onBack() {
         }
         return true;
     }
-    if (auto scene = std::dynamic_pointer_cast<view::scene::Abstract>(app->view->getCurrentScene())) {
-        scene->pressBackKeyButton();
+    auto scene = std::dynamic_pointer_cast<view::scene::Abstract>(app->view->getCurrentScene());
+    if (!scene || !scene->isLoaded || scene->pressBackKeyButton()) return true;
+    const std::string name = app->view->getCurrentSceneName().value_or("");
+    if (name == "game.city") {
+        core::application::layer::OverlayOptions question;
+        question.params = {{"text", model::translate("general", "exitQuestion")},
+                           {"onYes", view::overlay::general::callbackParam([] { core::helper::exitApp(); })}};
+        app->view->showOverlay("general.Question", std::move(question));
+    } else if (name == "game.combat") {
+        scene->surrender();
     }
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The device's back key ("back", and the left arrow key), acted on at the release of the key: the
 // top overlay is hidden when it has a close button, else it gets a tap on its empty area when it
-// closes on one; without an overlay the loaded scene presses its back arrow, else its close button.
+// closes on one; without an overlay the loaded scene presses its back arrow, else its close button,
+// else the city asks whether to exit and the combat screen surrenders.
 // Every key but the volume keys counts as handled. Listens from init until the game's
 // "destroyApplication".
 #include <memory>

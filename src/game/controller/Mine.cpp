@@ -20,12 +20,17 @@ void Mine::reloadData(Callback callback) {
                    }}));
 }
 
-void Mine::reloadMineData(Callback callback) {
-    callGame<Mine>(*this, "Mine.get", {.onSuccess = [callback](Mine& self, const nlohmann::json& result) {
-                       self.getModel<model::Mine>("mine")->init(result);
-                       self.updateActionPoints(result.is_object() ? result.value("actionPoints", nlohmann::json()) : nlohmann::json());
-                       if (callback) callback();
-                   }});
+void Mine::reloadMineData(Callback callback, std::function<void(const std::string&)> onFailure) {
+    ServerCall<Mine> call{.onSuccess = [callback](Mine& self, const nlohmann::json& result) {
+        self.getModel<model::Mine>("mine")->init(result);
+        self.updateActionPoints(result.is_object() ? result.value("actionPoints", nlohmann::json()) : nlohmann::json());
+        if (callback) callback();
+    }};
+    if (onFailure) {
+        call.onError = [onFailure](Mine&, const nlohmann::json& response) { onFailure(firstErrorCode(response)); };
+        call.onConnectionError = [onFailure](Mine&) { onFailure(""); };
+    }
+    callGame<Mine>(*this, "Mine.get", std::move(call));
 }
 
 void Mine::updateActionPoints(const nlohmann::json& actionPoints) {

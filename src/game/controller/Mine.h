@@ -29,8 +29,9 @@ public:
     void init(Callback callback) override;
     // "Mine.getActionPoints", then the action points.
     void reloadData(Callback callback) override;
-    // "Mine.get": the whole mine rebuilt (which clears every lock), then the action points.
-    void reloadMineData(Callback callback);
+    // "Mine.get": the whole mine rebuilt (which clears every lock), then the action points. A
+    // refusal or no answer calls onFailure (when given) with the first error code ("" for none).
+    void reloadMineData(Callback callback, std::function<void(const std::string& errorCode)> onFailure = nullptr);
     // actionPoints {current, next}: into the model, and the countdown when next is above 0.
     void updateActionPoints(const nlohmann::json& actionPoints);
     void startTicker(std::int64_t seconds);

@@ -32,6 +32,7 @@ std::optional<BlendMode> blendModeFromName(std::string_view name) {
     if (name == "add") return BlendMode::Add;
     if (name == "multiply") return BlendMode::Multiply;
     if (name == "screen") return BlendMode::Screen;
+    if (name == "dstOut") return BlendMode::DstOut;
     return std::nullopt;
 }
 

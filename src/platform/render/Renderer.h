@@ -27,7 +27,8 @@ struct Vertex {
     float q = 1;
 };
 
-enum class BlendMode { Normal, Add, Multiply, Screen };
+// DstOut erases the destination by the source's alpha (the source's colour is not drawn).
+enum class BlendMode { Normal, Add, Multiply, Screen, DstOut };
 
 class Texture {
 public:

@@ -9,6 +9,7 @@
 #include "game/view/ViewFixture.h"
 #include "game/view/overlay/Abstract.h"
 #include "game/view/scene/AbstractWithBars.h"
+#include "game/view/scene/Placeholder.h"
 #include "platform/runtime/Runtime.h"
 
 namespace {
@@ -176,6 +177,59 @@ TEST_F(BackKey, ConsumesEveryKeyButTheVolumeKeysUntilTheGameIsDestroyed) {
     EXPECT_FALSE(input().injectKey("back", "up"));
     advance(600);
     EXPECT_EQ(current(), "game.testScreen");
+}
+
+// Scenes without a back or close button: the city asks whether to exit, the combat surrenders.
+class CityLike : public AbstractWithBars {
+public:
+    CityLike() : AbstractWithBars("city") {}
+};
+class CombatLike : public AbstractWithBars {
+public:
+    static inline int surrendered = 0;
+    CombatLike() : AbstractWithBars("combat") {}
+    void surrender() override { ++surrendered; }
+};
+
+TEST_F(BackKey, WithoutButtonsTheCityAsksToExitAndTheCombatSurrenders) {
+    auto& registry = core::ClassRegistry::instance();
+    registerScene<CityLike>("game.view.scene.City");
+    registerScene<CombatLike>("game.view.scene.Combat");
+    CombatLike::surrendered = 0;
+
+    go("city");
+    ASSERT_EQ(current(), "game.city");
+    EXPECT_TRUE(press("back"));
+    advance(500);
+    auto question = app->view->getOverlayManager()->getCurrentOverlayName();
+    EXPECT_EQ(question, std::optional<std::string>("general.Question"));
+    // A second press acts on the question (no close button, no tap-away): it stays.
+    EXPECT_TRUE(press("back"));
+    advance(500);
+    EXPECT_EQ(app->view->getOverlayManager()->getCurrentOverlayName(), question);
+    app->view->hideOverlay();
+    advance(500);
+
+    go("combat");
+    ASSERT_EQ(current(), "game.combat");
+    EXPECT_TRUE(press("back"));
+    EXPECT_TRUE(press("left"));
+    EXPECT_EQ(CombatLike::surrendered, 2);
+    EXPECT_EQ(app->view->getCurrentOverlay(), nullptr);
+
+    // Another scene without buttons: nothing.
+    go("testScreen");
+    Screen::options = nlohmann::json::object();
+    go("testBackTarget");
+    EXPECT_TRUE(press("back"));
+    advance(500);
+    EXPECT_EQ(current(), "game.testBackTarget");
+    EXPECT_EQ(app->view->getCurrentOverlay(), nullptr);
+
+    app->view->removeAllScenes();
+    registry.unregister("game.view.scene.City");
+    registry.unregister("game.view.scene.Combat");
+    game::view::scene::Placeholder::registerWhereMissing();
 }
 
 }  // namespace

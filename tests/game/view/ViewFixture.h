@@ -8,6 +8,7 @@
 #include "core/helper/debugHelper.h"
 #include "core/helper/errorReport.h"
 #include "core/widget/WidgetFixture.h"
+#include "game/Application.h"
 
 namespace gameviewtest {
 
@@ -32,6 +33,22 @@ protected:
     }
     std::vector<std::string> debugLines;
     std::vector<std::string> reports;
+};
+
+// The same, with a game application made current (its view manager, overlays and models).
+class GameAppTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        app = game::Application::create();
+        core::gameApplication() = app;
+    }
+    void TearDown() override {
+        core::gameApplication() = nullptr;
+        app.reset();
+        ViewTest::TearDown();
+    }
+    std::shared_ptr<game::Application> app;
 };
 
 }  // namespace gameviewtest

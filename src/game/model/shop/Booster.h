@@ -6,9 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/application/Model.h"
+
 namespace game::model::shop {
 
-class Booster {
+class Booster : public core::application::Model {
 public:
     // A booster record {boosterId, costs {gold}, trainingLevel, cardLevelMin, cardLevelMax}.
     explicit Booster(const nlohmann::json& record);

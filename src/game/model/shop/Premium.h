@@ -6,11 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/application/Model.h"
+
 #include "core/Observable.h"
 
 namespace game::model::shop {
 
-class Premium {
+class Premium : public core::application::Model {
 public:
     // A package record {id, price, amount, premiumId}.
     explicit Premium(const nlohmann::json& record);

@@ -20,6 +20,11 @@ public:
     bool getState() const { return state; }
     // The tap's work: flip, report, redraw.
     void toggle();
+    // Shows that state without reporting it (a change the owner takes back).
+    void setState(bool newState) {
+        state = newState;
+        update();
+    }
     const std::shared_ptr<platform::Image>& getHandle() const { return handle; }
     std::string getLabelText() const { return label ? label->text : ""; }
     const char* typeName() const override { return "game.view.element.Toggle"; }

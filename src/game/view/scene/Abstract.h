@@ -31,6 +31,8 @@ public:
     virtual std::shared_ptr<core::widget::Button> getBackKeyButton() const;
     // Presses that button (as a press on screen would); false when there is none.
     bool pressBackKeyButton();
+    // The combat screen presses its surrender button when it shows one; other scenes do nothing.
+    virtual void surrender() {}
 
     const std::shared_ptr<element::button::Icon>& getCloseButton() const { return closeButton; }
     const nlohmann::json& getSceneOptions() const { return sceneOptions; }

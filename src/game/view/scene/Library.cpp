@@ -29,7 +29,7 @@ Library::Library()
     foregroundLayer.addViewElementFactoryData(
         {"game.view.component.city.MainNavi", {{"left", {"home", "pvp"}}, {"right", {"shop"}}}});
     using core::helper::tutorialHelper::TutorialMember;
-    extendTutorialData({{"items", [this]() -> TutorialMember { return items; }}});
+    extendTutorialData({{"items", [this]() -> TutorialMember { return items; }}, {"orbBar", [this]() -> TutorialMember { return getOrbBar(); }}});
 }
 
 void Library::onCreate(const platform::SceneEvent& event) {

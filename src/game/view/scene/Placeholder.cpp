@@ -20,11 +20,10 @@ struct Stand {
     // The queued overlay the screen shows; its closing moves on to the shown `nextScene`.
     const char* queuedOverlay = nullptr;
 };
-// The screens of the world, the collection and the deck editing that are not built yet.
+// The screens of the campaign, the collection and the deck editing that are not built yet.
 const std::vector<Stand>& stands() {
     static const std::vector<Stand> list = {
         {"game.view.scene.campaign.World", "campaign.world", "Campaign map"},
-        {"game.view.scene.City", "city", "City"},
         {"game.view.scene.deckmanager.CardSelection", "deckmanager.cardSelection", "Card selection"},
         {"game.view.scene.deckmanager.NameInput", "deckmanager.nameInput", "Deck name"},
         {"game.view.scene.deckmanager.Overview", "deckmanager.overview", "Deck overview"},

@@ -41,8 +41,9 @@ void New::openLogin(bool hasPassword) {
     auto gameApp = core::gameApplication();
     if (!gameApp || !core::helper::isModuleAvailable(std::string("game.view.overlay.") + LOGIN_OVERLAY)) return;
     core::application::layer::OverlayOptions options;
-    options.params = {{"title", Application::translate("login", "titleLogin")}, {"hasPassword", hasPassword}};
-    if (!hasPassword) options.params["description"] = Application::translate("login", "descriptionCreate");
+    nlohmann::json loca = {{"title", {{"category", "login"}, {"key", "titleLogin"}}}};
+    if (!hasPassword) loca["description"] = {{"category", "login"}, {"key", "descriptionCreate"}};
+    options.params = {{"loca", loca}, {"email", {{"hasPassword", hasPassword}}}};
     gameApp->view->showOverlay(LOGIN_OVERLAY, std::move(options));
 }
 

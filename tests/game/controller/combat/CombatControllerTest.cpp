@@ -22,6 +22,7 @@
 #include "core/SuspendResumeHandler.h"
 #include "game/controller/Combat.h"
 #include "game/model/Combat.h"
+#include "support/OtherPlayer.h"
 #include "support/Pump.h"
 #include "support/combat/FakeScreen.h"
 
@@ -78,37 +79,7 @@ struct RecordingHost : game::controller::combat::Host {
     void setLastPvECombatWon(bool won) override { log.push_back(std::string("lastPvECombatWon ") + (won ? "1" : "0")); }
 };
 
-// Another player of the devserver: JSON-RPC calls with its own session, and a raw connection to
-// the combat socket.
-struct OtherPlayer {
-    std::string session;
-    std::string received;
-    std::unique_ptr<nettest::RawClient> socket;
-    int nextId = 0;
-
-    json call(const devserver::HttpServer& http, const std::string& method, const json& params) {
-        httplib::Client client("127.0.0.1", http.port());
-        const json body = {{"jsonrpc", "2.0"}, {"id", ++nextId}, {"method", method}, {"session", session}, {"params", params}};
-        auto answer = client.Post("/game", body.dump(), "application/json");
-        return answer ? json::parse(answer->body, nullptr, false) : json();
-    }
-    void connect(int port) { socket = std::make_unique<nettest::RawClient>(port); }
-    void send(const std::string& method, const json& params = json::object()) {
-        socket->send(json{{"id", session + std::to_string(++nextId)},
-                          {"type", "request"},
-                          {"data", {{"method", method}, {"session", session}, {"params", params}}}}
-                         .dump());
-    }
-    // Reads until `text` arrived (true) or 5 s passed, running the client's loop meanwhile.
-    bool awaits(const std::string& text, const std::function<void()>& step) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < end) {
-            if (socket->receive(text, received, 20)) return true;
-            step();
-        }
-        return false;
-    }
-};
+using testsupport::OtherPlayer;
 
 class CombatController : public coretest::RuntimeTest {
 protected:

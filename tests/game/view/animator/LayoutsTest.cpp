@@ -9,6 +9,7 @@
 #include "core/helper/errorReport.h"
 #include "core/widget/Text.h"
 #include "game/model/Hero.h"
+#include "game/model/city/buildings/Abstract.h"
 #include "game/view/element/card/CardFixture.h"
 
 namespace {
@@ -41,9 +42,12 @@ std::vector<Layout> layouts() {
     }
     {
         Layout l{"city/Map"};
-        for (const char* k : {"stronghold", "airShrine", "earthShrine", "fireShrine", "waterShrine"})
-            l.binding[std::string("logicBuilding") + k] = {{"buildingKey", std::string(k)}};
-        l.assets = {"logicBuildingstronghold", "mine", "deck", "card_upgrade", "library"};
+        for (int id = 1; id <= 5; ++id)
+            l.binding["logicBuilding" + std::to_string(id)] = {
+                {"buildingKey", static_cast<double>(id)},
+                {"buildingModel", std::make_shared<game::model::city::buildings::Abstract>(
+                                      id, nlohmann::json{{"current", {{"level", 2}}}, {"next", {{"level", 3}}}})}};
+        l.assets = {"logicBuilding1", "logicBuilding5", "mine", "deck", "card_upgrade", "library"};
         out.push_back(l);
     }
     {
@@ -80,9 +84,10 @@ std::vector<Layout> layouts() {
         l.binding["upgradeButton1"] = button();
         for (const char* n : {"valueText11", "valueText12", "valueText21", "valueText22"})
             l.binding[n] = {{"valueText", std::string("120")}};
-        l.assets = {"strongholdImage", "upgradeLevelGroup", "upgradeValuesGroup", "maxValueGroup"};
-        l.instantiate = {{"strongholdImage", ""}, {"errorGroup", ""},     {"valueEntryGroup", "1"}, {"valueEntryGroup", "2"},
-                         {"maxEntryGroup", "1"},  {"upgradeReadyGroup", ""}, {"upgradeInProgressGroup", ""}, {"maxLevelGroup", ""}};
+        l.assets = {"strongholdImage", "upgradeLevelGroup", "upgradeValuesGroup", "upgradeButton1", "errorText1", "resourceGroup21"};
+        l.instantiate = {{"strongholdImage", ""},     {"upgradeLevelGroup", ""}, {"upgradeValuesGroup", ""},
+                         {"errorGroup", "", "error"}, {"valueEntryGroup", "1"},   {"valueEntryGroup", "2"},
+                         {"upgradeReadyGroup", ""}};
         l.groups = {"error"};
         out.push_back(l);
     }
@@ -133,6 +138,16 @@ std::vector<Layout> layouts() {
                     {"animationFinished", {{"animationFinished", noop()}}}},
                    {"character", "icon"}});
     out.push_back({"splash/New", {{"startButton", button()}, {"loginButton", button()}}, {"startButton", "loginButton"}, {"beta"}});
+    {
+        // The popup at the highest level, and the one while an upgrade runs.
+        Layout l{"city/building/BuildingUpgrade"};
+        l.binding["maxLevelText1"] = {{"levelText", std::string("10")}};
+        l.binding["upgradeText1"] = {{"upgradeText", std::string("00:03:00")}};
+        l.assets = {"waterShrineImage", "maxLevelText1", "maxValueGroup", "resourceGroup11", "upgradeText1"};
+        l.instantiate = {{"waterShrineImage", ""}, {"maxLevelGroup", ""}, {"maxValueGroup", ""}, {"maxEntryGroup", "1"},
+                         {"upgradeInProgressGroup", ""}};
+        out.push_back(l);
+    }
     return out;
 }
 
@@ -145,7 +160,7 @@ TEST_F(LayoutsTest, EveryLayoutLoadsWithoutAReportAndHoldsWhatItsViewAddresses) 
             reports.push_back(title + " " + content.dump());
         });
     const auto all = layouts();
-    EXPECT_EQ(all.size(), 22u);
+    EXPECT_EQ(all.size(), 23u);
     for (const auto& l : all) {
         SCOPED_TRACE(l.file);
         reports.clear();

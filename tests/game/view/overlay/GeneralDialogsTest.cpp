@@ -16,18 +16,8 @@ namespace {
 using game::view::overlay::Abstract;
 using game::view::overlay::general::callbackParam;
 
-class GeneralDialogs : public gameviewtest::ViewTest {
+class GeneralDialogs : public gameviewtest::GameAppTest {
 protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        app = game::Application::create();
-        core::gameApplication() = app;
-    }
-    void TearDown() override {
-        core::gameApplication() = nullptr;
-        app.reset();
-        ViewTest::TearDown();
-    }
     template <class T>
     std::shared_ptr<T> open(const std::string& name, nlohmann::json params) {
         core::application::layer::OverlayOptions o;
@@ -36,7 +26,6 @@ protected:
         advance(500);
         return std::dynamic_pointer_cast<T>(app->view->getCurrentOverlay());
     }
-    std::shared_ptr<game::Application> app;
 };
 
 TEST_F(GeneralDialogs, ErrorDialogHasAHeaderExactlyWithATitle) {

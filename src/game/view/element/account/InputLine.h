@@ -37,6 +37,7 @@ public:
     const std::shared_ptr<platform::Image>& getOkIcon() const { return okIcon; }
     const std::shared_ptr<platform::Image>& getXIcon() const { return xIcon; }
     const std::shared_ptr<core::widget::Text>& getErrorText() const { return errorText; }
+    const std::shared_ptr<core::widget::InputBox>& getField() const { return field; }
     const char* typeName() const override { return "game.view.element.account.InputLine"; }
 
 private:

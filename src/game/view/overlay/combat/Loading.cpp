@@ -17,12 +17,15 @@ Loading::Loading() {
     options.closeOnTapEmpty = false;
 }
 
+std::string Loading::text() const {
+    if (auto lobbyApp = std::dynamic_pointer_cast<lobby::Application>(core::lobbyApplication()); lobbyApp && lobbyApp->loca)
+        return lobbyApp->loca->get("global", "loading");
+    return "*loading*";
+}
+
 std::shared_ptr<platform::Group> Loading::createContent() {
     auto group = PapyrusPopup::createContent();
-    std::string text = "*loading*";
-    if (auto lobbyApp = std::dynamic_pointer_cast<lobby::Application>(core::lobbyApplication()); lobbyApp && lobbyApp->loca)
-        text = lobbyApp->loca->get("global", "loading");
-    group->insert(core::widget::Text::create(text, {.width = options.contentWidth,
+    group->insert(core::widget::Text::create(text(), {.width = options.contentWidth,
                                                     .height = options.contentHeight,
                                                     .fontSize = "header1",
                                                     .fontColor = "darkGrey",

@@ -12,6 +12,8 @@ public:
 protected:
     bool hasHeader() override { return false; }
     std::shared_ptr<platform::Group> createContent() override;
+    // The text of the box.
+    virtual std::string text() const;
 };
 
 }  // namespace game::view::overlay::combat

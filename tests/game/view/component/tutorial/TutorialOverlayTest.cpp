@@ -393,18 +393,8 @@ public:
 };
 ORV_REGISTER_CLASS("game.view.scene.LayersProbe", core::application::view::Scene, [] { return std::make_shared<ImageScene>(); });
 
-class TutorialStageLayers : public gameviewtest::ViewTest {
+class TutorialStageLayers : public gameviewtest::GameAppTest {
 protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        app = game::Application::create();
-        core::gameApplication() = app;
-    }
-    void TearDown() override {
-        core::gameApplication() = nullptr;
-        app.reset();
-        ViewTest::TearDown();
-    }
     int indexOnStage(const platform::DisplayObjectPtr& o) { return stage()->indexOf(o.get()).value_or(0); }
     void openQuestion() {
         core::application::layer::OverlayOptions o;
@@ -412,7 +402,6 @@ protected:
         app->view->showOverlay("general.Question", o);
         advance(500);
     }
-    std::shared_ptr<game::Application> app;
 };
 
 TEST_F(TutorialStageLayers, AnOverlayOpenedDuringAStepLiesAboveItAndFingerDetectorsStayOnTop) {

@@ -1,0 +1,33 @@
+#pragma once
+// The local player's side (side 1). A play flies the hand card onto its field and calls back when
+// it has landed; a play that the server refuses while in flight goes back to its hand slot and
+// never calls back, one that had landed goes back to the draw pile and is drawn again.
+#include <memory>
+#include <optional>
+
+#include "game/view/component/combat/Character.h"
+
+namespace game::view::component::combat {
+
+class Self : public Character {
+public:
+    static std::shared_ptr<Self> create(const std::shared_ptr<platform::Group>& animationLayer,
+                                        const std::shared_ptr<Battlefield>& battlefield,
+                                        const std::shared_ptr<model::combat::character::Abstract>& model);
+
+    void animatePlayCard(int handSlot, int field, screen::Done done) override;
+    void animatePositionCard(int field, screen::Done done) override;
+    void revertPlayCard(int handSlot, int field, screen::Done modelChanged) override;
+    const char* typeName() const override { return "game.view.component.combat.Self"; }
+
+private:
+    struct Play {
+        std::string tag;
+        platform::DisplayObjectPtr card;
+        screen::Point start;
+    };
+    // Plays in flight by hand slot.
+    std::map<int, Play> plays_;
+};
+
+}  // namespace game::view::component::combat

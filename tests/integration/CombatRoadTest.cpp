@@ -1,0 +1,218 @@
+// A whole campaign combat through the real combat screen, headless on the manual clock, against
+// the devserver's computer opponent: from the first screen to the result and back to the world.
+#include <SDL_image.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "CombatServer.h"
+#include "HttpServer.h"
+#include "SocketServer.h"
+#include "connection/Connection.h"
+#include "connection/Server.h"
+#include "core/application/view/Manager.h"
+#include "core/widget/Button.h"
+#include "game/Application.h"
+#include "game/controller/Combat.h"
+#include "game/model/Combat.h"
+#include "game/model/Inventory.h"
+#include "game/model/inventory/Decks.h"
+#include "game/view/component/combat/Battlefield.h"
+#include "game/view/component/combat/Character.h"
+#include "game/view/component/combat/EndTurn.h"
+#include "game/view/element/card/Combat.h"
+#include "game/view/overlay/combat/Result.h"
+#include "game/view/scene/Combat.h"
+#include "support/ClientRoad.h"
+#include "support/DevSceneShot.h"
+#include "support/GlContext.h"
+
+namespace {
+
+class CombatRoad : public testsupport::ClientRoad {
+protected:
+    CombatRoad() : ClientRoad("combat-road") {}
+    void SetUp() override {
+        ClientRoad::SetUp();
+        writeIdentifier("device-c");
+        startServer();
+        server->lobby().addAccount("device-c", {{8, "Bea", "de", "w1"}});
+        ASSERT_TRUE(socket.start());
+        combatServer.install(*server);
+    }
+    void TearDown() override {
+        ClientRoad::TearDown();
+        socket.stop();
+    }
+    std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
+    std::shared_ptr<game::controller::Combat> combat() const { return game()->getController<game::controller::Combat>("combat"); }
+    std::shared_ptr<game::view::scene::Combat> combatScene() const {
+        return std::dynamic_pointer_cast<game::view::scene::Combat>(game()->view->getScene("combat"));
+    }
+    bool idle() const {
+        auto q = combat()->queue();
+        return q && q->size() == 0 && !q->processing;
+    }
+    // Waits (clock and real time) until nothing is sent or queued.
+    void settleCombat() {
+        pumpUntil([&] { return !connection::combat().outstandingId() && !connection::combat().hasWaiting() && idle(); }, 20000, 30);
+        pumpUntil([] { return false; }, 60);
+    }
+    std::string shot(const std::string& name) {
+        const std::string dir = std::string(ORV_BINARY_DIR) + "/combat-screens";
+        std::filesystem::create_directories(dir);
+        const std::string png = dir + "/" + name + ".png";
+        std::string error;
+        // The first capture after new text textures can miss them; the second shows the frame.
+        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
+        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
+        return png;
+    }
+    // Drags the hand card of a slot with samples about 20 points apart onto the centre of an own field.
+    void dragHandCard(game::view::component::combat::Character& side, int slot, int field) {
+        auto card = side.getHand()->card(slot);
+        auto target = side.battlefieldArea()->getField(field);
+        if (!card || !target) return;
+        const auto c = card->localToContent(card->contentWidth() / (2 * card->xScale), card->contentHeight() / (2 * card->yScale));
+        const auto to = target->getGlobalCenterCoords();
+        auto& input = engine->display().input();
+        input.injectTouch("began", c.x, c.y);
+        engine->runtime().advance(10);
+        const int steps = std::max(1, static_cast<int>(std::hypot(to.x - c.x, to.y - c.y) / 20));
+        for (int i = 1; i <= steps; ++i) {
+            input.injectTouch("moved", c.x + (to.x - c.x) * i / steps, c.y + (to.y - c.y) * i / steps);
+            engine->runtime().advance(5);
+        }
+        input.injectTouch("ended", to.x, to.y);
+        engine->runtime().advance(10);
+    }
+    // A rough check that the capture is not one flat colour.
+    static int distinctColours(const std::string& png) {
+        testsupport::SurfacePtr s(IMG_Load(png.c_str()), SDL_FreeSurface);
+        if (!s) return 0;
+        std::set<int> seen;
+        for (int y = 0; y < s->h; y += 16)
+            for (int x = 0; x < s->w; x += 16) {
+                auto p = testsupport::pixelAt(s.get(), x, y);
+                seen.insert((p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32);
+            }
+        return static_cast<int>(seen.size());
+    }
+
+    devserver::SocketServer socket;
+    devserver::CombatServer combatServer{socket};
+};
+
+TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
+    drawn = true;
+    try {
+        startClient();
+    } catch (const std::exception& e) {
+        ORV_NO_GL_CONTEXT(e.what());
+    }
+    ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
+    auto deckId = game()->getModel<game::model::Inventory>("inventory")->decks->getSelectedDeckId("pve");
+    ASSERT_TRUE(deckId.has_value());
+    auto controller = combat();
+    controller->startPveCampaign(*deckId, 1, 1, "easy");
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.combat"; })) << scene();
+    auto view = combatScene();
+    ASSERT_NE(view, nullptr);
+    auto& model = game::model::Combat::instance();
+    EXPECT_FALSE(view->isOpened());
+    shot("opening");
+    // The opening ends: the server hears of it in order, the player's turn follows.
+    ASSERT_TRUE(pumpUntil([&] { return view->isOpened() && controller->isOwnTurn() && idle(); }, 30000, 30));
+    settleCombat();
+    const auto methods = socket.requests();
+    std::vector<std::string> order;
+    for (const auto& r : methods) {
+        auto m = r["data"].value("method", "");
+        if (m == "get" || m == "animationComplete" || m == "clientReady") order.push_back(m);
+    }
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
+              (std::vector<std::string>{"get", "animationComplete", "clientReady"}));
+    ASSERT_NE(view->getCharacter(1), nullptr);
+    ASSERT_NE(view->getCharacter(2), nullptr);
+    EXPECT_TRUE(view->canSurrender()) << "the surrender button shows in the own turn";
+
+    // Plays each turn: cards onto free fields, the first spell at the opponent, then the end-turn
+    // button's tap. Counts what the screen showed on the way.
+    const double enemyHpStart = model.enemy->hp.get();
+    int turns = 0, plays = 0, casts = 0, attacksSeen = 0;
+    bool midShot = false;
+    auto self = std::dynamic_pointer_cast<game::view::component::combat::Character>(view->getCharacter(1));
+    ASSERT_NE(self, nullptr);
+    while (!model.isFinished && turns < 60) {
+        // A field takes one card a turn (a card lands in the model only when its flight ends).
+        // The cards go by touch: dragged from the hand onto a free own field.
+        std::set<int> taken;
+        for (int h = 1; h <= 3; ++h) {
+            if (!controller->canPlayCard(h)) continue;
+            for (int f = 1; f <= 5; ++f) {
+                if (taken.count(f) || model.self->battlefieldArea.cards.getByIndex(f)) continue;
+                const auto sent = socket.requestIdsOf("playCard").size();
+                dragHandCard(*self, h, f);
+                if (socket.requestIdsOf("playCard").size() > sent || pumpUntil([&] { return socket.requestIdsOf("playCard").size() > sent; }, 500)) {
+                    taken.insert(f);
+                    ++plays;
+                }
+                break;
+            }
+        }
+        if (controller->canCastSpell(1) && controller->castSpell(1, std::stoi(model.enemyGroup), 0)) ++casts;
+        settleCombat();
+        if (!midShot && plays > 0) {
+            shot("mid-play");
+            midShot = true;
+        }
+        if (model.isFinished) break;
+        // Own cards on the field attack in the server's round end.
+        for (int f = 1; f <= 5; ++f)
+            if (model.self->battlefieldArea.cards.getByIndex(f)) ++attacksSeen;
+        EXPECT_EQ(view->endTurnButton()->state() == "EnemyTurn", false) << "turn " << turns;
+        EXPECT_TRUE(view->endTurnButton()->onTap());
+        ++turns;
+        ASSERT_TRUE(pumpUntil([&] { return (controller->isOwnTurn() && idle()) || model.isFinished; }, 60000, 30))
+            << "turn " << turns << " own " << controller->isOwnTurn() << " queue " << controller->queue()->describe().dump();
+        // A card flying back from its attack lands after the queue moved on; then nothing flies.
+        engine->runtime().advance(900);
+        EXPECT_EQ(self->flights(), 0u) << "every flight of the side ended, turn " << turns;
+        for (int f = 1; f <= 5; ++f)
+            if (auto card = view->getCharacter(1)->battlefieldArea()->getCard(f)) {
+                EXPECT_FALSE(card->isAttacking()) << "field " << f;
+            }
+    }
+    ASSERT_TRUE(model.isFinished) << "after " << turns << " turns";
+    EXPECT_GT(plays, 0);
+    EXPECT_GT(casts, 0);
+    EXPECT_GT(attacksSeen, 0);
+    EXPECT_LT(model.enemy->hp.get(), enemyHpStart);
+    ASSERT_TRUE(pumpUntil([&] { return idle(); })) << controller->queue()->describe().dump();
+    // The result: the push service is not part of this client yet, so it is handed over as the
+    // push would.
+    controller->onCombatResult(combatServer.lastResult());
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.combat.result"; }, 8000)) << scene();
+    ASSERT_TRUE(pumpUntil([&] {
+        auto o = game()->view->getCurrentOverlay();
+        return o && std::string(o->typeName()) == "game.view.overlay.combat.Result";
+    }, 8000));
+    EXPECT_EQ(game()->view->getScene("combat"), nullptr) << "the combat scene is removed";
+    EXPECT_EQ(combatServer.winner() == 1, model.getCombatResult().isWon());
+    for (int i = 0; i < 10; ++i) engine->runtime().advance(100);
+    const auto resultPng = shot("result");
+    EXPECT_GT(distinctColours(resultPng), 3);
+    auto result = std::dynamic_pointer_cast<game::view::overlay::combat::Result>(game()->view->getCurrentOverlay());
+    ASSERT_NE(result, nullptr);
+    auto button = std::dynamic_pointer_cast<core::widget::Button>(result->getContinueButton());
+    ASSERT_NE(button, nullptr);
+    button->triggerPressEvent();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.campaign.world"; }, 8000)) << scene();
+    EXPECT_FALSE(controller->isCombatActive());
+}
+
+}  // namespace

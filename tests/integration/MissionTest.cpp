@@ -1,0 +1,243 @@
+// The mission overlay against the devserver's game endpoint on the manual clock: battle-set data
+// fetched before the content builds, the start of a campaign fight with the selected deck, a
+// refused start, the tutorial set that cannot be closed, a failed fetch there, and an answer that
+// arrives after the overlay closed.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "GameWorld.h"
+#include "HttpServer.h"
+#include "core/application/view/Manager.h"
+#include "game/Application.h"
+#include "game/controller/Input.h"
+#include "game/model/Campaign.h"
+#include "game/model/Inventory.h"
+#include "game/model/inventory/Decks.h"
+#include "game/view/overlay/campaign/Mission.h"
+#include "game/view/overlay/general/Error.h"
+#include "game/view/scene/campaign/World.h"
+#include "support/ClientRoad.h"
+#include "support/DevSceneShot.h"
+#include "support/GlContext.h"
+
+namespace {
+
+using game::view::overlay::campaign::Mission;
+using nlohmann::json;
+
+// Battle n of a set: three difficulties, the first `completed` of them completed.
+json battle(int set, int n, int completed, bool reduced = false) {
+    json b = json::object();
+    const char* names[] = {"easy", "medium", "hard"};
+    for (int d = 0; d < 3; ++d)
+        b[names[d]] = {{"completed", d < completed},
+                       {"rewards", {{"gold", 250 * (d + 1)}, {"xp", 1000 * (d + 1)}, {"reduced", reduced}}},
+                       {"npc", {{"id", 200 + set * 10 + n}, {"level", set + n + d}}}};
+    return b;
+}
+
+class MissionRoad : public testsupport::ClientRoad {
+protected:
+    MissionRoad() : ClientRoad("mission-road") {}
+    void SetUp() override {
+        ClientRoad::SetUp();
+        writeIdentifier("device-m");
+        startServer();
+        server->lobby().addAccount("device-m", {{8, "Bea", "de", "w1"}});
+        server->gameWorld().setCombatSocket("127.0.0.1", 4711);
+        server->gameWorld().edit([](json& s) {
+            json set1 = {{"id", 1}, {"finishedDifficulty", "none"}, {"finishedBattle", 1}, {"battles", json::object()}};
+            for (int n = 1; n <= 4; ++n) set1["battles"][std::to_string(n)] = battle(1, n, n == 1 ? 1 : 0);
+            s["campaign"]["battlesets"][1] = set1;
+        });
+    }
+    void reachFirstScreen() {
+        startClient();
+        ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() != "game.main"; })) << scene();
+    }
+    std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
+    std::shared_ptr<game::model::Campaign> campaign() const { return game()->getModel<game::model::Campaign>("campaign"); }
+    // Drops the client's battles of a set, as a snapshot without them would.
+    void forgetBattles(int id, std::string finishedDifficulty = "none", int finished = 1) {
+        campaign()->battleSets.insert(std::make_shared<game::model::campaign::Battleset>(
+                                          json{{"id", id}, {"finishedDifficulty", finishedDifficulty}, {"finishedBattle", finished}}),
+                                      id);
+    }
+    std::shared_ptr<Mission> open(json params) {
+        core::application::layer::OverlayOptions o;
+        o.params = std::move(params);
+        game()->view->showOverlay("campaign.Mission", o);
+        pumpUntil([&] { return std::dynamic_pointer_cast<Mission>(game()->view->getCurrentOverlay()) != nullptr; });
+        auto mission = std::dynamic_pointer_cast<Mission>(game()->view->getCurrentOverlay());
+        if (mission) pumpUntil([&] { return mission->getBattleSelection() != nullptr; }, 3000);
+        return mission;
+    }
+};
+
+TEST_F(MissionRoad, MissingBattleDataIsFetchedFirstAndTheStartSendsTheSelection) {
+    reachFirstScreen();
+    forgetBattles(1);
+    const std::size_t before = server->callsOf("Campaign.getBattlesetData").size();
+    auto mission = open({{"battleSetId", 1}});
+    ASSERT_NE(mission, nullptr);
+    ASSERT_EQ(server->callsOf("Campaign.getBattlesetData").size(), before + 1);
+    EXPECT_EQ(lastParams("Campaign.getBattlesetData"), (json{{"battlesetId", 1}}));
+    ASSERT_NE(mission->getBattleSelection(), nullptr);
+    // One battle finished: battle 2 with its latest unlocked difficulty, "easy".
+    EXPECT_EQ(mission->getSelectedBattle(), 2);
+    EXPECT_EQ(mission->getSelectedDifficulty(), 1);
+    ASSERT_NE(mission->getAttackButton(), nullptr);
+    ASSERT_NE(mission->getCloseButton(), nullptr);
+    ASSERT_NE(mission->getInfoButton(), nullptr);
+    EXPECT_NE(mission->getDeckEditButton(), nullptr);
+    // Battle 1 has easy completed: picking it preselects medium.
+    mission->selectBattle(1);
+    EXPECT_EQ(mission->getSelectedDifficulty(), 2);
+    EXPECT_EQ(mission->getBigBattleButton()->getIconName(), "medium");
+    mission->getAttackButton()->triggerPressEvent();
+    EXPECT_TRUE(mission->isStartPending());
+    ASSERT_TRUE(pumpUntil([&] { return !server->callsOf("Pve.startFightCampaign").empty(); }));
+    auto deck = game()->getModel<game::model::Inventory>("inventory")->decks->getSelectedDeck("PvE");
+    ASSERT_NE(deck, nullptr);
+    EXPECT_EQ(lastParams("Pve.startFightCampaign"),
+              (json{{"deckId", deck->id}, {"battlesetId", 1}, {"battleId", 1}, {"difficulty", "medium"}}));
+    stopClient();
+}
+
+TEST_F(MissionRoad, ARefusedStartKeepsTheOverlayAndShowsTheError) {
+    reachFirstScreen();
+    server->refuseMethod("Pve.startFightCampaign", {"not_enough_energy"});
+    auto mission = open({{"battleSetId", 1}});
+    ASSERT_NE(mission, nullptr);
+    ASSERT_NE(mission->getAttackButton(), nullptr);
+    mission->getAttackButton()->triggerPressEvent();
+    ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<game::view::overlay::general::Error>(game()->view->getCurrentOverlay()) != nullptr; }));
+    settle(300);
+    EXPECT_FALSE(mission->isRemoved());
+    EXPECT_FALSE(mission->isStartPending());
+    ASSERT_NE(mission->getAttackButton(), nullptr);
+    EXPECT_TRUE(mission->getAttackButton()->isActive());
+    EXPECT_EQ(mission->getBattleSetId(), 1);
+    stopClient();
+}
+
+TEST_F(MissionRoad, TheUnfinishedTutorialSetCannotBeClosed) {
+    server->gameWorld().edit([](json& s) {
+        s["campaign"]["battlesets"][0]["finishedDifficulty"] = "none";
+        s["campaign"]["battlesets"][0]["finishedBattle"] = 1;
+    });
+    reachFirstScreen();
+    auto mission = open({{"battleSetId", 0}});
+    ASSERT_NE(mission, nullptr);
+    EXPECT_EQ(mission->getSelectedBattle(), 2);
+    EXPECT_EQ(mission->getSelectedDifficulty(), 1);
+    ASSERT_NE(mission->getSelectedDeckName(), nullptr);
+    EXPECT_EQ(mission->getSelectedDeckName()->text, "Tutorial Deck");
+    ASSERT_NE(mission->getLegend(), nullptr);
+    EXPECT_EQ(mission->getLegend()->getModel()->id, 1);
+    EXPECT_EQ(mission->getDeckEditButton(), nullptr);
+    EXPECT_EQ(mission->getCloseButton(), nullptr);
+    EXPECT_EQ(mission->getInfoButton(), nullptr);
+    // Neither the back key nor a tap outside closes it.
+    game()->getController<game::controller::Input>("input")->onBack();
+    core::TouchEvent outside;
+    mission->onTap(outside);
+    settle(400);
+    EXPECT_EQ(game()->view->getCurrentOverlay(), mission);
+    EXPECT_FALSE(mission->isRemoved());
+    stopClient();
+}
+
+TEST_F(MissionRoad, AFailedFetchOfTheTutorialSetOffersARetry) {
+    server->gameWorld().edit([](json& s) {
+        s["campaign"]["battlesets"][0]["finishedDifficulty"] = "none";
+        s["campaign"]["battlesets"][0]["finishedBattle"] = 1;
+    });
+    reachFirstScreen();
+    forgetBattles(0);
+    server->refuseMethod("Campaign.getBattlesetData");
+    core::application::layer::OverlayOptions o;
+    o.params = {{"battleSetId", 0}};
+    game()->view->showOverlay("campaign.Mission", o);
+    ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<game::view::overlay::general::Error>(game()->view->getCurrentOverlay()) != nullptr; }));
+    auto error = std::dynamic_pointer_cast<game::view::overlay::general::Error>(game()->view->getCurrentOverlay());
+    server->clearMethodControls();
+    auto retry = std::dynamic_pointer_cast<core::widget::Button>(error->getRetryButton());
+    ASSERT_NE(retry, nullptr);
+    retry->triggerPressEvent();
+    ASSERT_TRUE(pumpUntil([&] {
+        auto m = std::dynamic_pointer_cast<Mission>(game()->view->getCurrentOverlay());
+        return m && m->getBattleSelection() != nullptr;
+    }));
+    stopClient();
+}
+
+TEST_F(MissionRoad, AnAnswerAfterTheOverlayClosedTouchesOnlyTheModels) {
+    reachFirstScreen();
+    forgetBattles(1);
+    core::application::layer::OverlayOptions o;
+    o.params = {{"battleSetId", 1}};
+    game()->view->showOverlay("campaign.Mission", o);
+    auto mission = std::dynamic_pointer_cast<Mission>(game()->view->getCurrentOverlay());
+    ASSERT_NE(mission, nullptr);
+    ASSERT_TRUE(mission->isLoadingData());
+    game()->view->hideOverlay({.time = 0});
+    ASSERT_TRUE(pumpUntil([&] { return (*campaign()->battleSets.getByIndex(1))->battles.getCount() == 4; }));
+    settle(200);
+    EXPECT_EQ(mission->getBattleSelection(), nullptr);
+    EXPECT_EQ(mission->getWindow(), nullptr);
+    EXPECT_EQ(game()->view->getCurrentOverlay(), nullptr);
+    stopClient();
+}
+
+TEST_F(MissionRoad, TheWorldMapOpensTheNewestSetsMissionDrawn) {
+    // The campaign-map tutorial is done (group 8, "tutorial_campaign"), so the map opens the overlay.
+    server->gameWorld().edit([](json& s) { s["checkpoints"]["checkpoints"]["8"] = json::array({1}); });
+    drawn = true;
+    try {
+        reachFirstScreen();
+    } catch (const std::exception& e) {
+        ORV_NO_GL_CONTEXT(e.what());
+    }
+    game()->view->redirect("campaign.world", {.time = 0});
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.campaign.world"; }));
+    auto world = std::dynamic_pointer_cast<game::view::scene::campaign::World>(game()->view->getScene("campaign.world"));
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(world->getMap(), nullptr);
+    EXPECT_EQ(world->getProgressIndicator()->getCounterText(), "0/9");  // no set finished, 3 sets
+    const std::string dir = std::string(ORV_BINARY_DIR) + "/game-screens";
+    std::filesystem::create_directories(dir);
+    auto shot = [&](const std::string& name) {
+        const std::string png = dir + "/" + name + ".png";
+        std::string error;
+        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
+        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
+        return testsupport::SurfacePtr(IMG_Load(png.c_str()), SDL_FreeSurface);
+    };
+    engine->runtime().advance(1500);
+    shot("campaign-world");
+    // Entering without a last fight: battle 1, difficulty 1 of the newest set.
+    ASSERT_TRUE(pumpUntil([&] {
+        engine->runtime().advance(50);
+        return std::dynamic_pointer_cast<Mission>(game()->view->getCurrentOverlay()) != nullptr;
+    }));
+    auto mission = std::dynamic_pointer_cast<Mission>(game()->view->getCurrentOverlay());
+    ASSERT_TRUE(pumpUntil([&] {
+        engine->runtime().advance(50);
+        return mission->getBattleSelection() != nullptr;
+    }));
+    engine->runtime().advance(600);
+    EXPECT_EQ(mission->getBattleSetId(), 2);
+    EXPECT_EQ(mission->getSelectedBattle(), 1);
+    auto image = shot("mission");
+    ASSERT_NE(image, nullptr);
+    // The window's parchment left of the own legend, not the dimmed map.
+    const auto centre = testsupport::pixelAt(image.get(), image->w / 2 - 450, image->h / 2 - 40);
+    EXPECT_GT(centre.r, 150);
+    stopClient();
+}
+
+}  // namespace
