@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/display/BoxDraw.h"
 #include "platform/display/Display.h"
 #include "platform/display/Group.h"
 #include "platform/display/Snapshot.h"
@@ -399,18 +400,12 @@ std::array<Vertex, 4> DisplayObject::boxQuad(const Matrix& world, double w, doub
 
 void DisplayObject::drawBox(RenderContext& ctx, const TexturePtr& tex, const Matrix& world, double w, double h,
                             const Color& color, const std::array<float, 4>& uv, const std::array<double, 4>& part) const {
-    if (!path.isZero()) {
-        ctx.renderer.drawQuad(tex, boxQuad(world, w, h, color, uv, part), blendMode, drawFilter(), ctx.mask);
-        return;
-    }
-    const double xMin = -anchorX * w, yMin = -anchorY * h;  // sizedBox(w, h)
-    ctx.renderer.drawRect(tex, affineOf(world), xMin + part[0] * w, yMin + part[1] * h, xMin + part[2] * w,
-                          yMin + part[3] * h, uv, color, blendMode, drawFilter(), ctx.mask);
+    drawBoxOf(*this, ctx, tex, world, w, h, color, uv, part);
 }
 
 void DisplayObject::render(RenderContext& ctx, const Matrix& parentFrame, double parentAlpha) {
     if (!isVisible || alpha <= 0) return;
-    const double a = parentAlpha * clamp01(alpha);
+    const double a = parentAlpha * std::min(alpha, 1.0);  // alpha > 0 here
     const Matrix world = parentFrame * nodeMatrix();
     if (!mask_) {
         drawSelf(ctx, world, a);

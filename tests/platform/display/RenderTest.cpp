@@ -611,6 +611,31 @@ TEST_F(DisplayRender, ADistortedQuadIsDrawnInPerspectiveAlongItsDiagonal) {
     }
 }
 
+TEST_F(DisplayRender, UndistortedBoxesBeforeAndAfterADistortedOneShareItsBatchAndKeepTheirTexture) {
+    // Red grows with the texture's u: red = u * 255.
+    writePng("ramp.png", 256, 4, [](int x, int) {
+        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(x), 0, 0, 255};
+    });
+    auto before = Image::create(fixture("ramp.png"), 256, 20);
+    before->x = 20;
+    before->y = 400;
+    auto tilted = Image::create(fixture("ramp.png"), 200, 200);
+    tilted->x = 300;
+    tilted->y = 100;
+    tilted->path.x1 = 60;
+    tilted->path.x4 = -60;
+    auto after = Image::create(fixture("ramp.png"), 256, 20);
+    after->x = 20;
+    after->y = 500;
+    frame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+    for (int u : {16, 64, 128, 200, 240}) {
+        EXPECT_NEAR(at(20 + u, 410).r, u, 4) << "before, u " << u;
+        EXPECT_NEAR(at(20 + u, 510).r, u, 4) << "after, u " << u;
+    }
+    EXPECT_NEAR(at(400, 299).r, 128, 12) << "the distorted box's bottom edge, halfway";
+}
+
 TEST_F(DisplayRender, TextPicturesPlaceholdersAndShapesBatchTogetherAndKeepTheirOwnPixels) {
     auto background = Rect::create(1024, 768);
     background->setFillColor(0, 0, 0.5f);
