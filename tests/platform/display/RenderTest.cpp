@@ -60,6 +60,13 @@ void writePng(const std::string& name, int w, int h, const std::function<std::ar
     ASSERT_TRUE(savePng(fixture(name), w, h, px)) << name;
 }
 
+// ramp.png, 256 x 4: red grows with the texture's u (red = u * 255).
+void writeRamp() {
+    writePng("ramp.png", 256, 4, [](int x, int) {
+        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(x), 0, 0, 255};
+    });
+}
+
 class DisplayRender : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -584,10 +591,7 @@ TEST_F(DisplayRender, DoubleResolutionMasksAndSheetsAreSizedInPoints) {
 }
 
 TEST_F(DisplayRender, ADistortedQuadIsDrawnInPerspectiveAlongItsDiagonal) {
-    // Red grows with the texture's u: red = u * 255.
-    writePng("ramp.png", 256, 4, [](int x, int) {
-        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(x), 0, 0, 255};
-    });
+    writeRamp();
     auto img = Image::create(fixture("ramp.png"), 200, 200);
     img->x = 300;
     img->y = 100;
@@ -612,10 +616,7 @@ TEST_F(DisplayRender, ADistortedQuadIsDrawnInPerspectiveAlongItsDiagonal) {
 }
 
 TEST_F(DisplayRender, UndistortedBoxesBeforeAndAfterADistortedOneShareItsBatchAndKeepTheirTexture) {
-    // Red grows with the texture's u: red = u * 255.
-    writePng("ramp.png", 256, 4, [](int x, int) {
-        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(x), 0, 0, 255};
-    });
+    writeRamp();
     auto before = Image::create(fixture("ramp.png"), 256, 20);
     before->x = 20;
     before->y = 400;
