@@ -24,6 +24,7 @@
 #include "game/view/component/combat/Character.h"
 #include "game/view/component/combat/EndTurn.h"
 #include "game/view/component/combat/battlefield/Abstract.h"
+#include "game/view/component/combat/hand/Abstract.h"
 #include "game/view/component/tutorial/BattleTutorialOverlay.h"
 #include "game/view/element/card/Combat.h"
 #include "game/view/element/card/Compact.h"
@@ -201,14 +202,14 @@ TEST_F(CombatTutorial, TheFirstCombatLetsOnlyTheExpectedPlaysThroughAndWaitsForT
     ASSERT_TRUE(ownTurnSettled());
     // Step 7: the hand cards are usable; a drag goes nowhere, a hold opens the details.
     auto hand = self()->getHand();
-    ASSERT_TRUE(hand->card(1));
-    EXPECT_TRUE(step()->isLifted(hand->card(1).get()));
+    ASSERT_TRUE(hand->getCard(1));
+    EXPECT_TRUE(step()->isLifted(hand->getCard(1).get()));
     const auto playsBefore = sent("playCard");
     testsupport::dragHandCard(*engine, *self(), 1, 3);
     pumpUntil([] { return false; }, 400);
     EXPECT_EQ(sent("playCard"), playsBefore) << "no play while dragging is off";
     EXPECT_TRUE(game::model::Combat::instance().self->hasCardOnHand(1));
-    hold(centreOf(hand->card(1)));
+    hold(centreOf(hand->getCard(1)));
     EXPECT_TRUE(pumpUntil([&] { return game()->view->getOverlayManager()->getCurrentOverlayName() == "card.Detail"; }, 30000, 20))
         << "holding a hand card in step 7 opens its details";
     // The details open above the step; a tap outside them closes them, the next one goes on.
@@ -230,7 +231,7 @@ TEST_F(CombatTutorial, TheFirstCombatLetsOnlyTheExpectedPlaysThroughAndWaitsForT
     auto drag = std::dynamic_pointer_cast<CardDragExpectedTutorialOverlay>(step());
     ASSERT_TRUE(drag);
     EXPECT_TRUE(drag->getHand()) << "the finger shows the drag at once";
-    auto card1 = std::dynamic_pointer_cast<game::view::element::card::Compact>(hand->card(1));
+    auto card1 = std::dynamic_pointer_cast<game::view::element::card::Compact>(hand->getCard(1));
     ASSERT_TRUE(card1);
     EXPECT_TRUE(card1->getTutorialHighlight()) << "the expected card is marked";
     // Field 2 is not allowed: refused on the client, nothing sent, the step goes on.
@@ -284,7 +285,7 @@ TEST_F(CombatTutorial, AStepThatOutlivesItsCombatSceneLetsGoOfIt) {
     auto lifted = step();
     std::weak_ptr<platform::Group> dragLayer = combatScene()->draggingLayer;
     EXPECT_EQ(dragLayer.lock()->parent().get(), lifted.get()) << "the dragging layer lives in the step";
-    std::weak_ptr<platform::DisplayObject> card = self()->getHand()->card(1);
+    std::weak_ptr<platform::DisplayObject> card = self()->getHand()->getCard(1);
     ASSERT_TRUE(lifted->isLifted(card.lock().get()));
     // The combat ends; its scene goes after the result shows.
     combatServer.endCombat(2);

@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/display/BoxDraw.h"
 #include "platform/display/Display.h"
 #include "platform/display/Group.h"
 #include "platform/display/Snapshot.h"
@@ -170,8 +171,7 @@ void DisplayObject::removeSelf() {
 
 // ---- geometry ----
 
-Matrix DisplayObject::nodeMatrix() const {
-    if (rotation == 0) return {xScale, 0, 0, yScale, x, y};  // most objects: no trigonometry per frame
+Matrix DisplayObject::rotatedMatrix() const {
     return Matrix::translate(x, y) * Matrix::rotate(rotation) * Matrix::scale(xScale, yScale);
 }
 
@@ -363,25 +363,12 @@ bool DisplayObject::setTweened(std::string_view property, double value) {
 
 // ---- drawing and hits ----
 
-Color DisplayObject::drawColor(double a) const {
-    const float fa = static_cast<float>(clamp01(a) * fill.a);
-    return {fill.r, fill.g, fill.b, fa};
-}
-
 std::array<Vertex, 4> DisplayObject::boxQuad(const Matrix& world, double w, double h, const Color& color,
                                              const std::array<float, 4>& uv, const std::array<double, 4>& part) const {
     const Bounds b = sizedBox(w, h);
     const auto [s0, t0, s1, t1] = part;
-    if (path.isZero()) {
-        // world.apply of the four corners, each product computed once.
-        const double x0 = b.xMin + s0 * w, x1 = b.xMin + s1 * w, y0 = b.yMin + t0 * h, y1 = b.yMin + t1 * h;
-        const double ax0 = world.a * x0, ax1 = world.a * x1, bx0 = world.b * x0, bx1 = world.b * x1;
-        const double cy0 = world.c * y0, cy1 = world.c * y1, dy0 = world.d * y0, dy1 = world.d * y1;
-        return {Vertex{float(ax0 + cy0 + world.tx), float(bx0 + dy0 + world.ty), uv[0], uv[1], color},
-                Vertex{float(ax1 + cy0 + world.tx), float(bx1 + dy0 + world.ty), uv[2], uv[1], color},
-                Vertex{float(ax1 + cy1 + world.tx), float(bx1 + dy1 + world.ty), uv[2], uv[3], color},
-                Vertex{float(ax0 + cy1 + world.tx), float(bx0 + dy1 + world.ty), uv[0], uv[3], color}};
-    }
+    if (path.isZero())
+        return rectQuad(affineOf(world), b.xMin + s0 * w, b.yMin + t0 * h, b.xMin + s1 * w, b.yMin + t1 * h, uv, color);
     // Corners in the object's frame: top-left, top-right, bottom-right, bottom-left, distorted.
     const double x0 = b.xMin + path.x1, y0 = b.yMin + path.y1;
     const double x1 = b.xMax + path.x4, y1 = b.yMin + path.y4;
@@ -411,9 +398,14 @@ std::array<Vertex, 4> DisplayObject::boxQuad(const Matrix& world, double w, doub
             corner(s0, t1, uv[0], uv[3])};
 }
 
+void DisplayObject::drawBox(RenderContext& ctx, const TexturePtr& tex, const Matrix& world, double w, double h,
+                            const Color& color, const std::array<float, 4>& uv, const std::array<double, 4>& part) const {
+    drawBoxOf(*this, ctx, tex, world, w, h, color, uv, part);
+}
+
 void DisplayObject::render(RenderContext& ctx, const Matrix& parentFrame, double parentAlpha) {
     if (!isVisible || alpha <= 0) return;
-    const double a = parentAlpha * clamp01(alpha);
+    const double a = parentAlpha * std::min(alpha, 1.0);  // alpha > 0 here
     const Matrix world = parentFrame * nodeMatrix();
     if (!mask_) {
         drawSelf(ctx, world, a);

@@ -149,7 +149,10 @@ public:
 
     // The object's own frame (origin at its position point, rotated and scaled) in its parent's
     // coordinates, and in stage coordinates.
-    Matrix nodeMatrix() const;
+    Matrix nodeMatrix() const {
+        if (rotation == 0) return {xScale, 0, 0, yScale, x, y};  // most objects: no trigonometry per frame
+        return rotatedMatrix();
+    }
     Matrix worldMatrix() const;
     // Local coordinates (see above) relative to the object's own frame.
     virtual Matrix localOffset() const;
@@ -207,7 +210,13 @@ public:
     std::array<Vertex, 4> boxQuad(const Matrix& world, double w, double h, const Color& color,
                                   const std::array<float, 4>& uv = {0, 0, 1, 1},
                                   const std::array<double, 4>& part = {0, 0, 1, 1}) const;
-    Color drawColor(double alpha) const;
+    // The box (or its `part`) drawn with `tex` in the object's blend mode, filter and the mask of `ctx`.
+    void drawBox(RenderContext& ctx, const TexturePtr& tex, const Matrix& world, double w, double h, const Color& color,
+                 const std::array<float, 4>& uv = {0, 0, 1, 1}, const std::array<double, 4>& part = {0, 0, 1, 1}) const;
+    Color drawColor(double alpha) const {
+        return {fill.r, fill.g, fill.b, static_cast<float>((alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha)) * fill.a)};
+    }
+    static Affine affineOf(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
     const Filter* drawFilter() const { return filter_ ? &*filter_ : nullptr; }
 
 protected:
@@ -228,6 +237,7 @@ protected:
     virtual void addContentBounds(const Matrix& parentFrame, Bounds& out) const;
 
 private:
+    Matrix rotatedMatrix() const;
     friend class Group;
     friend class Snapshot;
     bool setTweened(std::string_view property, double value);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/display/BoxDraw.h"
 #include "platform/display/Display.h"
 
 #ifndef ORV_FONT_DIR
@@ -68,20 +69,7 @@ void drawPlaceholder(RenderContext& ctx, const DisplayObject& object, const Matr
 
 bool drawSheetFrame(RenderContext& ctx, const DisplayObject& object, const Matrix& world, double w, double h,
                     double alpha, ImageSheet& sheet, int index) {
-    const SheetFrame* f = sheet.frame(index);
-    if (!f) return true;
-    const TexturePtr& tex = sheet.texture(ctx.renderer, ctx.display);
-    if (!tex) return false;
-    const double fw = f->fullWidth(), fh = f->fullHeight();
-    if (fw <= 0 || fh <= 0) return true;
-    std::array<double, 4> part{0, 0, 1, 1};
-    if (f->trimmed()) {
-        const double sx = f->sourceX.value_or(0), sy = f->sourceY.value_or(0);
-        part = {sx / fw, sy / fh, (sx + f->width) / fw, (sy + f->height) / fh};
-    }
-    ctx.renderer.drawQuad(tex, object.boxQuad(world, w, h, object.drawColor(alpha), sheet.frameUv(index, *tex), part),
-                          object.blendMode, object.drawFilter(), ctx.mask);
-    return true;
+    return drawSheetFrameOf(ctx, object, world, w, h, alpha, sheet, index);
 }
 
 }  // namespace platform

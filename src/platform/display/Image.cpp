@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/display/BoxDraw.h"
 #include "platform/display/Display.h"
 #include "platform/display/Draw.h"
 
@@ -29,7 +30,7 @@ Image::Image(ImageSheetPtr sheet, int frameIndex, double width, double height)
 
 void Image::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
     if (sheet_) {
-        if (!drawSheetFrame(ctx, *this, world, width_, height_, a, *sheet_, frame_)) {
+        if (!drawSheetFrameOf(ctx, *this, world, width_, height_, a, *sheet_, frame_)) {
             placeholder_ = true;
             drawPlaceholder(ctx, *this, world, width_, height_, drawColor(a).a, fileNameOf(sheet_->path()), label_);
         }
@@ -42,7 +43,7 @@ void Image::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
         label_.reset();
     }
     if (texture_) {
-        ctx.renderer.drawQuad(texture_, boxQuad(world, width_, height_, drawColor(a)), blendMode, drawFilter(), ctx.mask);
+        drawBoxOf(*this, ctx, texture_, world, width_, height_, drawColor(a), {0, 0, 1, 1}, {0, 0, 1, 1});
     } else if (!path_.empty()) {
         drawPlaceholder(ctx, *this, world, width_, height_, drawColor(a).a, fileNameOf(path_), label_);
     }

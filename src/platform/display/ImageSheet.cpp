@@ -61,18 +61,19 @@ std::optional<int> ImageSheet::frameIndex(const std::string& frameName) const {
     return std::nullopt;
 }
 
-const TexturePtr& ImageSheet::texture(Renderer& renderer, const Display* display) {
-    if (loadedBy_ != &renderer) {
-        loadedBy_ = &renderer;
-        const std::string file = display ? display->resolveImagePath(path_) : path_;
-        texture_ = renderer.loadTexture(file);
-        pixelsPerPoint_ = pictureScaleOf(file);
-        missing_ = !texture_;
-    }
+const TexturePtr& ImageSheet::load(Renderer& renderer, const Display* display) {
+    loadedBy_ = &renderer;
+    const std::string file = display ? display->resolveImagePath(path_) : path_;
+    texture_ = renderer.loadTexture(file);
+    pixelsPerPoint_ = pictureScaleOf(file);
+    missing_ = !texture_;
+    uvs_.clear();
+    if (texture_)
+        for (int i = 1; i <= frameCount(); ++i) uvs_.push_back(computeUv(i, *texture_));
     return texture_;
 }
 
-std::array<float, 4> ImageSheet::frameUv(int index, const Texture& texture) const {
+std::array<float, 4> ImageSheet::computeUv(int index, const Texture& texture) const {
     const SheetFrame* f = frame(index);
     if (!f) return {0, 0, 1, 1};
     const double cw = options_.sheetContentWidth.value_or(texture.width() / pixelsPerPoint_);

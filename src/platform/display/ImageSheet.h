@@ -1,5 +1,6 @@
 #pragma once
 // An image sheet: one picture holding many frames, each a rectangle in points. Frames count from 1.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,17 +50,27 @@ public:
 
     // The picture, loaded through the renderer on first use (the "@2x" choice applies). Null when
     // the file is missing.
-    const TexturePtr& texture(Renderer& renderer, const Display* display);
+    const TexturePtr& texture(Renderer& renderer, const Display* display) {
+        return loadedBy_ == &renderer ? texture_ : load(renderer, display);
+    }
     // Texture coordinates of a frame: u0, v0, u1, v1.
-    std::array<float, 4> frameUv(int index, const Texture& texture) const;
+    std::array<float, 4> frameUv(int index, const Texture& texture) const {
+        if (&texture == texture_.get() && index >= 1 && static_cast<std::size_t>(index) <= uvs_.size())
+            return uvs_[static_cast<std::size_t>(index - 1)];
+        return computeUv(index, texture);
+    }
 
 private:
+    const TexturePtr& load(Renderer& renderer, const Display* display);
+    std::array<float, 4> computeUv(int index, const Texture& texture) const;
+
     std::string path_;
     SheetOptions options_;
     TexturePtr texture_;
     Renderer* loadedBy_ = nullptr;
     bool missing_ = false;
     double pixelsPerPoint_ = 1;
+    std::vector<std::array<float, 4>> uvs_;  // frameUv of every frame in texture_
 };
 using ImageSheetPtr = std::shared_ptr<ImageSheet>;
 

@@ -88,7 +88,7 @@ void Rect::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
     }
     const Color c = drawColor(a);
     if (c.a > 0) {
-        if (r <= 0) ctx.renderer.drawQuad(nullptr, boxQuad(world, width_, height_, c), blendMode, drawFilter(), ctx.mask);
+        if (r <= 0) drawBox(ctx, nullptr, world, width_, height_, c);
         else fillPolygon(ctx, *this, world, outline, c, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
     }
     if (strokeWidth > 0) strokePath(ctx, *this, world, outline, true, strokeWidth, withAlpha(strokeColor, a));

@@ -68,7 +68,7 @@ void Snapshot::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
     if (width_ <= 0 || height_ <= 0) return;
     refresh(ctx);
     if (!target_) return;
-    ctx.renderer.drawQuad(target_->texture(), boxQuad(world, width_, height_, drawColor(a)), blendMode, drawFilter(), ctx.mask);
+    drawBox(ctx, target_->texture(), world, width_, height_, drawColor(a));
 }
 
 void Snapshot::onRemove() {

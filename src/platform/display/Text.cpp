@@ -96,7 +96,7 @@ void Text::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
     else if (options_.align == "right") left = w - tw;
     const double top = options_.height > 0 ? (h - th) / 2 : 0;
     const std::array<double, 4> part{left / w, top / h, (left + tw) / w, (top + th) / h};
-    ctx.renderer.drawQuad(texture_, boxQuad(world, w, h, drawColor(a), {0, 0, 1, 1}, part), blendMode, drawFilter(), ctx.mask);
+    drawBox(ctx, texture_, world, w, h, drawColor(a), {0, 0, 1, 1}, part);
 }
 
 void Text::onRemove() {

@@ -222,11 +222,11 @@ std::string vertexShaderSource(bool masked, bool affine) {
     // The outputs match the fragment shader's inputs: v_maskUv only for masked programs, (u, v)
     // without q for affine ones.
     return std::string(masked ? "#define MASKED 1\n" : "") + (affine ? "#define AFFINE 1\n" : "") + R"(attribute vec2 a_pos;
-#ifdef AFFINE
 attribute vec2 a_uv;
+#ifdef AFFINE
 varying vec2 v_uvq;
 #else
-attribute vec3 a_uv;
+attribute float a_q;
 varying vec3 v_uvq;
 #endif
 attribute vec4 a_color;
@@ -239,7 +239,11 @@ varying vec2 v_maskUv;
 #endif
 void main() {
     gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+#ifdef AFFINE
     v_uvq = a_uv;
+#else
+    v_uvq = vec3(a_uv, a_q);
+#endif
     v_color = a_color;
 #ifdef MASKED
     v_maskUv = vec2(dot(u_mask0, vec3(a_pos, 1.0)), dot(u_mask1, vec3(a_pos, 1.0)));

@@ -37,8 +37,8 @@ std::vector<float> resolveParams(const FilterDef& def, const Filter* filter);
 
 enum class ShaderPass { Final, Prepass };
 
-// `affine`: texture coordinates without the projective weight (every vertex has q = 1); the
-// attribute a_uv then has two components.
+// Attributes: a_pos, a_uv (the texture coordinates times q), a_color and, unless `affine` (every
+// vertex has q = 1), a_q.
 std::string vertexShaderSource(bool masked, bool affine = false);
 // Fragment shader for one pass of a filter; `masked` adds the mask sampler.
 std::string fragmentShaderSource(const FilterDef& def, ShaderPass pass, bool masked, bool affine = false);

@@ -198,11 +198,40 @@ ImageData scaledToFit(const ImageData& img, int maxSide) {
     return out;
 }
 
+// (u, v) are the texture coordinates times q; q itself goes in a stream of its own, written for
+// projective batches only.
 struct GpuVertex {
-    float x, y, u, v, q;
-    std::uint8_t r, g, b, a;
+    float x, y, u, v;
+    std::uint32_t rgba;  // premultiplied colour bytes r, g, b, a in memory order
 };
-static_assert(sizeof(GpuVertex) == 24);
+static_assert(sizeof(GpuVertex) == 20);
+
+// The vertices of a batch. Appending leaves the new vertices for the caller to write.
+class VertexStore {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const GpuVertex* data() const { return data_.get(); }
+    void clear() { size_ = 0; }
+    [[gnu::always_inline]] GpuVertex* append(std::size_t n) {
+        if (size_ + n > capacity_) grow(size_ + n);
+        GpuVertex* out = data_.get() + size_;
+        size_ += n;
+        return out;
+    }
+
+private:
+    void grow(std::size_t need) {
+        const std::size_t capacity = std::max({need, 2 * capacity_, std::size_t{4096}});
+        auto data = std::make_unique_for_overwrite<GpuVertex[]>(capacity);
+        if (size_) std::memcpy(data.get(), data_.get(), size_ * sizeof(GpuVertex));
+        data_ = std::move(data);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<GpuVertex[]> data_;
+    std::size_t size_ = 0, capacity_ = 0;
+};
 
 struct Program {
     GLuint id = 0;
@@ -277,10 +306,9 @@ public:
         glGenBuffers(1, &ibo_);
         glGenBuffers(1, &quadVbo_);
         glGenBuffers(1, &quadIbo_);
-        const GpuVertex unit[4] = {{0, 0, 0, 0, 1, 255, 255, 255, 255},
-                                   {1, 0, 1, 0, 1, 255, 255, 255, 255},
-                                   {1, 1, 1, 1, 1, 255, 255, 255, 255},
-                                   {0, 1, 0, 1, 1, 255, 255, 255, 255}};
+        glGenBuffers(1, &qVbo_);
+        const GpuVertex unit[4] = {{0, 0, 0, 0, 0xffffffffu}, {1, 0, 1, 0, 0xffffffffu}, {1, 1, 1, 1, 0xffffffffu},
+                                   {0, 1, 0, 1, 0xffffffffu}};
         // The indices of consecutive quads (0 1 2, 0 2 3, 4 5 6, ...): batches of quads alone draw
         // with them, the unit quad with the first six.
         std::vector<std::uint16_t> quadIdx;
@@ -296,6 +324,7 @@ public:
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIdx.size() * sizeof(std::uint16_t)),
                      quadIdx.data(), GL_STATIC_DRAW);
         for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+        glVertexAttrib1f(3, 1);  // q of draws without a q stream
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glDisable(GL_DEPTH_TEST);
@@ -305,7 +334,6 @@ public:
         plain_ = findFilter("");
         levels_.push_back({});
         updateWindowLevel();
-        vertices_.reserve(4 * 4096);
         indices_.reserve(6 * 4096);
     }
 
@@ -415,17 +443,48 @@ public:
     void drawQuad(const TexturePtr& tex, const std::array<Vertex, 4>& quad, BlendMode blend, const Filter* filter,
                   const Mask* mask) override {
         const std::array<float, 4>* rect = prepare(tex, blend, filter, mask, 4);
-        const std::size_t n = vertices_.size();
-        auto base = static_cast<std::uint16_t>(n);
-        vertices_.resize(n + 4);
-        GpuVertex* out = vertices_.data() + n;
-        for (const auto& v : quad) *out++ = gpuVertex(v, rect);
-        if (batch_.indexed) {  // after triangles: indices of its own; otherwise the shared quad indices
-            const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-                                          base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
-            indices_.insert(indices_.end(), idx, idx + 6);
+        auto base = static_cast<std::uint16_t>(vertices_.size());
+        if (batch_.projective || quad[0].q != 1 || quad[1].q != 1 || quad[2].q != 1 || quad[3].q != 1) {
+            startQ();
+            for (const auto& v : quad) qs_.push_back(v.q);
         }
-        ++batch_.quads;
+        GpuVertex* out = vertices_.append(4);
+        for (const auto& v : quad) *out++ = gpuVertex(v, rect);
+        endQuad(base);
+    }
+
+    void drawRect(const TexturePtr& tex, const Affine& m, double x0, double y0, double x1, double y1,
+                  const std::array<float, 4>& uv, const Color& color, BlendMode blend, const Filter* filter,
+                  const Mask* mask) override {
+        const std::array<float, 4>* rect = prepare(tex, blend, filter, mask, 4);
+        auto base = static_cast<std::uint16_t>(vertices_.size());
+        GpuVertex* out = vertices_.append(4);
+        const std::uint32_t k = colorBytes(color);
+        float u0 = uv[0], v0 = uv[1], u1 = uv[2], v1 = uv[3];
+        if (rect) {
+            const auto& r = *rect;
+            u0 = r[0] + u0 * (r[2] - r[0]);
+            u1 = r[0] + u1 * (r[2] - r[0]);
+            v0 = r[1] + v0 * (r[3] - r[1]);
+            v1 = r[1] + v1 * (r[3] - r[1]);
+        }
+        if (m.b == 0 && m.c == 0) {  // scaled and moved only: the corners share their x and y
+            const auto left = float(m.a * x0 + m.tx), right = float(m.a * x1 + m.tx);
+            const auto top = float(m.d * y0 + m.ty), bottom = float(m.d * y1 + m.ty);
+            out[0] = {left, top, u0, v0, k};
+            out[1] = {right, top, u1, v0, k};
+            out[2] = {right, bottom, u1, v1, k};
+            out[3] = {left, bottom, u0, v1, k};
+        } else {  // the corners as rectQuad makes them, each product computed once
+            const double ax0 = m.a * x0, ax1 = m.a * x1, bx0 = m.b * x0, bx1 = m.b * x1;
+            const double cy0 = m.c * y0, cy1 = m.c * y1, dy0 = m.d * y0, dy1 = m.d * y1;
+            out[0] = {float(ax0 + cy0 + m.tx), float(bx0 + dy0 + m.ty), u0, v0, k};
+            out[1] = {float(ax1 + cy0 + m.tx), float(bx1 + dy0 + m.ty), u1, v0, k};
+            out[2] = {float(ax1 + cy1 + m.tx), float(bx1 + dy1 + m.ty), u1, v1, k};
+            out[3] = {float(ax0 + cy1 + m.tx), float(bx0 + dy1 + m.ty), u0, v1, k};
+        }
+        if (batch_.projective) qs_.insert(qs_.end(), 4, 1.0f);
+        endQuad(base);
     }
 
     void drawTriangles(const TexturePtr& tex, const std::vector<Vertex>& vertices, BlendMode blend,
@@ -570,6 +629,8 @@ private:
         GLuint maskId = 0;
         std::array<float, 6> maskM{};
         int quads = 0;
+        TexturePtr given;  // the texture the batch began with (unless copied), and where in tex it lies
+        const std::array<float, 4>* givenRect = nullptr;
     };
 
     std::shared_ptr<AtlasPage> newPage() {
@@ -701,6 +762,7 @@ private:
         glBindAttribLocation(id, 0, "a_pos");
         glBindAttribLocation(id, 1, "a_uv");
         glBindAttribLocation(id, 2, "a_color");
+        glBindAttribLocation(id, 3, "a_q");
         glLinkProgram(id);
         glDeleteShader(vs);
         glDeleteShader(fs);
@@ -755,6 +817,8 @@ private:
             vertices_.size() + count <= 65535) {
             if (!given) {
                 if (batch_.page) return &batch_.page->white;
+            } else if (given == batch_.given) {
+                return batch_.givenRect;
             } else if (const std::array<float, 4>* rect = given->atlasRect()) {
                 if (static_cast<const AtlasPart*>(given.get())->page() == batch_.page) return rect;
             } else if (!batch_.page && given->glId() == batch_.texId) {
@@ -817,27 +881,62 @@ private:
         batch_.maskId = maskId;
         batch_.maskM = masked ? mask->toMaskUv : std::array<float, 6>{};
         batch_.quads = 0;
+        if (tex == given) {
+            batch_.given = given;
+            batch_.givenRect = rect;
+        }
         return rect;
     }
 
-    void push(const Vertex& v, const std::array<float, 4>* rect) { vertices_.push_back(gpuVertex(v, rect)); }
+    void push(const Vertex& v, const std::array<float, 4>* rect) {
+        if (batch_.projective || v.q != 1) {
+            startQ();
+            qs_.push_back(v.q);
+        }
+        *vertices_.append(1) = gpuVertex(v, rect);
+    }
+
+    // Before the first q other than 1 of a batch: the vertices so far get q = 1.
+    void startQ() {
+        if (batch_.projective) return;
+        batch_.projective = true;
+        qs_.assign(vertices_.size(), 1.0f);
+    }
+
+    // Premultiplied colour bytes of a tint (most vertices share their tint: the last one is kept;
+    // compared bitwise, the same bits give the same bytes).
+    [[gnu::always_inline]] std::uint32_t colorBytes(const Color& c) {
+        if (std::memcmp(&c, &lastColor_, sizeof(Color)) != 0) {
+            lastColor_ = c;
+            float a = std::clamp(c.a, 0.0f, 1.0f);
+            const std::uint8_t bytes[4] = {toByte(c.r * a), toByte(c.g * a), toByte(c.b * a), toByte(a)};
+            std::memcpy(&lastBytes_, bytes, 4);
+        }
+        return lastBytes_;
+    }
+
+    // After a quad's four vertices: its indices when the batch is indexed (after triangles),
+    // otherwise the shared quad indices serve.
+    [[gnu::always_inline]] void endQuad(std::uint16_t base) {
+        if (batch_.indexed) {
+            const std::uint16_t idx[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                          base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
+            indices_.insert(indices_.end(), idx, idx + 6);
+        }
+        ++batch_.quads;
+    }
 
     // The vertex as the GPU takes it: premultiplied colour bytes, texture coordinates in the atlas
     // page and times q.
     [[gnu::always_inline]] GpuVertex gpuVertex(const Vertex& v, const std::array<float, 4>* rect) {
-        if (v.q != 1) batch_.projective = true;
-        if (!(v.color == lastColor_)) {  // most vertices share their tint
-            lastColor_ = v.color;
-            float a = std::clamp(v.color.a, 0.0f, 1.0f);
-            lastBytes_ = {toByte(v.color.r * a), toByte(v.color.g * a), toByte(v.color.b * a), toByte(a)};
-        }
+        const std::uint32_t k = colorBytes(v.color);
         float u = v.u, t = v.v;
         if (rect) {
             const auto& r = *rect;
             u = r[0] + u * (r[2] - r[0]);
             t = r[1] + t * (r[3] - r[1]);
         }
-        return {v.x, v.y, u * v.q, t * v.q, v.q, lastBytes_[0], lastBytes_[1], lastBytes_[2], lastBytes_[3]};
+        return {v.x, v.y, u * v.q, t * v.q, k};
     }
 
     static void setBlend(BlendMode m) {
@@ -853,11 +952,11 @@ private:
         }
     }
 
-    // Affine programs read (u, v) alone: for q = 1 the stored (u q, v q) are (u, v).
-    static void setAttribs(bool affine = false) {
+    // The attributes of the bound vertex buffer; q (attribute 3) has its own.
+    static void setAttribs() {
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(0));
-        glVertexAttribPointer(1, affine ? 2 : 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(20));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(8));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), reinterpret_cast<void*>(16));
     }
 
     void setParams(const Program& p) {
@@ -953,12 +1052,20 @@ private:
         } else {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
         }
-        setAttribs(affine);
+        setAttribs();
+        if (!affine) {  // the q stream (attribute 3); otherwise q is the constant 1
+            glBindBuffer(GL_ARRAY_BUFFER, qVbo_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(qs_.size() * sizeof(float)), qs_.data(), GL_STREAM_DRAW);
+            glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+            glEnableVertexAttribArray(3);
+        }
         glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, nullptr);
+        if (!affine) glDisableVertexAttribArray(3);
         ++frame_.drawCalls;
         frame_.quads += batch_.quads;
         vertices_.clear();
         indices_.clear();
+        qs_.clear();
         batch_ = {};
         scratchInUse_.reset();
     }
@@ -972,7 +1079,7 @@ private:
     int ww_ = 0, wh_ = 0;
     float designW_ = 1, designH_ = 1, scale_ = 1;
     float time_ = 0;
-    GLuint vbo_ = 0, ibo_ = 0, quadVbo_ = 0, quadIbo_ = 0;
+    GLuint vbo_ = 0, ibo_ = 0, quadVbo_ = 0, quadIbo_ = 0, qVbo_ = 0;
     std::vector<std::shared_ptr<AtlasPage>> pages_;
     // Copies of atlas parts: the part (weakly) and its copy.
     std::unordered_map<const Texture*, std::pair<std::weak_ptr<Texture>, TexturePtr>> copies_;
@@ -984,9 +1091,10 @@ private:
     std::unordered_map<std::uint64_t, RenderTargetPtr> scratch_;
     RenderTargetPtr scratchInUse_;
     Batch batch_;
-    std::vector<GpuVertex> vertices_;
+    VertexStore vertices_;
+    std::vector<float> qs_;  // q of every vertex, in projective batches only
     Color lastColor_;
-    std::array<std::uint8_t, 4> lastBytes_{255, 255, 255, 255};
+    std::uint32_t lastBytes_ = 0xffffffffu;
     std::vector<std::uint16_t> indices_;
     RenderStats frame_, last_;
 };

@@ -98,6 +98,23 @@ struct GraphicsOptions {
     std::string title = "orvantis";
 };
 
+// An affine map of points: (x, y) -> (a x + c y + tx, b x + d y + ty).
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
+// The rectangle x0..x1 by y0..y1 mapped by `m`, as a quad (top-left, top-right, bottom-right,
+// bottom-left) with texture coordinates uv = (u0, v0, u1, v1).
+inline std::array<Vertex, 4> rectQuad(const Affine& m, double x0, double y0, double x1, double y1,
+                                      const std::array<float, 4>& uv, const Color& color) {
+    const double ax0 = m.a * x0, ax1 = m.a * x1, bx0 = m.b * x0, bx1 = m.b * x1;
+    const double cy0 = m.c * y0, cy1 = m.c * y1, dy0 = m.d * y0, dy1 = m.d * y1;
+    return {Vertex{float(ax0 + cy0 + m.tx), float(bx0 + dy0 + m.ty), uv[0], uv[1], color},
+            Vertex{float(ax1 + cy0 + m.tx), float(bx1 + dy0 + m.ty), uv[2], uv[1], color},
+            Vertex{float(ax1 + cy1 + m.tx), float(bx1 + dy1 + m.ty), uv[2], uv[3], color},
+            Vertex{float(ax0 + cy1 + m.tx), float(bx0 + dy1 + m.ty), uv[0], uv[3], color}};
+}
+
 struct RenderStats {
     int drawCalls = 0;  // every glDrawElements, the passes of two-pass filters included
     int quads = 0;
@@ -143,6 +160,13 @@ public:
     // Drawing. A quad's vertices go top-left, top-right, bottom-right, bottom-left.
     virtual void drawQuad(const TexturePtr& tex, const std::array<Vertex, 4>& quad, BlendMode blend = BlendMode::Normal,
                           const Filter* filter = nullptr, const Mask* mask = nullptr) = 0;
+    // The same as drawQuad(tex, rectQuad(m, x0, y0, x1, y1, uv, color), ...), without the
+    // intermediate quad.
+    virtual void drawRect(const TexturePtr& tex, const Affine& m, double x0, double y0, double x1, double y1,
+                          const std::array<float, 4>& uv, const Color& color, BlendMode blend = BlendMode::Normal,
+                          const Filter* filter = nullptr, const Mask* mask = nullptr) {
+        drawQuad(tex, rectQuad(m, x0, y0, x1, y1, uv, color), blend, filter, mask);
+    }
     virtual void drawTriangles(const TexturePtr& tex, const std::vector<Vertex>& vertices, BlendMode blend = BlendMode::Normal,
                                const Filter* filter = nullptr, const Mask* mask = nullptr) = 0;
     // Untextured (solid colour) shapes pass a null texture. An unknown filter name throws

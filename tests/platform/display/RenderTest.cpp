@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -57,6 +58,13 @@ void writePng(const std::string& name, int w, int h, const std::function<std::ar
             std::copy(c.begin(), c.end(), px.begin() + (static_cast<std::size_t>(y) * w + x) * 4);
         }
     ASSERT_TRUE(savePng(fixture(name), w, h, px)) << name;
+}
+
+// ramp.png, 256 x 4: red grows with the texture's u (red = u * 255).
+void writeRamp() {
+    writePng("ramp.png", 256, 4, [](int x, int) {
+        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(x), 0, 0, 255};
+    });
 }
 
 class DisplayRender : public ::testing::Test {
@@ -188,6 +196,52 @@ TEST_F(DisplayRender, SheetFramesShowTheirPartOfThePictureInOneDrawCall) {
     frame();
     EXPECT_TRUE(near(at(40, 140), BLACK));
     EXPECT_TRUE(near(at(120, 140), RED));
+}
+
+TEST_F(DisplayRender, ChangesOfAnAncestorMoveAndFadeTheDrawnBoxesInTheNextFrame) {
+    SheetOptions o;
+    o.frames = {{0, 0, 8, 8}, {8, 0, 8, 8}};
+    o.sheetContentWidth = 16;
+    o.sheetContentHeight = 8;
+    auto outer = Group::create();
+    auto inner = Group::create();
+    outer->insert(inner);
+    auto blue = Image::create(ImageSheet::create(fixture("sheet.png"), o), 2, 40, 40);
+    auto red = Image::create(fixture("red.png"), 40, 40);
+    auto green = Rect::create(40, 40);
+    green->setFillColor(0, 1, 0);
+    inner->insert(blue);
+    inner->insert(red);
+    inner->insert(green);
+    red->y = 50;
+    green->y = 100;
+    outer->x = outer->y = 100;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int x, y;  // a pixel inside the blue box; the red and green boxes lie 50 and 100 points below (times the scale)
+        int scale;
+        Rgb blueSeen, redSeen, greenSeen;
+    };
+    const Rgb HALF_BLUE{0, 0, 128}, HALF_RED{128, 0, 0}, HALF_GREEN{0, 128, 0};
+    const std::vector<Step> steps = {
+        {"as built", [] {}, 120, 120, 1, BLUE, RED, GREEN},
+        {"the outer group moved", [&] { outer->x = 300; }, 320, 120, 1, BLUE, RED, GREEN},
+        {"the inner group scaled", [&] { inner->xScale = inner->yScale = 2; }, 350, 150, 2, BLUE, RED, GREEN},
+        {"the outer group faded", [&] { outer->alpha = 0.5; }, 350, 150, 2, HALF_BLUE, HALF_RED, HALF_GREEN},
+        {"the inner group hidden", [&] { inner->isVisible = false; }, 350, 150, 2, BLACK, BLACK, BLACK},
+        {"shown again, moved back", [&] { inner->isVisible = true; outer->alpha = 1; outer->x = 100; },
+         150, 150, 2, BLUE, RED, GREEN},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        frame();
+        EXPECT_TRUE(near(at(step.x, step.y), step.blueSeen, 4));
+        EXPECT_TRUE(near(at(step.x, step.y + 50 * step.scale), step.redSeen, 4));
+        EXPECT_TRUE(near(at(step.x, step.y + 100 * step.scale), step.greenSeen, 4));
+    }
+    EXPECT_TRUE(near(at(320, 120), BLACK));  // nothing left where the boxes were two steps ago
 }
 
 TEST_F(DisplayRender, AMaskHidesWhatItsTransparentPartCoversAndMovesWithItsOffset) {
@@ -537,10 +591,7 @@ TEST_F(DisplayRender, DoubleResolutionMasksAndSheetsAreSizedInPoints) {
 }
 
 TEST_F(DisplayRender, ADistortedQuadIsDrawnInPerspectiveAlongItsDiagonal) {
-    // Red grows with the texture's u: red = u * 255.
-    writePng("ramp.png", 256, 4, [](int x, int) {
-        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(x), 0, 0, 255};
-    });
+    writeRamp();
     auto img = Image::create(fixture("ramp.png"), 200, 200);
     img->x = 300;
     img->y = 100;
@@ -562,6 +613,28 @@ TEST_F(DisplayRender, ADistortedQuadIsDrawnInPerspectiveAlongItsDiagonal) {
         const Rgb got = at(static_cast<int>(px), static_cast<int>(py));
         EXPECT_NEAR(got.r, s * 255, 10) << "s " << s << " at (" << px << ", " << py << ")";
     }
+}
+
+TEST_F(DisplayRender, UndistortedBoxesBeforeAndAfterADistortedOneShareItsBatchAndKeepTheirTexture) {
+    writeRamp();
+    auto before = Image::create(fixture("ramp.png"), 256, 20);
+    before->x = 20;
+    before->y = 400;
+    auto tilted = Image::create(fixture("ramp.png"), 200, 200);
+    tilted->x = 300;
+    tilted->y = 100;
+    tilted->path.x1 = 60;
+    tilted->path.x4 = -60;
+    auto after = Image::create(fixture("ramp.png"), 256, 20);
+    after->x = 20;
+    after->y = 500;
+    frame();
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+    for (int u : {16, 64, 128, 200, 240}) {
+        EXPECT_NEAR(at(20 + u, 410).r, u, 4) << "before, u " << u;
+        EXPECT_NEAR(at(20 + u, 510).r, u, 4) << "after, u " << u;
+    }
+    EXPECT_NEAR(at(400, 299).r, 128, 12) << "the distorted box's bottom edge, halfway";
 }
 
 TEST_F(DisplayRender, TextPicturesPlaceholdersAndShapesBatchTogetherAndKeepTheirOwnPixels) {

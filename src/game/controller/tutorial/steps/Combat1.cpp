@@ -22,7 +22,7 @@ ORV_DRAG_STEP(Combat1Step9, noTint(), true, disableCardTapAndHold(); setAllowCar
 ORV_BATTLE_STEP(Combat1Step10, tint(), plainText(stepKey(SEQ, 10)); endTurnStep(false););
 ORV_BATTLE_STEP(Combat1Step11, tint(), addMask(MASKS + "mask_ringeldingel.jpg"); tapText(stepKey(SEQ, 11)););
 // The player's draw pile, as the side publishes it.
-ORV_BATTLE_STEP(Combat1Step12, tint(), if (auto pile = sideTutorialObject(1, "stack")) lift(pile, false);
+ORV_BATTLE_STEP(Combat1Step12, tint(), if (auto pile = drawPile(1)) lift(pile, false);
                 else core::helper::errorReport::logError("Unknown card element ", "stack");
                 tapText(stepKey(SEQ, 12), top()););
 ORV_DRAG_STEP(Combat1Step13, noTint(), true, disableCardTapAndHold(); plainText(stepKey(SEQ, 13), top()););

@@ -21,6 +21,9 @@
 #include "game/view/component/combat/EndTurn.h"
 #include "game/view/component/combat/avatar/Abstract.h"
 #include "game/view/component/combat/battlefield/Abstract.h"
+#include "game/view/component/combat/hand/Abstract.h"
+#include "game/view/component/combat/spellbar/Abstract.h"
+#include "game/view/component/combat/stack/Abstract.h"
 #include "game/view/component/tutorial/TutorialDragging.h"
 #include "game/view/component/tutorial/TutorialTapAndHold.h"
 #include "game/view/element/card/Combat.h"
@@ -33,7 +36,6 @@ namespace game::view::component::tutorial {
 
 namespace {
 
-using core::helper::tutorialHelper::TutorialPublisher;
 
 double centreX() { return platform::Display::current().contentWidth() / 2; }
 double centreY() { return platform::Display::current().contentHeight() / 2; }
@@ -138,7 +140,7 @@ void BattleTutorialOverlay::customTrigger(const std::string& trigger, const nloh
 platform::DisplayObjectPtr BattleTutorialOverlay::handCard(int slot) const {
     auto s = getScene();
     if (!s || !s->character[0] || !s->character[0]->getHand()) return nullptr;
-    return s->character[0]->getHand()->card(slot);
+    return s->character[0]->getHand()->getCard(slot);
 }
 
 platform::DisplayObjectPtr BattleTutorialOverlay::enemyCard(int field) const {
@@ -147,25 +149,21 @@ platform::DisplayObjectPtr BattleTutorialOverlay::enemyCard(int field) const {
     return s->battlefieldView->getAreaEnemy()->cardView(field);
 }
 
-platform::DisplayObjectPtr BattleTutorialOverlay::sideTutorialObject(int characterId, const std::string& path) const {
+std::shared_ptr<component::combat::Character> BattleTutorialOverlay::side(int characterId) const {
     auto s = getScene();
-    if (!s || characterId < 1 || characterId > 2 || !s->character[characterId - 1]) return nullptr;
-    auto publisher = dynamic_cast<const TutorialPublisher*>(s->character[characterId - 1].get());
-    return publisher ? publisher->getTutorialObject(path).object : nullptr;
+    if (!s || characterId < 1 || characterId > 2) return nullptr;
+    return s->character[characterId - 1];
+}
+
+platform::DisplayObjectPtr BattleTutorialOverlay::drawPile(int characterId) const {
+    auto c = side(characterId);
+    return c ? c->getStack() : nullptr;
 }
 
 platform::DisplayObjectPtr BattleTutorialOverlay::spellSlot(int characterId, int slot) const {
-    auto s = getScene();
-    if (!s || characterId < 1 || characterId > 2 || slot < 1 || slot > 3) return nullptr;
-    const auto& side = s->character[characterId - 1];
-    if (!side) return nullptr;
-    // A side that publishes its spell slots names them; otherwise the spell bar's children are the
-    // slot views in slot order.
-    if (auto o = sideTutorialObject(characterId, "spellbar.spells." + std::to_string(slot))) return o;
-    auto bar = side->getSpellbarView();
-    if (!bar) return nullptr;
-    const auto children = bar->children();
-    return static_cast<int>(children.size()) >= slot ? children[slot - 1] : nullptr;
+    auto c = side(characterId);
+    if (!c || !c->getSpellbarView() || slot < 1 || slot > component::combat::spellbar::Abstract::SLOTS) return nullptr;
+    return c->getSpellbarView()->getSlotView(slot);
 }
 
 void BattleTutorialOverlay::lift(const platform::DisplayObjectPtr& object, bool clickable) {

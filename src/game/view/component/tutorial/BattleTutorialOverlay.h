@@ -32,6 +32,9 @@ class Combat;
 namespace game::model::combat::character {
 class Abstract;
 }
+namespace game::view::component::combat {
+class Character;
+}
 
 namespace game::view::component::tutorial {
 
@@ -97,10 +100,12 @@ protected:
     // The hand card view of the player's slot, the opponent's battlefield card of a field.
     platform::DisplayObjectPtr handCard(int slot) const;
     platform::DisplayObjectPtr enemyCard(int field) const;
-    // The spell slot view of a side, or none.
+    // The side view of a combatant (1: the player, 2: the opponent), or none.
+    std::shared_ptr<component::combat::Character> side(int characterId) const;
+    // The spell slot view of a side (the empty-slot image where it has no spell), or none.
     platform::DisplayObjectPtr spellSlot(int characterId, int slot) const;
-    // What a side publishes under the path ("stack": its draw pile), or none.
-    platform::DisplayObjectPtr sideTutorialObject(int characterId, const std::string& path) const;
+    // The draw pile of a side, or none.
+    platform::DisplayObjectPtr drawPile(int characterId) const;
     std::shared_ptr<model::Tutorial> tutorialModel() const;
     std::shared_ptr<controller::Combat> combatController() const;
     // The running step of the sequence still this one (not ended meanwhile).
