@@ -84,6 +84,8 @@ protected:
         // The city runs its own start checks when it is shown: their tracking comes in first.
         ASSERT_TRUE(pump([&] { auto city = game()->view->getScene("city"); return city && city->isLoaded; }));
         pump([] { return false; }, 300);
+        // A sequence the city started on its own gives way to the test's.
+        tutorial()->finishCurrentTutorial();
     }
     bool pump(const std::function<bool()>& done, double realMs = 8000) { return pumpUntil(done, realMs); }
     std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
