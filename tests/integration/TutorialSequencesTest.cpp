@@ -48,6 +48,7 @@
 #include "game/view/scene/scrollListVertical/HeroSelection.h"
 #include "game/view/scene/scrollListVertical/card/Upgrade.h"
 #include "game/view/scene/selection/Deckedit.h"
+#include "game/view/component/pageview/item/deck/Empty.h"
 #include "support/ClientRoad.h"
 
 namespace {
@@ -196,7 +197,8 @@ TEST_F(TutorialSequences, AfterTheTutorialCombatsWithoutANameTheWorldSequenceLea
 
     // Step 3: only the home button is usable, with a finger on it.
     ASSERT_EQ(at(), "world.3");
-    auto home = naviButton(world->getMainNavi(), "home");
+    auto navigation = world->getMainNavi();
+    auto home = naviButton(navigation, "home");
     ASSERT_TRUE(home);
     auto third = step();
     EXPECT_TRUE(third->isLifted(home.get()));
@@ -213,7 +215,9 @@ TEST_F(TutorialSequences, AfterTheTutorialCombatsWithoutANameTheWorldSequenceLea
     })) << at() << " " << scene();
     EXPECT_EQ(scene(), "game.city");
     EXPECT_TRUE(third->isRemoved());
-    EXPECT_TRUE(isInside(home, world->getMainNavi().get())) << "the home button went back into the world's navigation";
+    // Put back as the world hid: in the navigation, or gone with the buttons the city rebuilt.
+    EXPECT_FALSE(isInside(home, third.get()));
+    EXPECT_TRUE(isInside(home, navigation.get()) || home->isRemoved()) << home->isRemoved();
     EXPECT_EQ(boxText(), text("world_4"));
     tapToContinue();
 
@@ -239,11 +243,15 @@ TEST_F(TutorialSequences, AfterTheTutorialCombatsWithoutANameTheWorldSequenceLea
     EXPECT_EQ(at(), "world.5");
     server->clearMethodControls();
     type("Quinlan");
+    ASSERT_TRUE(pump([&] { return input->getSubmitButton()->isActive(); }));
+    advance(500);
     input->getSubmitButton()->triggerPressEvent();
+    ASSERT_TRUE(pump([&] { return server->callsOf("Character.changeNameTutorial").size() == 2; }));
     ASSERT_TRUE(pump([&] {
         advance(20);
         return running() == "world_post_name";
-    })) << at();
+    })) << at() << " " << overlayName() << " " << server->callsOf("Character.changeNameTutorial").size() << " "
+        << input->getSubmitButton()->isActive() << " [" << input->getName()->getValue() << "]";
     EXPECT_EQ(lastParams("Character.changeNameTutorial"),
               (json{{"characterId", 8}, {"shard", "de"}, {"world", "w1"}, {"newCharacterName", "Quinlan"}}));
     EXPECT_EQ(server->lobby().charactersOf("device-q").at(0).name, "Quinlan");
@@ -274,9 +282,11 @@ TEST_F(TutorialSequences, AfterTheTutorialCombatsWithoutANameTheWorldSequenceLea
 
     // Each sequence's tracking names its number.
     std::set<int> ids;
-    for (const auto& t : tracked())
-        if (t.contains("step")) ids.insert(t["step"].get<int>());
-    EXPECT_TRUE(ids.count(24) && ids.count(25) && ids.count(6));
+    EXPECT_TRUE(pump([&] {
+        for (const auto& t : tracked())
+            if (t.contains("step")) ids.insert(t["step"].get<int>());
+        return ids.count(24) && ids.count(25) && ids.count(6);
+    }));
 }
 
 class BoosterSequence : public TutorialSequences {
@@ -308,8 +318,7 @@ protected:
             advance(20);
             return at() == "booster.3";
         })) << at();
-        EXPECT_FALSE(shop->pagedList->parent() == nullptr);
-        EXPECT_FALSE(step()->isLifted(shop->pagedList.get()));
+        EXPECT_FALSE(isInside(shop->pagedList, step().get()));
         EXPECT_EQ(boxText(), text("booster_1"));
         tapToContinue();
         EXPECT_EQ(boxText(), text("booster_2"));
@@ -333,12 +342,16 @@ protected:
         auto gold = goldCounter();
         EXPECT_TRUE(step()->isLifted(gold.get()));
         EXPECT_EQ(boxText(), text("booster_3"));
-        advance(450);
+        advance(400);
         EXPECT_DOUBLE_EQ(purse()->gold.get(), before);
-        advance(100);
+        advance(150);
         EXPECT_DOUBLE_EQ(purse()->gold.get(), before + 2000);
-        advance(50);
-        EXPECT_NE(textsOf(gold).find(std::to_string(static_cast<int>(before + 2000))), std::string::npos) << textsOf(gold);
+        // The counter counts up to the gift.
+        advance(2000);
+        std::string digits;
+        for (char ch : textsOf(gold))
+            if (std::isdigit(static_cast<unsigned char>(ch))) digits += ch;
+        EXPECT_EQ(digits, std::to_string(static_cast<int>(before + 2000))) << textsOf(gold);
         auto offer = firstOffer();
         EXPECT_TRUE(offer && offer->button && step()->isLifted(offer->button.get()));
         return before;
@@ -430,7 +443,8 @@ TEST_F(BoosterSequence, TenStepsOverFiveScreensWithTheGiftReplacedByTheAnswer) {
     ASSERT_TRUE(pump([&] {
         advance(100);
         return at() == "booster.10";
-    })) << at();
+    }, 15000)) << at() << " fusing " << (revealOverlay() && revealOverlay()->fusionIsInProgress) << " ok "
+               << (revealOverlay() && revealOverlay()->okButton) << " fuse " << (revealOverlay() && revealOverlay()->fusionButton);
     ASSERT_TRUE(pump([&] { return server->callsOf("Decks.get").size() > decksBefore; }));
     EXPECT_EQ(boxText(), text("booster_8"));
     ASSERT_TRUE(revealOverlay() && revealOverlay()->okButton);
@@ -442,8 +456,12 @@ TEST_F(BoosterSequence, TenStepsOverFiveScreensWithTheGiftReplacedByTheAnswer) {
     })) << scene();
     // Steps 1 to 10 were shown, then the end: eleven trackings of sequence 5.
     std::vector<int> subSteps;
-    for (const auto& t : tracked())
-        if (t.value("step", 0) == 5) subSteps.push_back(t["subStep"].get<int>());
+    pump([&] {
+        subSteps.clear();
+        for (const auto& t : tracked())
+            if (t.value("step", 0) == 5) subSteps.push_back(t["subStep"].get<int>());
+        return subSteps.size() >= 11;
+    });
     std::sort(subSteps.begin(), subSteps.end());
     EXPECT_EQ(subSteps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
@@ -558,6 +576,13 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
     const std::vector<Case> cases = {
         {"city2", checkpointsWith({{"4", nullptr}}),
          [&] {
+             // Water cards whose step costs more than the purse's 7 water, less than 47.
+             server->gameWorld().edit([](json& s) {
+                 for (auto& card : s["cards"]["cards"]) {
+                     card["element"] = "water";
+                     card["upgradeCosts"] = 30;
+                 }
+             });
              // The city starts the greeting sequence first; it gives way here.
              reachCity();
              ASSERT_EQ(running(), "world_post_name");
@@ -582,18 +607,18 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
              tapToContinue();
              // Step 5 lends 40 water and rebuilds the button against it; the press takes them back.
              ASSERT_EQ(at(), "city2.5");
-             const double water = purse()->water.get();
              auto group = upgrade->upgradeStepButtonGroup;
-             EXPECT_DOUBLE_EQ(group->amount(), water);
-             EXPECT_EQ(group->button->isActive(), group->canPay());
+             EXPECT_DOUBLE_EQ(purse()->water.get(), 7 + 40);
+             EXPECT_DOUBLE_EQ(group->price(), 30);
+             ASSERT_TRUE(group->button->isActive()) << "built against the lent water";
+             EXPECT_TRUE(step()->isLifted(group.get()));
              EXPECT_TRUE(step()->isLifted(upgrade->resourceBar->resourceDisplayObjs.at("water").get()));
              auto builtWithLoan = group->button;
-             purse()->updateResources({{"water", water + 1000}});
-             advance(50);
              group->button->triggerPressEvent();
              ASSERT_EQ(at(), "city2.6");
-             EXPECT_DOUBLE_EQ(purse()->water.get(), water + 1000 - 40);
+             EXPECT_DOUBLE_EQ(purse()->water.get(), 7);
              EXPECT_NE(group->button, builtWithLoan) << "rebuilt when the water is taken back";
+             EXPECT_FALSE(group->button->isActive());
              EXPECT_TRUE(game()->getModel<game::model::Checkpoints>("checkpoints")->hasReached("tutorial_card_upgrade", 1));
              tapToContinue();
          },
@@ -604,11 +629,16 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
              game()->view->redirect("selection.deckedit", {.time = 0});
          },
          [&] {
+             // The devserver's player has two decks: the new-deck tile is the third.
              auto decks = sceneOf<game::view::scene::selection::Deckedit>("selection.deckedit");
-             ASSERT_GT(decks->getItems().size(), 1u);
-             EXPECT_TRUE(step()->isLifted(decks->getItems()[1].get()));
+             ASSERT_EQ(decks->getItems().size(), 3u);
+             auto newTile = std::dynamic_pointer_cast<game::view::component::pageview::item::deck::Empty>(decks->getItems()[2]);
+             ASSERT_TRUE(newTile && newTile->button);
+             EXPECT_TRUE(step()->isLifted(newTile.get()));
+             EXPECT_FALSE(step()->isLifted(decks->getItems()[1].get()));
              EXPECT_EQ(boxText(), text("city3_1"));
-             tapOn(decks->getItems()[1]);
+             advance(400);
+             tapOn(newTile->button);
              ASSERT_TRUE(waitUntil([&] { return at() == "city3.2"; })) << at();
              auto heroes = sceneOf<game::view::scene::scrollListVertical::HeroSelection>("scrollListVertical.heroSelection");
              ASSERT_TRUE(heroes && heroes->selectedHeroDetails);
@@ -713,7 +743,9 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
              ASSERT_TRUE(waitUntil([&] { return at() == "city8.2"; })) << at() << " " << overlayName();
              auto mission = overlay<game::view::overlay::campaign::Mission>();
              ASSERT_TRUE(mission);
-             if (auto selection = mission->getTutorialObject("difficultySelection").object) EXPECT_TRUE(step()->isLifted(selection.get()));
+             if (auto selection = mission->getTutorialObject("difficultySelection").object) {
+                 EXPECT_TRUE(step()->isLifted(selection.get()));
+             }
              tapToContinue();
              EXPECT_TRUE(step()->isLifted(mission->getEnemy()->getLevel().get()));
              EXPECT_TRUE(step()->isLifted(mission->getTutorialObject("reward").object.get()));

@@ -7,6 +7,7 @@
 #include "game/model/Inventory.h"
 #include "game/model/inventory/Decks.h"
 #include "game/view/component/pageview/card/Filter.h"
+#include "game/view/component/pageview/item/deck/Empty.h"
 #include "game/view/element/scrollListVertical/cardItem/Deck.h"
 #include "game/view/element/switch/Group.h"
 #include "game/view/scene/deckmanager/CardSelection.h"
@@ -60,14 +61,27 @@ protected:
 
 class City3Step1 : public SceneCreatedStep {
 public:
+    static constexpr double GLOW_WIDTH = 180, GLOW_HEIGHT = 230;
     explicit City3Step1(TutorialPtr c) : SceneCreatedStep(std::move(c)) {}
 
 protected:
     void build() override {
         addTextBox("city3_1", 0.0, BOTTOM);
-        getBackgroundLayer()->insert(glowRect(centreX() - 365, -32, 180, 230, 10));
-        if (auto s = scene<view::scene::selection::Deckedit>(view::scene::selection::Deckedit::SCENE_NAME); s && s->getItems().size() > 1)
-            addClickable(s->getItems()[1]);
+        // Laid out for a player with one deck: the new-deck tile is the second. With more decks the
+        // glow goes over the new-deck tile wherever it is.
+        auto s = scene<view::scene::selection::Deckedit>(view::scene::selection::Deckedit::SCENE_NAME);
+        const auto& items = s ? s->getItems() : std::vector<platform::DisplayObjectPtr>{};
+        platform::DisplayObjectPtr tile = items.size() > 1 ? items[1] : nullptr;
+        for (const auto& item : items)
+            if (std::dynamic_pointer_cast<view::component::pageview::item::deck::Empty>(item)) tile = item;
+        if (tile && items.size() > 1 && tile != items[1]) {
+            const auto b = tile->contentBounds();
+            getBackgroundLayer()->insert(glowRect(b.xMin + (b.width() - GLOW_WIDTH) / 2, b.yMin + (b.height() - GLOW_HEIGHT) / 2,
+                                                  GLOW_WIDTH, GLOW_HEIGHT, 10));
+        } else {
+            getBackgroundLayer()->insert(glowRect(centreX() - 365, -32, GLOW_WIDTH, GLOW_HEIGHT, 10));
+        }
+        if (tile) addClickable(tile);
         awaitNextScene();
     }
 };

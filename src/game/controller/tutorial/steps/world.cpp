@@ -73,10 +73,11 @@ protected:
     void build() override { addTextBoxTapToContinue("world_4", 0.0, BOX_Y); }
 };
 
+// The tutorial layers lie above the overlays: the step lets touches through to the name input.
 class World5 : public CityStep {
 public:
     static constexpr const char* NAME_INPUT = "account.NameInput";
-    explicit World5(TutorialPtr c) : CityStep(std::move(c), NO_TINT) {}
+    explicit World5(TutorialPtr c) : CityStep(std::move(c), PASS_THROUGH) {}
 
 protected:
     void build() override {
