@@ -34,6 +34,8 @@
 #include "core/widget/ScrollListVertical.h"
 #include "core/widget/scrollListVertical/Row.h"
 #include "game/model/Mine.h"
+#include "game/model/Card.h"
+#include "core/widget/scrollListVertical/Item.h"
 #include "game/model/Taxes.h"
 #include "game/view/component/campaign/WorldMap.h"
 #include "game/view/component/city/map/buildings/Abstract.h"
@@ -533,21 +535,21 @@ protected:
         reachCity();
         game()->view->redirect("mine", {.time = 0});
     }
-    // The mine step offers the fields that pass `offered`; a dig of the first ends it.
+    // The mine step offers the fields that pass `offered`; a dig of a reachable one ends it.
     void digOffered(const std::function<bool(const game::model::mine::Field&)>& offered) {
         const std::string before = at();
         std::shared_ptr<game::view::component::mine::Field> first;
-        int count = 0;
         for (const auto& f : mine()->map->fields)
             if (f && f->model && offered(*f->model)) {
-                ++count;
                 EXPECT_TRUE(step()->isLifted(f.get()));
-                if (!first) first = f;
+                if (!first || (!first->model->mineable.get() && f->model->mineable.get())) first = f;
             }
         ASSERT_TRUE(first);
-        EXPECT_GT(count, 0);
+        ASSERT_TRUE(first->model->mineable.get());
         EXPECT_FALSE(*step()->getOptions().hasTinting);
         advance(600);
+        mine()->map->centerToCoords(first->x + 50, first->y + 45);
+        advance(100);
         tapOn(first);
         ASSERT_TRUE(waitUntil([&] { return at() != before; })) << at();
         EXPECT_FALSE(step() && step()->isLifted(first.get()));
@@ -576,13 +578,6 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
     const std::vector<Case> cases = {
         {"city2", checkpointsWith({{"4", nullptr}}),
          [&] {
-             // Water cards whose step costs more than the purse's 7 water, less than 47.
-             server->gameWorld().edit([](json& s) {
-                 for (auto& card : s["cards"]["cards"]) {
-                     card["element"] = "water";
-                     card["upgradeCosts"] = 30;
-                 }
-             });
              // The city starts the greeting sequence first; it gives way here.
              reachCity();
              ASSERT_EQ(running(), "world_post_name");
@@ -604,21 +599,29 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
              EXPECT_TRUE(step()->isLifted(upgrade->getTutorialObject("cardDetail.afterUpgrade").object.get()));
              tapToContinue();
              EXPECT_TRUE(step()->isLifted(upgrade->upgradeStepButtonGroup.get()));
+             // The purse short of the step's price: a water card is paid only with the 40 lent.
+             auto group = upgrade->upgradeStepButtonGroup;
+             auto card = std::dynamic_pointer_cast<game::model::Card>(
+                 std::dynamic_pointer_cast<core::widget::scrollListVertical::Item>(item)->getModel());
+             ASSERT_TRUE(card);
+             const bool waterCard = card->element == "water";
+             const double water = waterCard ? group->price() - 1 : purse()->water.get();
+             purse()->updateResources({{"water", water}});
+             if (!waterCard) purse()->updateResources({{card->element, group->price()}});
+             advance(50);
              tapToContinue();
              // Step 5 lends 40 water and rebuilds the button against it; the press takes them back.
              ASSERT_EQ(at(), "city2.5");
-             auto group = upgrade->upgradeStepButtonGroup;
-             EXPECT_DOUBLE_EQ(purse()->water.get(), 7 + 40);
-             EXPECT_DOUBLE_EQ(group->price(), 30);
+             EXPECT_DOUBLE_EQ(purse()->water.get(), water + 40);
              ASSERT_TRUE(group->button->isActive()) << "built against the lent water";
              EXPECT_TRUE(step()->isLifted(group.get()));
              EXPECT_TRUE(step()->isLifted(upgrade->resourceBar->resourceDisplayObjs.at("water").get()));
              auto builtWithLoan = group->button;
              group->button->triggerPressEvent();
              ASSERT_EQ(at(), "city2.6");
-             EXPECT_DOUBLE_EQ(purse()->water.get(), 7);
+             EXPECT_DOUBLE_EQ(purse()->water.get(), water);
              EXPECT_NE(group->button, builtWithLoan) << "rebuilt when the water is taken back";
-             EXPECT_FALSE(group->button->isActive());
+             EXPECT_EQ(group->button->isActive(), !waterCard);
              EXPECT_TRUE(game()->getModel<game::model::Checkpoints>("checkpoints")->hasReached("tutorial_card_upgrade", 1));
              tapToContinue();
          },
@@ -675,6 +678,7 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
              EXPECT_TRUE(step()->isLifted(first.get()));
              auto deck = game()->getModel<game::model::Inventory>("inventory")->decks->edit;
              ASSERT_TRUE(deck);
+             advance(800);
              tapOn(first);
              ASSERT_TRUE(waitUntil([&] { return at() == "city3.8"; })) << at();
              const int inDeck = deck->cards.getCount();
@@ -701,7 +705,15 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
          },
          {{{"group", 6}, {"id", 1}}}},
         // "city4_2" always starts "city4_3", which starts "city4_4" for a find of quality 3 or more.
-        {"city4_2", checkpointsWith({{"6", {1}}}), [&] { openMine(); },
+        {"city4_2", checkpointsWith({{"6", {1}}}),
+         [&] {
+             // A find of quality 3 within reach (the devserver's other finds lie under the rock).
+             server->gameWorld().edit([](json& s) {
+                 for (auto& f : s["mine"]["map"])
+                     if (f["x"] == 15 && f["y"] == 1) f["quality"] = 3;
+             });
+             openMine();
+         },
          [&] {
              digOffered([](const game::model::mine::Field& f) { return f.quality.get() > 0; });
              ASSERT_EQ(at(), "city4_3.1");
@@ -735,11 +747,14 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
          },
          [&] {
              auto world = sceneOf<game::view::scene::campaign::World>("campaign.world");
-             auto flag = world->getMap()->getBattleSets().rbegin()->second;
+             const auto& sets = world->getMap()->getBattleSets();
+             ASSERT_EQ(sets.size(), 3u);
+             auto flag = sets.at(2);
              EXPECT_TRUE(step()->isLifted(flag.get()));
+             EXPECT_FALSE(step()->isLifted(sets.at(1).get()));
              EXPECT_EQ(overlayName(), "") << "the map opens no mission by itself";
              advance(400);
-             tapOn(flag);
+             tapOn(flag->getClickArea());
              ASSERT_TRUE(waitUntil([&] { return at() == "city8.2"; })) << at() << " " << overlayName();
              auto mission = overlay<game::view::overlay::campaign::Mission>();
              ASSERT_TRUE(mission);
@@ -777,11 +792,15 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
              tapToContinue();
              EXPECT_TRUE(step()->isLifted(valueRow(1).get()));
              EXPECT_FALSE(step()->isLifted(valueRow(2).get()));
+             // Step 4 shows only the tint, for one frame: it is tracked, then the sequence ends.
              tapToContinue();
-             // Step 4 shows only the tint, for one frame.
-             ASSERT_EQ(at(), "city10.4");
-             EXPECT_FALSE(step()->getTextBox());
-             advance(50);
+             std::set<int> shown;
+             EXPECT_TRUE(pump([&] {
+                 for (const auto& t : tracked())
+                     if (t.value("step", 0) == 14) shown.insert(t["subStep"].get<int>());
+                 return shown.size() == 5;
+             }));
+             EXPECT_EQ(shown, (std::set<int>{1, 2, 3, 4, 5}));
          },
          {{{"group", 10}, {"id", 1}}}},
         {"city11", checkpointsWith({{"11", nullptr}}), [&] { openBuilding(2); },
@@ -829,7 +848,12 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
         const std::string sequence = std::string(c.sequence).substr(0, std::string(c.sequence).find(' '));
         start(c.checkpoints);
         c.reachScreen();
-        ASSERT_TRUE(waitUntil([&] { return at() == sequence + ".1"; }, 15000)) << at() << " " << scene();
+        if (!waitUntil([&] { return at() == sequence + ".1"; }, 15000)) {
+            ADD_FAILURE() << "not started: " << at() << " " << scene();
+            TearDown();
+            SetUp();
+            continue;
+        }
         if (sequence == c.sequence) {
             advance(400);
             shot(sequence);
@@ -837,7 +861,7 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
         c.walk();
         EXPECT_EQ(at(), "");
         if (!c.sent.empty()) {
-            ASSERT_TRUE(pump([&] { return added(0).size() >= c.sent.size(); })) << added(0).size();
+            EXPECT_TRUE(pump([&] { return added(0).size() >= c.sent.size(); })) << added(0).size();
         }
         settle(200);
         EXPECT_EQ(added(0), c.sent);

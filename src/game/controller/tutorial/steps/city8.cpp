@@ -27,9 +27,15 @@ public:
 protected:
     void build() override {
         addTextBox("city8_1", X, BOTTOM);
+        // The newest flag: the last set of the map that can be opened.
         auto world = scene<view::scene::campaign::World>("campaign.world");
-        if (world && world->getMap() && !world->getMap()->getBattleSets().empty())
-            if (auto flag = world->getMap()->getBattleSets().rbegin()->second) addClickable(flag);
+        if (!world || !world->getMap()) return;
+        const auto& sets = world->getMap()->getBattleSets();
+        for (auto it = sets.rbegin(); it != sets.rend(); ++it)
+            if (it->second && it->second->isWaypointEnabled()) {
+                addClickable(it->second);
+                return;
+            }
     }
 };
 
