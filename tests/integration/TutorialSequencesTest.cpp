@@ -707,11 +707,9 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
         // "city4_2" always starts "city4_3", which starts "city4_4" for a find of quality 3 or more.
         {"city4_2", checkpointsWith({{"6", {1}}}),
          [&] {
-             // A find of quality 3 within reach (the devserver's other finds lie under the rock).
-             server->gameWorld().edit([](json& s) {
-                 for (auto& f : s["mine"]["map"])
-                     if (f["x"] == 15 && f["y"] == 1) f["quality"] = 3;
-             });
+             // A find within reach (the devserver's finds all lie deeper, under the rock).
+             reachCity();
+             game()->getModel<game::model::Mine>("mine")->getField(15, 1)->quality.set(2);
              openMine();
          },
          [&] {
