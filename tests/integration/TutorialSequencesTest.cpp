@@ -293,8 +293,9 @@ TEST_F(TutorialSequences, AfterTheTutorialCombatsWithoutANameTheWorldSequenceLea
 
 class BoosterSequence : public TutorialSequences {
 protected:
-    // Card upgrade done, booster not: the city starts the booster sequence.
-    void reachBoosterShop() {
+    // Card upgrade done, booster not: the city starts the booster sequence. `shotName` names the
+    // picture of its first step (tests running side by side each write their own).
+    void reachBoosterShop(const std::string& shotName = "") {
         start({{"1", {1}}, {"4", {1}}});
         ASSERT_TRUE(reach("booster.1", 15000)) << at() << " " << scene();
         auto city = sceneOf<game::view::scene::City>("city");
@@ -304,7 +305,7 @@ protected:
         EXPECT_TRUE(hasFinger(step()));
         EXPECT_EQ(boxText(), text("pre_booster_1"));
         advance(400);
-        shot("booster");
+        if (!shotName.empty()) shot(shotName);
         tapOn(shopButton);
         ASSERT_TRUE(pump([&] {
             advance(20);
@@ -361,7 +362,7 @@ protected:
 };
 
 TEST_F(BoosterSequence, TenStepsOverFiveScreensWithTheGiftReplacedByTheAnswer) {
-    reachBoosterShop();
+    reachBoosterShop("booster");
     const double before = receiveGift();
     auto offer = firstOffer();
     ASSERT_TRUE(offer && offer->button->isActive());
