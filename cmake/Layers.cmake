@@ -19,7 +19,10 @@ endfunction()
 
 # orv_tests(NAME DIR DEPS ...): one GoogleTest program of every .cpp below DIR.
 function(orv_tests name dir)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "MANUAL" "TIMEOUT" "DEPS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 180)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -32,5 +35,8 @@ function(orv_tests name dir)
     ORV_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     ORV_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # A whole combat played against the devserver takes most of a minute in the sanitizer build.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 180)
+  # MANUAL: a program run on request, not part of the suite.
+  if(NOT T_MANUAL)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT})
+  endif()
 endfunction()

@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
     std::cout << ready.dump() << std::endl;
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    httpServer.gameWorld().setPushServer(nullptr);  // the push server goes first
     if (tlsServer) tlsServer->stop();
     pushSocketServer.stop();
     socketServer.stop();

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -203,6 +204,7 @@ void blitText(Writer& out, SDL_Surface* target, const std::string& text, SDL_Rec
 struct Frame {
     std::string name;
     int w, h;
+    std::string glyph = "";  // drawn instead of the name (icons)
 };
 
 Rgba variantColor(const std::string& name) {
@@ -268,9 +270,14 @@ void writeSheet(Writer& out, const std::string& type, const std::string& imageTy
                 }
                 putPixel(sheet, p.x + px, p.y + py, c);
             }
-        // The name small in the top-left corner: labels drawn over the frame stay readable.
-        blitText(out, sheet, p.f.name, SDL_Rect{p.x + 5, p.y + 3, p.f.w - 10, std::min(p.f.h - 6, 30)},
-                 Rgba{255, 255, 255, 200}, 11, false);
+        // A glyph large in the middle, or the name small in the top-left corner: labels drawn
+        // over the frame stay readable.
+        if (!p.f.glyph.empty())
+            blitText(out, sheet, p.f.glyph, SDL_Rect{p.x + 4, p.y + 4, p.f.w - 8, p.f.h - 8}, Rgba{255, 255, 255, 235},
+                     std::min(p.f.w, p.f.h) * 2 / 3);
+        else
+            blitText(out, sheet, p.f.name, SDL_Rect{p.x + 5, p.y + 3, p.f.w - 10, std::min(p.f.h - 6, 30)},
+                     Rgba{255, 255, 255, 200}, 11, false);
         list.push_back({{"x", p.x}, {"y", p.y}, {"width", p.f.w}, {"height", p.f.h}});
         index[p.f.name] = static_cast<int>(i + 1);
     }
@@ -318,7 +325,16 @@ void writeButtonSheets(Writer& out) {
                                   {"dropdown", 64, 64},     {"add", 80, 80},               {"delete", 86, 86},
                                   {"home", 64, 64}};
         std::vector<Frame> f;
-        for (const auto& i : icons) addStates(f, std::string(i.name) + "/", {"active", "pressed"}, i.w, i.h);
+        // What each icon shows instead of its frame name.
+        const std::map<std::string, std::string> glyphs = {
+            {"close", "X"},     {"close_overlay", "X"}, {"popup_close_dark", "X"}, {"popup_close_bright", "X"},
+            {"popup_close_flat", "X"}, {"info", "i"},   {"buy_more", "+"},         {"remove", "-"},
+            {"arrow", ">"},     {"arrow_vivid", ">"},   {"edit", "E"},             {"check", "V"},
+            {"feedback", "!"},  {"questionmark", "?"},  {"settings", "S"},         {"dropdown", "v"},
+            {"add", "+"},       {"delete", "-"},        {"home", "H"}};
+        for (const auto& i : icons)
+            for (const char* state : {"active", "pressed"})
+                f.push_back({std::string(i.name) + "/" + state, i.w, i.h, glyphs.at(i.name)});
         writeSheet(out, "icon", "jpg", f);
     }
     {
@@ -361,9 +377,10 @@ void writeButtonSheets(Writer& out) {
     }
     {
         std::vector<Frame> f;
-        for (const char* color : {"gold", "green", "red"})
+        for (const char* color : {"blue", "gold", "green", "red"})
             addStates(f, std::string("middle/") + color + "/", {"active", "off", "on", "pressed"}, 258, 76);
-        addStates(f, "small/grey/", {"active", "off", "on", "pressed"}, 100, 52);
+        for (const char* color : {"green", "grey"})
+            addStates(f, std::string("small/") + color + "/", {"active", "off", "on", "pressed"}, 100, 52);
         addStates(f, "deck/", {"active", "pressed"}, 144, 28);
         writeSheet(out, "text", "jpg", f);
     }
@@ -729,10 +746,24 @@ void writeMeters(Writer& out) {
     SDL_FreeSurface(lit);
 }
 
+// The spell bar's empty slot (a dark ring) and the particle of the spell targeting line.
+void writeSpellBarArt(Writer& out) {
+    const int size = 94;
+    SDL_Surface* empty = newSurface(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0);
+            if (d <= 44) putPixel(empty, x, y, d > 39 ? Rgba{120, 110, 100, 255} : Rgba{40, 36, 34, 200});
+        }
+    out.savePng(empty, "game/assets/img/ui/spell/spell_empty.png");
+    SDL_FreeSurface(empty);
+    writeGlow(out, "game/assets/img/combat/targeting/test.png", 40, 1.5);
+}
+
 void writeEffects(Writer& out) {
     std::vector<EffectSheet> sheets = {
         {"combat.manabar", 29}, {"combat.rift", 37}, {"combat.spellHighlight", 13, 120}, {"combat.spellSelected", 37, 102},
-        {"combat.targeting", 65, 96}, {"combat.background.fireanimation", 25, 96},
+        {"combat.targeting", 65, 96}, {"combat.spellBuildup", 33, 96}, {"combat.background.fireanimation", 25, 96},
         {"combat.battlefield.field.lavapools", 60, 96},
         {"card.aura", 68}, {"card.drop", 23}, {"card.highlight", 24, 100, true}, {"card.poisoned", 40}, {"card.stun", 60},
         {"card.trigger", 45}, {"card.death.default", 57, 64, true}, {"card.death.fire_multiply", 50, 64, true},
@@ -744,6 +775,8 @@ void writeEffects(Writer& out) {
         {"combat.turnDamage.turnDamageLoading", 29}, {"combat.turnDamage.turnDamageShot", 55},
         {"combat.turnDamage.turnDamage", 42}, {"combat.character.buildup", 38},
         {"combat.background.lavaline.zapfen_bg", 50, 48, true}, {"combat.background.lavaline.mainline_bg", 45, 96, true},
+        {"combat.background.falling_stones", 20, 96}, {"combat.background.sparks", 20, 96, true},
+        {"combat.background.smoke", 50, 96}, {"combat.endTurn.impact", 25, 96},
         {"achievements.check", 25}, {"achievements.reached", 30}, {"booster.fusion", 40}, {"booster.opening", 30},
         {"campaign.lock", 22}, {"campaign.waypoint.x", 11, 80}, {"campaign.waypoint.tutorial", 20, 80},
         {"campaign.waypoint.bronze_appears", 20, 80}, {"campaign.waypoint.bronze_to_silver", 18, 80},
@@ -1063,6 +1096,121 @@ void writeMineArt(Writer& out) {
 }
 }  // namespace
 
+// The combat background (lava, the four rock slabs and their chains, the flashes), the versus
+// intro's portraits and badge, the result glow and the sandbox's pictures.
+void writeCombatArt(Writer& out) {
+    const fs::path bg = "game/assets/img/combat/background";
+    {
+        SDL_Surface* s = filled(1387, 768, Rgba{90, 20, 8});
+        for (int y = 0; y < 768; ++y)
+            for (int x = 0; x < 1387; ++x) {
+                const double glow = 0.5 + 0.5 * std::sin(x / 47.0 + std::sin(y / 61.0) * 2.2) * std::cos(y / 39.0 - x / 150.0);
+                const double vein = std::fabs(std::sin(x / 90.0 + y / 70.0 + std::sin(x / 33.0)));
+                Rgba c = mixed(Rgba{110, 24, 6}, Rgba{250, 130, 20}, glow * 0.7);
+                if (vein < 0.06) c = Rgba{255, 210, 80};
+                putPixel(s, x, y, c);
+            }
+        speckle(s, 0.05, 11);
+        out.saveJpg(s, bg / "background.jpg");
+        SDL_FreeSurface(s);
+    }
+    // Rock slabs: grey stone with a jagged inner edge towards the battlefield.
+    auto slab = [&](const char* name, int w, int h, bool top, unsigned seed) {
+        SDL_Surface* s = newSurface(w, h);
+        for (int x = 0; x < w; ++x) {
+            // A rim: the slabs frame the battlefield, whose rows lie between them.
+            const double edge = h * 0.34 + h * 0.07 * std::sin(x / 37.0 + seed) + h * 0.04 * std::sin(x / 11.0);
+            for (int y = 0; y < h; ++y) {
+                const int depth = top ? y : h - 1 - y;
+                if (depth > edge || (x < 40 && depth > edge * (x / 40.0)) || (x > w - 40 && depth > edge * ((w - x) / 40.0))) continue;
+                const double shade = 0.75 + 0.25 * std::sin(x / 23.0 + y / 17.0) * std::cos(y / 29.0);
+                Rgba c = scaled(Rgba{120, 112, 104}, shade);
+                if (edge - depth < 6) c = Rgba{60, 50, 44};
+                putPixel(s, x, y, c);
+            }
+        }
+        speckle(s, 0.12, seed);
+        out.savePng(s, bg / name);
+        SDL_FreeSurface(s);
+    };
+    slab("bg_top.png", 1252, 353, true, 3);
+    slab("bg_bottom.png", 1257, 444, false, 5);
+    // Chains: a row of oval links on a diagonal.
+    auto chain = [&](const std::string& name, int w, int h, bool falling) {
+        SDL_Surface* s = newSurface(w, h);
+        const int links = 7;
+        for (int k = 0; k < links; ++k) {
+            const double t = (k + 0.5) / links;
+            const double cx = t * w, cy = falling ? t * h : (1 - t) * h;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const double dx = (x - cx) / 16.0, dy = (y - cy) / 10.0, d = std::hypot(dx, dy);
+                    if (d > 0.6 && d < 1) putPixel(s, x, y, k % 2 ? Rgba{90, 86, 80} : Rgba{140, 134, 126});
+                }
+        }
+        out.savePng(s, bg / name);
+        SDL_FreeSurface(s);
+    };
+    chain("kette_0000.png", 209, 136, false);
+    chain("kette_0001.png", 202, 153, true);
+    chain("kette_0002.png", 206, 118, true);
+    chain("kette_0003.png", 202, 132, false);
+    // Flashes: white in the middle, black at the edges (drawn additively).
+    auto flash = [&](const char* name, int w, int h) {
+        SDL_Surface* s = filled(w, h, Rgba{0, 0, 0});
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double d = std::hypot((x - w / 2.0) / (w / 2.0), (y - h / 2.0) / (h / 2.0));
+                const Uint8 v = static_cast<Uint8>(255 * std::clamp(1 - d, 0.0, 1.0));
+                putPixel(s, x, y, Rgba{v, v, static_cast<Uint8>(v * 0.85)});
+            }
+        out.saveJpg(s, bg / name);
+        SDL_FreeSurface(s);
+    };
+    flash("bigFlash.jpg", 683, 384);
+    flash("narrowFlash.jpg", 1000, 200);
+
+    const fs::path intro = UI / "combat/intro";
+    auto portrait = [&](const char* name, Rgba colour, const char* label) {
+        Shape shape{0, 0, 300, 300, 150, 8, scaled(colour, 0.5), colour};
+        SDL_Surface* s = piece(shape, 300, 300, 0, 0);
+        blitText(out, s, label, SDL_Rect{40, 120, 220, 60}, Rgba{255, 255, 255, 230}, 40);
+        out.savePng(s, intro / name);
+        SDL_FreeSurface(s);
+    };
+    portrait("legendLeft.png", {50, 100, 180}, "Legend");
+    portrait("legendRight.png", {170, 50, 40}, "Legend");
+    {
+        Shape shape{20, 20, 180, 180, 80, 10, {120, 70, 10}, {230, 170, 40}};
+        SDL_Surface* s = piece(shape, 200, 200, 0, 0);
+        blitText(out, s, "VS", SDL_Rect{40, 60, 120, 80}, Rgba{255, 255, 255, 240}, 70);
+        out.savePng(s, intro / "versus.png");
+        SDL_FreeSurface(s);
+    }
+    writeGlow(out, UI / "combat/result/glow.png", 180, 1.5);
+
+    const fs::path sandbox = "game/assets/img/sandbox";
+    {
+        SDL_Surface* s = filled(176, 220, Rgba{60, 40, 30});
+        speckle(s, 0.2, 17);
+        out.saveJpg(s, sandbox / "combatBG.jpg");
+        SDL_FreeSurface(s);
+    }
+    {
+        SDL_Surface* s = filled(1367, 768, Rgba{70, 30, 20});
+        speckle(s, 0.1, 19);
+        blitText(out, s, "combat scene capture", SDL_Rect{400, 340, 567, 80}, Rgba{255, 220, 180, 200}, 48);
+        out.saveJpg(s, sandbox / "combatScene.jpg");
+        SDL_FreeSurface(s);
+    }
+    {
+        SDL_Surface* s = filled(1367, 768, Rgba{72, 86, 104});
+        speckle(s, 0.08, 23);
+        out.saveJpg(s, UI / "content/background/citysubscreen.jpg");
+        SDL_FreeSurface(s);
+    }
+}
+
 // The mission window and its controls: light boxes that the dark texts read on, coloured by state.
 void writeMissionImages(Writer& out) {
     const fs::path dir = UI / "campaign/missionPopup";
@@ -1119,11 +1267,13 @@ int main(int argc, char** argv) {
         writeBoxes(out);
         writeEffects(out);
         writeMeters(out);
+        writeSpellBarArt(out);
         writeCampaignMap(out, argv[1]);
         writeCampaignImages(out);
         writeMissionImages(out);
         writeCityArt(out);
         writeMineArt(out);
+        writeCombatArt(out);
         out.finish();
     } catch (const std::exception& e) {
         std::cerr << "orv_placeholders: " << e.what() << "\n";

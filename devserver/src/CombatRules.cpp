@@ -301,7 +301,7 @@ nlohmann::json CombatRules::result(int nr) const {
         return nlohmann::json{{"hp", s.hp}, {"cardsPlayed", s.cardsPlayed}, {"spellsCast", s.spellsCast},
                               {"cardsDestroyed", s.cardsDestroyed}};
     };
-    return {{"rewards", nlohmann::json::array({{{"name", "gold"}, {"result", winner_ == nr ? 50 : 10}}})},
+    return {{"rewards", nlohmann::json::array({{{"name", "gold"}, {"amount", winner_ == nr ? 50 : 10}, {"result", winner_ == nr ? 50 : 10}}})},
             {"stats", {{"combat", {{"turns", turns_}, {"length", turns_ * 20}}},
                        {"character", stats(sides_[nr])},
                        {"opponent", stats(sides_[other(nr)])}}},

@@ -191,6 +191,22 @@ json GameWorld::seedSnapshot() {
             {"steps",
              {{"1", {{"objectiveCounter", 2}, {"completed", true}, {"fetched", id != 2}, {"reward", {{"gold", 100}}}}},
               {"2", {{"objectiveCounter", 10}, {"completed", false}, {"fetched", false}, {"reward", {{"premium", 5}}}}}}}};
+    // The overview's lists: subcategory 0 of the categories with a button.
+    auto step = [](double target, bool completed, bool fetched, json reward) {
+        return json{{"objectiveCounter", target}, {"completed", completed}, {"fetched", fetched}, {"reward", std::move(reward)}};
+    };
+    auto overview = [&](int id, int category, int position, double counter, json steps) {
+        achievements[std::to_string(id)] = {{"category", category}, {"subcategory", 0}, {"position", position},
+                                            {"objectiveCounterCurrent", counter}, {"steps", std::move(steps)}};
+    };
+    overview(4, 1, 2, 12, {{"1", step(5, true, false, {{"gold", 250}})}, {"2", step(20, false, false, {{"premium", 10}})}});
+    overview(5, 1, 1, 1, {{"1", step(1, true, true, {{"gold", 50}})}, {"2", step(3, false, false, {{"gold", 1500}})}});
+    overview(6, 1, 3, 40,
+             {{"1", step(10, true, true, {{"premium", 5}})}, {"2", step(25, true, false, {{"gold", 1000}})},
+              {"3", step(50, false, false, json::object())}});
+    overview(7, 2, 1, 3, {{"1", step(10, false, false, {{"gold", 200}})}});
+    overview(8, 4, 1, 5, {{"1", step(5, true, true, {{"premium", 20}})}});
+    overview(9, 5, 1, 0, {{"1", step(1, false, false, {{"gold", 100}})}});
     return {
         {"config",
          {{"server", {{"version", "dev-1"}}},
@@ -236,7 +252,18 @@ json GameWorld::seedSnapshot() {
     };
 }
 
-GameWorld::GameWorld() : seed_(seedSnapshot()) {}
+GameWorld::GameWorld() : seed_(seedSnapshot()) {
+    upgradeTimer_ = std::thread([this] { runUpgradeTimer(); });
+}
+
+GameWorld::~GameWorld() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    upgradeWake_.notify_all();
+    upgradeTimer_.join();
+}
 
 json& GameWorld::snapshotFor(const std::string& session) {
     auto it = snapshots_.find(session);
@@ -284,15 +311,36 @@ std::string GameWorld::sessionNamed(const std::string& characterName) const {
     return "";
 }
 
+void GameWorld::endUpgrade(const std::string& session, json& s) {
+    auto& progress = s["buildings"]["progress"];
+    if (!progress.is_object() || !progress.contains("id")) return;
+    const std::string id = std::to_string(progress.value("id", 0));
+    s["devserverUpgradeEndsAt"] = 0;
+    settleUpgrade(s);
+    pushTo(session, "buildingsUpgrade", {{"info", s["buildings"]["info"][id]}});
+}
+
 void GameWorld::finishBuildingUpgrades() {
     std::lock_guard lock(mutex_);
-    for (auto& [session, s] : snapshots_) {
-        auto& progress = s["buildings"]["progress"];
-        if (!progress.is_object() || !progress.contains("id")) continue;
-        const std::string id = std::to_string(progress.value("id", 0));
-        s["devserverUpgradeEndsAt"] = 0;
-        settleUpgrade(s);
-        pushTo(session, "buildingsUpgrade", {{"info", s["buildings"]["info"][id]}});
+    for (auto& [session, s] : snapshots_) endUpgrade(session, s);
+}
+
+// Only upgrades started through "Buildings.upgrade" carry an end time; a progress record a test
+// wrote into a snapshot is left to the reads, as before.
+void GameWorld::runUpgradeTimer() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        std::optional<std::int64_t> nextEnd;
+        const std::int64_t now = nowMs();
+        for (auto& [session, s] : snapshots_) {
+            const auto endsAt = s.find("devserverUpgradeEndsAt");
+            if (endsAt == s.end() || !endsAt->is_number_integer()) continue;
+            const std::int64_t at = endsAt->get<std::int64_t>();
+            if (at <= now) endUpgrade(session, s);
+            else nextEnd = std::min(nextEnd.value_or(at), at);
+        }
+        if (nextEnd) upgradeWake_.wait_for(lock, std::chrono::milliseconds(*nextEnd - now));
+        else upgradeWake_.wait(lock);
     }
 }
 
@@ -432,7 +480,7 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
         return resourcesAnswer(s, {{"cards", json::array({*card})}});
     });
 
-    add(methods, "Buildings.upgrade", [](json& s, const json& p) {
+    add(methods, "Buildings.upgrade", [this](json& s, const json& p) {
         auto id = wholeOf(p, "buildingId");
         if (!id || *id < 1 || *id > 5) return RpcReply::failure({"building_not_found"});
         settleUpgrade(s);
@@ -446,6 +494,7 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
         purse["gold"] = amount(purse, "gold") - cost;
         s["buildings"]["progress"] = {{"id", *id}, {"duration", next.value("duration", 0)}};
         s["devserverUpgradeEndsAt"] = nowMs() + 1000 * next.value("duration", std::int64_t{0});
+        upgradeWake_.notify_all();
         return resourcesAnswer(s);
     });
 

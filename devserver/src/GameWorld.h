@@ -3,11 +3,13 @@
 // record for every new character. "Init.get" answers the whole snapshot; the area methods answer
 // and change their part of it as a game server would (spending resources, uncovering mine fields,
 // storing decks) and refuse what the state forbids.
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +26,9 @@ public:
     static constexpr int ACTION_POINT_PRICE = 10, ACTION_POINT_REFILL = 20;
 
     GameWorld();
+    ~GameWorld();
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
     // Adds the game methods to an endpoint's method table.
     void install(std::map<std::string, RpcMethod>& methods);
 
@@ -42,7 +47,8 @@ public:
     // snapshot's configuration. Null: none (the changes are made, nothing is pushed).
     void setPushServer(PushServer* push);
     // State changes of every character known so far, each pushed to that character:
-    // the running building upgrade ends now ("buildingsUpgrade");
+    // the running building upgrade ends now ("buildingsUpgrade", also pushed when an upgrade ends
+    // by its own time on the devserver's clock);
     void finishBuildingUpgrades();
     // the palace's taxes ("taxesUpdate");
     void setTaxes(double goldCurrent, double goldMax, double goldRate);
@@ -68,6 +74,9 @@ private:
     static RpcReply buyBooster(nlohmann::json& s, const nlohmann::json& params, const char* currency);
 
     void pushTo(const std::string& session, const std::string& event, const nlohmann::json& payload);
+    // Ends each running upgrade whose time has passed and pushes it; sleeps until the next one ends.
+    void runUpgradeTimer();
+    void endUpgrade(const std::string& session, nlohmann::json& snapshot);
 
     mutable std::mutex mutex_;
     PushServer* push_ = nullptr;
@@ -75,6 +84,9 @@ private:
     std::map<std::string, nlohmann::json> snapshots_;
     std::int64_t nextDeckId_ = 100;
     nlohmann::json combatSocket_ = {{"url", "127.0.0.1"}, {"port", 0}};
+    std::condition_variable upgradeWake_;
+    bool stopping_ = false;
+    std::thread upgradeTimer_;
 };
 
 }  // namespace devserver

@@ -75,14 +75,23 @@ bool HttpServer::start() {
     server_->set_read_timeout(2);
     server_->set_write_timeout(2);
     server_->set_payload_max_length(MAX_BODY_BYTES);
+    // The body is read here, not by the library: its own read refuses a form-encoded body (the
+    // content type every client request carries) above 8 KiB, and larger requests, such as an error
+    // report with a long stack, are legal.
     auto rpc = [this](const std::string& endpoint) {
-        return [this, endpoint](const httplib::Request& req, httplib::Response& res) {
+        return [this, endpoint](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
             RpcCall call;
             call.endpoint = endpoint;
             call.httpMethod = req.method;
             call.contentType = req.get_header_value("Content-Type");
+            std::string text;
+            bool complete = !req.is_multipart_form_data() && read([&](const char* data, std::size_t length) {
+                if (text.size() + length > MAX_BODY_BYTES) return false;
+                text.append(data, length);
+                return true;
+            });
             // A body too large, too deep or no JSON is kept as "discarded" and answered as invalid.
-            auto body = platform::json::parseBounded(req.body, {.maxBytes = MAX_BODY_BYTES});
+            auto body = complete ? platform::json::parseBounded(text, {.maxBytes = MAX_BODY_BYTES}) : std::nullopt;
             call.request = body ? std::move(*body) : nlohmann::json(nlohmann::json::value_t::discarded);
             {
                 std::lock_guard lock(mutex_);

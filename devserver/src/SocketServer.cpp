@@ -1,6 +1,8 @@
 #include "SocketServer.h"
 
 #include <atomic>
+#include <chrono>
+#include <map>
 #include <deque>
 #include <future>
 #include <random>
@@ -65,21 +67,34 @@ struct SocketServer::Impl {
     std::map<std::string, SocketMethod> methods;
     std::deque<nlohmann::json> requests;
     std::deque<std::string> acknowledgements;
+    // Requests dispatched, by "<client session> <id>", with when; a repeat within the window is
+    // acknowledged again but not dispatched again (the client resends until acknowledged).
+    std::map<std::string, std::chrono::steady_clock::time_point> dispatchedAt;
+    std::deque<std::pair<std::string, std::string>> dispatched;  // method, id
     int accepted = 0;
     int dropAcks = 0;
     int ackDelayMs = 0;
     bool withhold = false;
     bool duplicate = false;
     bool duplicateAcks = false;
+    bool refusing = false;
     std::atomic<std::uint64_t> counter{0};
 
     void accept() {
         auto session = std::make_shared<Session>(*this, io);
         acceptor.async_accept(session->lowest(), [this, session](const asio::error_code& ec) {
             if (ec) return;  // closed
+            bool refuse;
             {
                 std::lock_guard lock(mutex);
-                ++accepted;
+                refuse = refusing;
+                if (!refuse) ++accepted;
+            }
+            if (refuse) {
+                asio::error_code ignored;
+                session->lowest().close(ignored);
+                accept();
+                return;
             }
             sessions.insert(session);
             session->begin();
@@ -237,8 +252,14 @@ void SocketServer::Session::handle(const std::string& text) {
         }
         delay = server.ackDelayMs;
         twice = server.duplicateAcks;
+        const auto now = std::chrono::steady_clock::now();
+        std::erase_if(server.dispatchedAt, [now](const auto& e) { return now - e.second > REPEAT_WINDOW; });
+        const bool repeat = !server.dispatchedAt.emplace(decoded->session + " " + id, now).second;
         auto it = server.methods.find(method);
-        if (it != server.methods.end()) handler = it->second;
+        if (!repeat) {
+            keep(server.dispatched, std::make_pair(method, id));
+            if (it != server.methods.end()) handler = it->second;
+        }
     }
     const std::string ack = nlohmann::json{{"id", id}, {"type", "acknowledge"}}.dump();
     auto self = shared_from_this();
@@ -263,6 +284,14 @@ void SocketServer::Session::handle(const std::string& text) {
     } else {
         answer();
     }
+}
+
+std::vector<std::string> SocketServer::dispatchedIdsOf(const std::string& method) const {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<std::string> ids;
+    for (const auto& [m, id] : impl_->dispatched)
+        if (m == method) ids.push_back(id);
+    return ids;
 }
 
 SocketServer::SocketServer(SocketServerOptions options) : impl_(std::make_unique<Impl>()) {
@@ -349,6 +378,11 @@ void SocketServer::closeConnections() {
         auto sessions = m->sessions;
         for (const auto& s : sessions) s->close();
     });
+}
+
+void SocketServer::refuseConnections(bool on) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->refusing = on;
 }
 
 void SocketServer::dropAcknowledgements(int count) {

@@ -3,6 +3,7 @@
 // acknowledgements, one JSON object per line towards the client), over TCP or TLS on loopback,
 // served from a thread of its own. Test controls drop, delay, duplicate or withhold
 // acknowledgements and events, and close connections.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,6 +36,8 @@ class SocketServer {
 public:
     // Requests and acknowledgements kept for requests() and acknowledgements(): the latest ones.
     static constexpr std::size_t MAX_KEPT = 1000;
+    // The client's own window for repeated messages.
+    static constexpr std::chrono::milliseconds REPEAT_WINDOW{20000};
 
     explicit SocketServer(SocketServerOptions options = {});
     ~SocketServer();
@@ -60,6 +63,8 @@ public:
     void sendRaw(const std::string& bytes);
     // Closes every open connection from the server side.
     void closeConnections();
+    // While on, a new connection is closed as soon as it is accepted (a refused connect).
+    void refuseConnections(bool on);
 
     // Test controls of the acknowledgements of client requests.
     void dropAcknowledgements(int count);   // the next `count` requests get none
@@ -74,6 +79,9 @@ public:
     // What arrived: every request envelope (resends included), in order; the last MAX_KEPT.
     std::vector<nlohmann::json> requests() const;
     std::vector<std::string> requestIdsOf(const std::string& method) const;
+    // The ids of the requests handed to their handler, in order: a request read again within
+    // REPEAT_WINDOW (a resend) is acknowledged but handled once. The last MAX_KEPT.
+    std::vector<std::string> dispatchedIdsOf(const std::string& method) const;
     // The ids the client acknowledged, in order (repeats included).
     std::vector<std::string> acknowledgements() const;
     int acceptedConnections() const;

@@ -20,7 +20,18 @@ namespace core {
 namespace detail {
 std::uint64_t nextObservableId();
 std::string observerGroup(const void* object, std::uint64_t observableId);
+std::size_t& liveSubscriptions();
+// Counts itself among the live subscriptions while it lives (one per subscription entry).
+struct SubscriptionToken {
+    SubscriptionToken() { ++liveSubscriptions(); }
+    SubscriptionToken(const SubscriptionToken&) { ++liveSubscriptions(); }
+    SubscriptionToken& operator=(const SubscriptionToken&) { return *this; }
+    ~SubscriptionToken() { --liveSubscriptions(); }
+};
 }  // namespace detail
+
+// The subscriptions of every observable and observable array that live now (frame thread only).
+inline std::size_t liveSubscriptionCount() { return detail::liveSubscriptions(); }
 
 inline constexpr double OBSERVABLE_NOTICE_DELAY_MS = 10;
 
@@ -73,6 +84,7 @@ protected:
     struct Subscription {
         Callback callback;
         const void* object = nullptr;
+        detail::SubscriptionToken token{};
     };
 
     // The timer group of the notices of `object` (null: the subscriptions without an object).

@@ -132,6 +132,7 @@ private:
         Cb callback;
         const void* object;
         bool removed = false;
+        detail::SubscriptionToken token{};
     };
     template <class Cb>
     using List = std::vector<std::shared_ptr<Entry<Cb>>>;

@@ -46,7 +46,10 @@
 #include "game/model/Tutorial.h"
 #include "game/view/effect/Registry.h"
 #include "game/view/overlay/campaign/Mission.h"
+#include "game/view/overlay/ScreenCapture.h"
+#include "game/view/overlay/general/Callback.h"
 #include "game/view/scene/Placeholder.h"
+#include "game/view/scene/Sandbox.h"
 #include "lobby/controller/Application.h"
 #include "game/controller/audio/AnimatorSounds.h"
 #include "game/model/Character.h"
@@ -136,6 +139,7 @@ void Application::registerClasses() {
     registerController<controller::Tracking>("game.controller.Tracking");
     registerBaseWhereMissing();
     view::scene::Placeholder::registerWhereMissing();
+    view::scene::Sandbox::registerScenes(!gameconfig().isLive());
     lobby::controller::Account::gameCharacterNameSetter() = [](const std::string& name) {
         auto gameApp = core::gameApplication();
         if (auto character = gameApp ? gameApp->getModel<model::Character>("character") : nullptr) character->name.set(name);
@@ -186,6 +190,12 @@ void Application::afterInit() {
         self->destroyListener = 0;
         return false;
     });
+    // A deck chosen on a screen reaches the server through the character controller.
+    if (auto inventory = getModel<model::Inventory>("inventory"))
+        inventory->decks->sendSelectedDeck = [weak](const std::string& mode, std::int64_t deckId) {
+            if (auto self = weak.lock())
+                if (auto character = self->getController<controller::Character>("character")) character->setSelectedDeck(mode, deckId);
+        };
     preloadEffects(0);
 }
 
@@ -334,6 +344,11 @@ void Application::initFailed(const std::string& /*step*/) {
 
 void Application::removeAllScenes() {
     if (view) view->removeAllScenes();
+}
+
+nlohmann::json Application::captureScreen() {
+    return view::overlay::general::detail::registerHandle(
+        std::any(platform::DisplayObjectPtr(view::overlay::ScreenCapture::captureScreen())));
 }
 
 void Application::redirect(const std::string& scene, const nlohmann::json& params, double time) {

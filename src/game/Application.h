@@ -57,6 +57,7 @@ public:
     // controller::combat::Host.
     void removeAllScenes() override;
     void redirect(const std::string& scene, const nlohmann::json& params, double time) override;
+    nlohmann::json captureScreen() override;
     void showOverlay(const std::string& name, controller::combat::screen::Done onShown) override;
     void hideOverlay(controller::combat::screen::Done onHidden) override;
     void queueOverlay(const std::string& name) override;

@@ -70,6 +70,24 @@ TEST_F(JsonRpcTest, RequestsCarryTheFormAndCountIdsPerConnectionObject) {
     EXPECT_EQ(a.error + b.error + c.error, 3);
 }
 
+// Requests carry the form content type whatever their size; the devserver takes them past 8 KiB
+// (an error report with a long stack is some 15 KB).
+TEST_F(JsonRpcTest, LargeRequestsReachTheDevserver) {
+    server.addMethod("Echo.size", [](const devserver::RpcCall& call) {
+        return RpcReply::success({{"size", call.request["params"]["text"].get<std::string>().size()}});
+    });
+    JsonRpc rpc;
+    rpc.setUrl(server.gameUrl());
+    for (const std::size_t bytes : {std::size_t{100}, std::size_t{8192}, std::size_t{20000}, std::size_t{1} << 20}) {
+        SCOPED_TRACE(bytes);
+        Outcome o;
+        rpc.call("Echo.size", "", o.options(json{{"text", std::string(bytes, 'x')}}));
+        ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return o.total() == 1; }, 10000));
+        EXPECT_EQ(o.success, 1);
+        EXPECT_EQ(o.value.value("size", std::size_t{0}), bytes);
+    }
+}
+
 TEST_F(JsonRpcTest, EachAnswerKindReachesTheRightCallback) {
     server.addMethod("Kind.result", [](const auto&) { return RpcReply::success({{"a", 1}}); });
     server.addMethod("Kind.errors", [](const auto&) { return RpcReply::failure({"warehouse_full"}); });

@@ -23,9 +23,19 @@
 #include "game/view/component/combat/Battlefield.h"
 #include "game/view/component/combat/Character.h"
 #include "game/view/component/combat/EndTurn.h"
+#include "game/view/component/combat/avatar/Abstract.h"
+#include "game/view/component/combat/hand/Abstract.h"
+#include "game/view/component/combat/spellbar/Abstract.h"
+#include "game/view/component/combat/spellbar/spell/Targeting.h"
 #include "game/view/element/card/Combat.h"
+#include "core/widget/Text.h"
 #include "game/view/overlay/combat/Result.h"
+#include "game/view/overlay/player/rewards/AbstractReward.h"
+#include "game/view/component/combat/Background.h"
+#include "game/view/component/combat/BuildUp.h"
+#include "game/view/component/combat/Intro.h"
 #include "game/view/scene/Combat.h"
+#include "game/view/scene/combat/Result.h"
 #include "support/ClientRoad.h"
 #include "support/DevSceneShot.h"
 #include "support/GlContext.h"
@@ -61,19 +71,10 @@ protected:
         pumpUntil([&] { return !connection::combat().outstandingId() && !connection::combat().hasWaiting() && idle(); }, 20000, 30);
         pumpUntil([] { return false; }, 60);
     }
-    std::string shot(const std::string& name) {
-        const std::string dir = std::string(ORV_BINARY_DIR) + "/combat-screens";
-        std::filesystem::create_directories(dir);
-        const std::string png = dir + "/" + name + ".png";
-        std::string error;
-        // The first capture after new text textures can miss them; the second shows the frame.
-        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
-        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
-        return png;
-    }
+    std::string shot(const std::string& name) { return saveShot("combat-screens", name); }
     // Drags the hand card of a slot with samples about 20 points apart onto the centre of an own field.
     void dragHandCard(game::view::component::combat::Character& side, int slot, int field) {
-        auto card = side.getHand()->card(slot);
+        auto card = side.getHand()->getCard(slot);
         auto target = side.battlefieldArea()->getField(field);
         if (!card || !target) return;
         const auto c = card->localToContent(card->contentWidth() / (2 * card->xScale), card->contentHeight() / (2 * card->yScale));
@@ -88,6 +89,33 @@ protected:
         }
         input.injectTouch("ended", to.x, to.y);
         engine->runtime().advance(10);
+    }
+    // Drags the targeting ring of an own spell slot onto a screen point with moves about 40 points
+    // and 40 ms apart.
+    void aimSpell(game::view::component::combat::Character& side, int spellIndex, double toX, double toY,
+                  const std::function<void()>& beforeDrop = {}) {
+        auto spells = side.getSpellbarView()->getSpells();
+        if (!spells.count(spellIndex)) return;
+        auto ring = spells.at(spellIndex)->getTargeting();
+        const auto from = ring->localToContent(50, 50);
+        auto& input = engine->display().input();
+        input.injectTouch("began", from.x, from.y);
+        engine->runtime().advance(10);
+        const int steps = std::max(2, static_cast<int>(std::hypot(toX - from.x, toY - from.y) / 40));
+        for (int i = 1; i <= steps; ++i) {
+            input.injectTouch("moved", from.x + (toX - from.x) * i / steps, from.y + (toY - from.y) * i / steps);
+            engine->runtime().advance(40);
+        }
+        if (beforeDrop) beforeDrop();
+        input.injectTouch("ended", toX, toY);
+        engine->runtime().advance(10);
+    }
+    // The params of the last request of a method.
+    nlohmann::json lastParams(const std::string& method) const {
+        nlohmann::json last;
+        for (const auto& r : socket.requests())
+            if (r["data"].value("method", "") == method) last = r["data"].value("params", nlohmann::json::object());
+        return last;
     }
     // A rough check that the capture is not one flat colour.
     static int distinctColours(const std::string& png) {
@@ -123,7 +151,16 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     ASSERT_NE(view, nullptr);
     auto& model = game::model::Combat::instance();
     EXPECT_FALSE(view->isOpened());
+    // A new combat opens with the versus intro; the arena builds after it, under a touch blocker.
+    ASSERT_NE(view->buildUp(), nullptr);
+    ASSERT_NE(view->buildUp()->intro(), nullptr);
+    ASSERT_NE(view->buildUp()->intro()->animator(), nullptr);
+    EXPECT_NE(view->buildUp()->touchBlocker(), nullptr);
+    for (int i = 0; i < 70; ++i) engine->runtime().advance(10);
     shot("opening");
+    ASSERT_TRUE(pumpUntil([&] { return view->combatBackground()->rock(1) == nullptr; }, 15000, 30)) << "the rocks settle";
+    EXPECT_TRUE(socket.requestIdsOf("clientReady").empty()) << "not ready while the arena builds";
+    shot("opening-arena");
     // The opening ends: the server hears of it in order, the player's turn follows.
     ASSERT_TRUE(pumpUntil([&] { return view->isOpened() && controller->isOwnTurn() && idle(); }, 30000, 30));
     settleCombat();
@@ -164,7 +201,30 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
                 break;
             }
         }
-        if (controller->canCastSpell(1) && controller->castSpell(1, std::stoi(model.enemyGroup), 0)) ++casts;
+        // The first spell by touch: its ring dragged onto the opponent's hero. Its first aim goes
+        // at the own hero, which the spell cannot target: nothing is sent.
+        if (controller->canCastSpell(1)) {
+            auto enemySide = std::dynamic_pointer_cast<game::view::component::combat::Character>(view->getCharacter(2));
+            const auto sent = socket.requestIdsOf("castSpell").size();
+            if (casts == 0) {
+                const auto ownHero = self->getAvatar()->getGlobalCenterCoords();
+                aimSpell(*self, 1, ownHero.x, ownHero.y);
+                pumpUntil([] { return false; }, 300);
+                EXPECT_EQ(socket.requestIdsOf("castSpell").size(), sent) << "a refused target sends nothing";
+                engine->runtime().advance(250);
+            }
+            const auto hero = enemySide->getAvatar()->getGlobalCenterCoords();
+            aimSpell(*self, 1, hero.x, hero.y, [&] {
+                if (casts == 0) shot("aiming");
+            });
+            if (pumpUntil([&] { return socket.requestIdsOf("castSpell").size() > sent; }, 2000)) {
+                ++casts;
+                const auto params = lastParams("castSpell");
+                EXPECT_EQ(params.value("spellIndex", 0), 1);
+                EXPECT_EQ(params.value("targetCharacterNr", 0), std::stoi(model.enemyGroup));
+                EXPECT_EQ(params.value("targetField", nlohmann::json()), 0) << params.dump();
+            }
+        }
         settleCombat();
         if (!midShot && plays > 0) {
             shot("mid-play");
@@ -192,11 +252,20 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     EXPECT_GT(casts, 0);
     EXPECT_GT(attacksSeen, 0);
     EXPECT_LT(model.enemy->hp.get(), enemyHpStart);
-    ASSERT_TRUE(pumpUntil([&] { return idle(); })) << controller->queue()->describe().dump();
+    ASSERT_TRUE(pumpUntil([&] { return idle(); }, 30000, 30)) << controller->queue()->describe().dump();
     // The result: the push service is not part of this client yet, so it is handed over as the
     // push would.
     controller->onCombatResult(combatServer.lastResult());
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.combat.result"; }, 8000)) << scene();
+    // The last frame of the combat stays while the portrait comes; then the result overlay.
+    auto resultScene = std::dynamic_pointer_cast<game::view::scene::combat::Result>(game()->view->getScene("combat.result"));
+    ASSERT_NE(resultScene, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return resultScene->isLoaded; }, 8000));
+    EXPECT_NE(resultScene->capture(), nullptr);
+    EXPECT_EQ(resultScene->nextScene(), "campaign.world");
+    for (int i = 0; i < 40; ++i) engine->runtime().advance(10);
+    EXPECT_EQ(game()->view->getCurrentOverlay(), nullptr) << "the overlay waits for the portrait";
+    shot("result-scene");
     ASSERT_TRUE(pumpUntil([&] {
         auto o = game()->view->getCurrentOverlay();
         return o && std::string(o->typeName()) == "game.view.overlay.combat.Result";
@@ -208,9 +277,22 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     EXPECT_GT(distinctColours(resultPng), 3);
     auto result = std::dynamic_pointer_cast<game::view::overlay::combat::Result>(game()->view->getCurrentOverlay());
     ASSERT_NE(result, nullptr);
-    auto button = std::dynamic_pointer_cast<core::widget::Button>(result->getContinueButton());
-    ASSERT_NE(button, nullptr);
-    button->triggerPressEvent();
+    // The server's result as the layout shows it: the outcome, the turns and the gold reward's tile.
+    ASSERT_TRUE(pumpUntil([&] { return result->isCloseAllowed; }, 8000));
+    const bool won = combatServer.winner() == 1;
+    auto text = [&](const char* asset) {
+        auto t = std::dynamic_pointer_cast<core::widget::Text>(result->animator->getDisplayObject(asset));
+        return t ? t->text : std::string("(none)");
+    };
+    EXPECT_EQ(text("resultText"), won ? "Victory" : "Defeat");
+    const nlohmann::json serverResult = combatServer.lastResult();
+    EXPECT_EQ(text("turnsText"), serverResult["stats"]["combat"]["turns"].dump() + " turns");
+    ASSERT_EQ(result->rewardButtons.size(), 1u);
+    EXPECT_EQ(result->rewardButtons[0]->name, "gold");
+    EXPECT_EQ(result->rewardButtons[0]->amount, won ? 50 : 10);
+    for (int i = 0; i < 10; ++i) engine->runtime().advance(100);
+    // A tap anywhere once the rewards are in closes it, and the result scene moves on.
+    result->onTap({});
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.campaign.world"; }, 8000)) << scene();
     EXPECT_FALSE(controller->isCombatActive());
 }

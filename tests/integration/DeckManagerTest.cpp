@@ -14,6 +14,9 @@
 #include "game/model/Translate.h"
 #include "game/view/component/pageview/item/deck/EditableDeck.h"
 #include "game/view/component/pageview/item/deck/Empty.h"
+#include "game/view/component/city/MainNavi.h"
+#include "game/view/element/button/navigation/Pvp.h"
+#include "game/view/overlay/character/Detail.h"
 #include "game/view/element/text/ErrorMessage.h"
 #include "game/view/overlay/general/Question.h"
 #include "game/view/scene/deckmanager/CardSelection.h"
@@ -422,6 +425,153 @@ TEST_F(DeckManager, AFailedSaveKeepsTheDeckAndTheScreenAndShowsTheError) {
 }
 
 // Every deck screen drawn headless, written for a look.
+// Deleting the last deck when it opened a row moves the list 235 points toward the top, never past
+// it; any other delete keeps the offset. The decks are 21 (five rows with the new-deck tile).
+TEST_F(DeckManager, ADeleteMovesTheScrollOffsetOnlyWhenTheLastDeckOpenedARow) {
+    server->gameWorld().edit([](json& s) {
+        json list = json::array();
+        for (int i = 1; i <= 21; ++i) list.push_back({{"deckId", 30 + i}, {"deckName", "D" + std::to_string(i)}, {"heroId", 1 + i % 3}, {"cards", {1, 5}}});
+        s["decks"]["decks"] = list;
+        s["decks"]["deckLimit"] = 30;
+        s["decks"]["selectedDecks"] = {{"PvE", 31}, {"PvP", 32}};
+    });
+    reachFirstScreen();
+    auto hub = show<Deckedit>("selection.deckedit");
+    ASSERT_TRUE(hub);
+    ASSERT_EQ(decks()->getCount(), 21);
+    struct Case {
+        const char* label;
+        int index;          // of the deleted deck, from 1
+        double offsetBefore;
+        double offsetAfter;
+    };
+    const std::vector<Case> cases = {
+        {"the last deck, first of its row", 21, -500, -265},
+        {"a deck inside a row", 3, -500, -500},
+        {"the first deck of a row, not the last deck", 6, -500, -500},
+        {"the last deck, not first of its row", 18, -400, -400},
+        {"the last deck again, not first of its row", 17, -400, -400},
+        {"the last deck, first of its row, near the top", 16, -100, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto deck = decks()->list.getByIndex(c.index);
+        ASSERT_TRUE(deck && *deck);
+        const int count = decks()->getCount();
+        hub->scrollList->scrollToPosition(c.offsetBefore);
+        ASSERT_DOUBLE_EQ(hub->scrollList->getContentPosition().y, c.offsetBefore);
+        controller()->deleteDeck((*deck)->id);
+        ASSERT_TRUE(pump([&] { return decks()->getCount() == count - 1; }));
+        advance(core::widget::ScrollListVertical::INIT_SCROLL_MS + 100);
+        EXPECT_DOUBLE_EQ(hub->scrollList->getContentPosition().y, c.offsetAfter);
+        // The list shows the remaining tiles and the new-deck tile.
+        std::size_t shown = 0;
+        for (const auto& row : hub->scrollList->getRows()) shown += row->getItems().size();
+        EXPECT_EQ(shown, static_cast<std::size_t>(decks()->getCount()) + 1);
+        for (const auto& tile : hub->items) EXPECT_FALSE(tile->isRemoved());
+    }
+}
+
+// A hold on a deck tile (also in quick-edit mode) and on the overview's hero opens that deck's hero,
+// kept over open overlays, from the held object's centre on the screen.
+TEST_F(DeckManager, HoldsOnTilesAndOnTheOverviewsHeroOpenTheDecksHero) {
+    reachFirstScreen();
+    auto holdAt = [&](const platform::DisplayObjectPtr& object) {
+        const auto b = object->contentBounds();
+        const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+        engine->display().input().injectTouch("began", x, y);
+        advance(600);
+        engine->display().input().injectTouch("ended", x, y);
+        advance(20);
+        return platform::Point{x, y};
+    };
+    auto overlays = [&] { return game()->view->getOverlayManager(); };
+    // What the hold opened: the detail of that hero, from that point, over the overlay below.
+    auto expectDetail = [&](const std::shared_ptr<game::model::Deck>& deck, std::optional<platform::Point> at, std::size_t below) {
+        const auto& shown = overlays()->shownOverlays();
+        ASSERT_EQ(shown.size(), below + 1);
+        const auto& entry = shown.back();
+        auto detail = std::dynamic_pointer_cast<game::view::overlay::character::Detail>(entry.instance);
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->model, deck->hero.get());
+        EXPECT_TRUE(entry.options.keepOverlays);
+        EXPECT_EQ(entry.options.time, std::optional<double>(0));
+        if (at) {
+            EXPECT_NEAR(entry.options.params.value("startX", -1.0), at->x, 1);
+            EXPECT_NEAR(entry.options.params.value("startY", -1.0), at->y, 1);
+        }
+    };
+    auto hideAll = [&] {
+        while (!overlays()->shownOverlays().empty()) {
+            const std::size_t n = overlays()->shownOverlays().size();
+            game()->view->hideOverlay({.time = 0});
+            advance(300);
+            if (overlays()->shownOverlays().size() == n) break;
+        }
+    };
+    for (const bool quickEdit : {false, true}) {
+        SCOPED_TRACE(quickEdit ? "quick-edit mode" : "edit mode");
+        auto hub = show<Deckedit>("selection.deckedit");
+        ASSERT_TRUE(hub);
+        if (quickEdit) {
+            hub->getEditButton()->triggerPressEvent();
+            advance(100);
+        }
+        advance(300);  // the list has come to rest: a touch on a moving list holds nothing
+        auto tile = std::dynamic_pointer_cast<EditableTile>(hub->items[1]);
+        ASSERT_TRUE(tile);
+        // The centre of the tile's 166 by 259 area.
+        const auto corner = tile->localToContent(0, 0);
+        const platform::Point centre{corner.x + 166 / 2.0, corner.y + 259 / 2.0};
+        holdAt(tile);
+        expectDetail(decks()->getDeckById(22), centre, 0);
+        EXPECT_EQ(scene(), "game.selection.deckedit");  // the hold is no tap
+        hideAll();
+    }
+    auto overview = show<Overview>("deckmanager.overview", {{"deckId", 21}});
+    ASSERT_TRUE(overview && overview->hero && overview->hero->hero);
+    holdAt(overview->hero->hero);
+    expectDetail(decks()->getDeckById(21), std::nullopt, 0);
+    // From within the strip.
+    const auto strip = overview->hero->contentBounds();
+    const auto& params = overlays()->shownOverlays().back().options.params;
+    EXPECT_GE(params.value("startX", -1.0), strip.xMin);
+    EXPECT_LE(params.value("startX", -1.0), strip.xMax);
+    EXPECT_GE(params.value("startY", -1.0), strip.yMin);
+    EXPECT_LE(params.value("startY", -1.0), strip.yMax);
+    hideAll();
+}
+
+// The overview's PvP button names the shown deck to the deck choice it opens; the same button on
+// other screens names none.
+TEST_F(DeckManager, TheOverviewsPvpButtonNamesTheShownDeck) {
+    reachFirstScreen();
+    auto pvpButton = [&](const std::shared_ptr<core::application::view::Scene>& shown) {
+        auto navi = std::dynamic_pointer_cast<game::view::component::city::MainNavi>(
+            shown->foregroundLayer.getViewElement("game.view.component.city.MainNavi"));
+        return navi ? std::dynamic_pointer_cast<game::view::element::button::navigation::Pvp>(navi->buttons["pvp"]) : nullptr;
+    };
+    auto press = [&](const std::shared_ptr<game::view::element::button::navigation::Pvp>& button) {
+        button->triggerPressEvent();
+        advance(400);
+        auto choice = current<game::view::scene::selection::Deck>();
+        return choice ? choice->getParams() : json();
+    };
+    for (const std::int64_t id : {21, 22}) {
+        SCOPED_TRACE(id);
+        auto overview = show<Overview>("deckmanager.overview", {{"deckId", id}});
+        ASSERT_TRUE(overview);
+        auto button = pvpButton(overview);
+        ASSERT_TRUE(button);
+        EXPECT_EQ(press(button), (json{{"close", "city"}, {"deckId", id}}));
+    }
+    auto hub = show<Deckedit>("selection.deckedit");
+    ASSERT_TRUE(hub);
+    auto button = pvpButton(hub);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(press(button), (json{{"close", "city"}}));
+}
+
 TEST_F(DeckManager, EveryScreenRendersHeadless) {
     try {
         reachFirstScreen(true);

@@ -13,10 +13,13 @@
 #include "core/application/view/Manager.h"
 #include "game/Application.h"
 #include "game/controller/Input.h"
+#include "game/controller/Tutorial.h"
 #include "game/model/Campaign.h"
 #include "game/model/Inventory.h"
 #include "game/model/inventory/Decks.h"
+#include "game/view/component/pageview/item/Deck.h"
 #include "game/view/overlay/campaign/Mission.h"
+#include "game/view/overlay/character/Detail.h"
 #include "game/view/overlay/general/Error.h"
 #include "game/view/scene/campaign/World.h"
 #include "support/ClientRoad.h"
@@ -175,6 +178,134 @@ TEST_F(MissionRoad, AFailedFetchOfTheTutorialSetOffersARetry) {
     stopClient();
 }
 
+// The deck buttons open the list of deck tiles in place of the window; a tapped tile becomes the PvE
+// deck (sent to the server), shows in the own legend and the deck name, and is the deck the start
+// sends. A tap beside the list closes the overlay.
+TEST_F(MissionRoad, TheDeckChoiceSetsThePveDeckThatTheStartSends) {
+    reachFirstScreen();
+    auto decks = game()->getModel<game::model::Inventory>("inventory")->decks;
+    ASSERT_EQ(decks->getSelectedDeck("PvE")->id, 21);
+    auto mission = open({{"battleSetId", 1}});
+    ASSERT_NE(mission, nullptr);
+    auto tap = [&](double x, double y) {
+        engine->display().input().injectTouch("began", x, y);
+        engine->runtime().advance(30);
+        engine->display().input().injectTouch("ended", x, y);
+        engine->runtime().advance(600);
+    };
+    auto centreOf = [](const platform::DisplayObjectPtr& o) {
+        const auto b = o->contentBounds();
+        return platform::Point{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    };
+    ASSERT_NE(mission->getDeckEditButton(), nullptr);
+    EXPECT_EQ(mission->getSelectedDeckName()->text, "Fire");
+    mission->getDeckEditButton()->triggerPressEvent();
+    engine->runtime().advance(600);
+    ASSERT_NE(mission->getDeckList(), nullptr);
+    EXPECT_FALSE(mission->getWindow()->isVisible);
+    EXPECT_FALSE(mission->getCloseButton()->isVisible);
+    EXPECT_FALSE(mission->getInfoButton()->isVisible);
+    ASSERT_EQ(mission->getDeckTiles().size(), 2u);
+    auto tide = std::dynamic_pointer_cast<game::view::component::pageview::item::Deck>(mission->getDeckTiles()[1]);
+    ASSERT_TRUE(tide);
+    EXPECT_EQ(tide->getId(), 22);
+    // A hold opens the deck's hero over the overlay, which stays with its list.
+    const auto held = centreOf(tide);
+    engine->display().input().injectTouch("began", held.x, held.y);
+    engine->runtime().advance(600);
+    engine->display().input().injectTouch("ended", held.x, held.y);
+    engine->runtime().advance(400);
+    auto detail = std::dynamic_pointer_cast<game::view::overlay::character::Detail>(game()->view->getCurrentOverlay());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->model, decks->getDeckById(22)->hero.get());
+    EXPECT_FALSE(mission->isRemoved());
+    EXPECT_NE(mission->getDeckList(), nullptr);
+    game()->view->hideOverlay({.time = 0});
+    engine->runtime().advance(400);
+    ASSERT_EQ(game()->view->getCurrentOverlay(), mission);
+    const std::size_t selections = server->callsOf("Character.setSelectedPveDeck").size();
+    const auto at = centreOf(tide);
+    tap(at.x, at.y);
+    EXPECT_EQ(mission->getDeckList(), nullptr);
+    EXPECT_TRUE(mission->getWindow()->isVisible);
+    EXPECT_TRUE(mission->getCloseButton()->isVisible);
+    EXPECT_TRUE(mission->getInfoButton()->isVisible);
+    EXPECT_EQ(decks->getSelectedDeck("PvE")->id, 22);
+    EXPECT_EQ(mission->getSelectedDeckName()->text, "Tide");
+    ASSERT_NE(mission->getLegend(), nullptr);
+    EXPECT_EQ(mission->getLegend()->getModel()->id, 2);
+    ASSERT_TRUE(pumpUntil([&] { return server->callsOf("Character.setSelectedPveDeck").size() == selections + 1; }));
+    EXPECT_EQ(lastParams("Character.setSelectedPveDeck"), (json{{"deckId", 22}}));
+    EXPECT_EQ(game()->view->getCurrentOverlay(), mission);
+    mission->getAttackButton()->triggerPressEvent();
+    ASSERT_TRUE(pumpUntil([&] { return !server->callsOf("Pve.startFightCampaign").empty(); }));
+    EXPECT_EQ(lastParams("Pve.startFightCampaign").value("deckId", json()), json(22));
+    stopClient();
+
+    // The button over the name opens it too; a tap beside the list closes the whole overlay.
+    reachFirstScreen();
+    mission = open({{"battleSetId", 1}});
+    ASSERT_NE(mission, nullptr);
+    ASSERT_NE(mission->getInvisibleDeckEditButton(), nullptr);
+    mission->getInvisibleDeckEditButton()->triggerPressEvent();
+    engine->runtime().advance(600);
+    ASSERT_NE(mission->getDeckList(), nullptr);
+    const auto list = mission->getDeckList()->contentBounds();
+    tap(list.xMin / 2, 700);
+    ASSERT_TRUE(pumpUntil([&] { return game()->view->getCurrentOverlay() == nullptr; }));
+    EXPECT_TRUE(mission->getDeckList() == nullptr || mission->isRemoved());
+    stopClient();
+}
+
+// The unfinished tutorial set starts the pre-fight sequence of the selected battle unless its
+// checkpoint is reached ("combat_lost" after a lost fight); a finished set starts none. The
+// sequence shows in the tracking's `step`.
+TEST_F(MissionRoad, TheTutorialSetStartsThePreFightSequenceOfItsBattle) {
+    struct Case {
+        const char* label;
+        std::string finishedDifficulty;
+        json checkpoints;
+        json params;
+        std::optional<int> sequence;
+    };
+    // Battle 1 is won, so its checkpoint (group 2, "tutorial_combat") is reached.
+    const json named = {{"1", {1}}, {"2", {1}}};
+    const std::vector<Case> cases = {
+        {"battle 2 open", "none", named, {{"battleSetId", 0}}, *game::controller::Tutorial::sequenceId("combat2_prestart")},
+        {"battle 3 chosen", "none", named, {{"battleSetId", 0}, {"battleId", 3}}, *game::controller::Tutorial::sequenceId("combat3_prestart")},
+        {"after a lost fight", "none", named, {{"battleSetId", 0}, {"hasWonLastFight", false}}, *game::controller::Tutorial::sequenceId("combat_lost")},
+        {"after a won fight", "none", named, {{"battleSetId", 0}, {"hasWonLastFight", true}}, *game::controller::Tutorial::sequenceId("combat2_prestart")},
+        {"its checkpoint reached", "none", {{"1", {1}}, {"2", {1, 2}}}, {{"battleSetId", 0}}, std::nullopt},
+        {"the set finished", "easy", named, {{"battleSetId", 0}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        server->gameWorld().edit([&](json& s) {
+            s["campaign"]["battlesets"][0]["finishedDifficulty"] = c.finishedDifficulty;
+            s["campaign"]["battlesets"][0]["finishedBattle"] = 1;
+            s["checkpoints"]["checkpoints"] = c.checkpoints;
+        });
+        reachFirstScreen();
+        settle(300);
+        const std::size_t from = server->calls().size();
+        auto mission = open(c.params);
+        ASSERT_NE(mission, nullptr);
+        settle(300);
+        std::vector<int> fresh;
+        const auto calls = server->calls();
+        for (std::size_t i = from; i < calls.size(); ++i)
+            if (calls[i].request.value("method", "") == "Tutorial.trackStep" && calls[i].request["params"].contains("step"))
+                fresh.push_back(calls[i].request["params"].value("step", 0));
+        if (c.sequence) {
+            ASSERT_FALSE(fresh.empty());
+            EXPECT_EQ(fresh.front(), *c.sequence);
+        } else {
+            for (const int step : fresh) EXPECT_TRUE(step < 16 || step > 20) << step;
+        }
+        stopClient();
+    }
+}
+
 TEST_F(MissionRoad, AnAnswerAfterTheOverlayClosedTouchesOnlyTheModels) {
     reachFirstScreen();
     forgetBattles(1);
@@ -237,6 +368,17 @@ TEST_F(MissionRoad, TheWorldMapOpensTheNewestSetsMissionDrawn) {
     // The window's parchment left of the own legend, not the dimmed map.
     const auto centre = testsupport::pixelAt(image.get(), image->w / 2 - 450, image->h / 2 - 40);
     EXPECT_GT(centre.r, 150);
+    // The deck choice in place of the window, for set 1 (whose battles have three difficulties).
+    game()->view->hideOverlay({.time = 0});
+    engine->runtime().advance(300);
+    mission = open({{"battleSetId", 1}});
+    ASSERT_NE(mission, nullptr);
+    engine->runtime().advance(600);
+    ASSERT_NE(mission->getDeckEditButton(), nullptr);
+    mission->getDeckEditButton()->triggerPressEvent();
+    engine->runtime().advance(800);
+    ASSERT_NE(mission->getDeckList(), nullptr);
+    EXPECT_NE(shot("mission-decks"), nullptr);
     stopClient();
 }
 

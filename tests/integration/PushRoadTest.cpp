@@ -30,6 +30,8 @@
 #include "game/model/Combat.h"
 #include "game/model/Events.h"
 #include "game/model/Inventory.h"
+#include "game/view/component/achievements/Overlay.h"
+#include "game/view/component/achievements/reached/Prompt.h"
 #include "game/model/Pvp.h"
 #include "game/model/Taxes.h"
 #include "game/view/overlay/player/PlayerLevelUpOverlay.h"
@@ -65,6 +67,7 @@ protected:
     void TearDown() override {
         stopGame();
         pvp.reset();
+        if (server) server->gameWorld().setPushServer(nullptr);  // the push server goes before the world
         pushSocket.stop();
         combatSocket.stop();
         ClientRoad::TearDown();
@@ -141,6 +144,28 @@ TEST_F(PushRoad, AFinishedBuildingUpgradeTakesBothLevels) {
     EXPECT_EQ(building->next.get()->value("level", 0.0), level + 2);
 }
 
+// No test control: the devserver ends the upgrade when its duration has passed on its own clock and
+// pushes it. The client's countdown reaching 0 leaves the upgrade running: only the push ends it.
+TEST_F(PushRoad, ABuildingUpgradeEndingByItsOwnTimeIsPushed) {
+    server->gameWorld().edit([](json& s) { s["buildings"]["info"]["2"]["next"]["duration"] = 1; });
+    reachCity();
+    auto building = model<game::model::City>("city")->getBuilding(2);
+    const double level = building->current.get().value("level", 0.0);
+    std::string refused = "none";
+    const auto started = std::chrono::steady_clock::now();
+    game()->getController<game::controller::Buildings>("buildings")->startUpgrade(2, [&](const std::string& code) { refused = code; });
+    ASSERT_TRUE(pumpUntil([&] { return building->isUpgradeRunning(); })) << refused;
+    const std::size_t before = callCount();
+    ASSERT_TRUE(pumpUntil([&] { return !building->isUpgradeRunning(); }, 5000));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
+    EXPECT_EQ(building->current.get().value("level", 0.0), level + 1);
+    ASSERT_TRUE(building->next.get().has_value());
+    EXPECT_EQ(building->next.get()->value("level", 0.0), level + 2);
+    EXPECT_TRUE(methodsSince(before, {"Buildings.get", "Init.get"}).empty());
+    // The devserver's own state agrees: a new upgrade may start.
+    EXPECT_FALSE(server->gameWorld().snapshotOf(session)["buildings"]["progress"].contains("id"));
+}
+
 TEST_F(PushRoad, ALevelUpQueuesItsRewardsRaisesTheCardLevelAndReloadsThreeAreas) {
     reachCity();
     auto character = model<game::model::Character>("character");
@@ -192,6 +217,38 @@ TEST_F(PushRoad, AchievementUpdatesFollowTheBuildsAchievementsFlag) {
         EXPECT_EQ(achievements->getById(2)->objectiveCounterCurrent.get(), flag ? 10 : 6);
         stopGame();
     }
+}
+
+TEST_F(PushRoad, TwoStepsReachedTogetherShowTwoPromptsOneAfterTheOther) {
+    reachCity();
+    auto layer = game()->achievementOverlay;
+    ASSERT_NE(layer, nullptr);
+    // Achievement 2's ongoing step needs 10, achievement 4's second step 20.
+    server->gameWorld().setAchievementCounter(2, 10);
+    server->gameWorld().setAchievementCounter(4, 20);
+    struct Shown {
+        std::shared_ptr<game::view::component::achievements::reached::Prompt> prompt;
+        double from = 0, until = -1;
+    };
+    std::vector<Shown> shown;
+    auto& runtime = engine->runtime();
+    ASSERT_TRUE(pumpUntil([&] {
+        auto prompt = layer->getPrompt();
+        if (!shown.empty() && shown.back().until < 0 && shown.back().prompt != prompt) shown.back().until = runtime.nowMs();
+        if (prompt && (shown.empty() || shown.back().prompt != prompt)) shown.push_back({prompt, runtime.nowMs()});
+        EXPECT_LE(layer->numChildren(), 1) << "never two prompts together";
+        return shown.size() == 2 && shown.back().until >= 0;
+    }, 20000));
+    // Each shows for 3000 ms; the second follows the first at once.
+    EXPECT_NEAR(shown[0].until - shown[0].from, 3000, 50);
+    EXPECT_NEAR(shown[1].from - shown[0].from, 3000, 50);
+    EXPECT_NEAR(shown[1].until - shown[1].from, 3000, 50);
+    EXPECT_EQ(shown[0].prompt->getBox()->getTitle()->text, "Card collector");
+    EXPECT_EQ(shown[1].prompt->getBox()->getTitle()->text, "Collector");
+    EXPECT_EQ(shown[1].prompt->getBox()->getDescription()->text, "Open 20 boosters.");
+    auto achievements = model<game::model::Achievements>("achievements");
+    EXPECT_TRUE(achievements->getById(4)->getStep(2)->completed.get());
+    EXPECT_EQ(achievements->getById(4)->objectiveCounterCurrent.get(), 20);
 }
 
 TEST_F(PushRoad, AResumeReconnectsThePushSocketAndAsksForTheQueueHealthAtOnce) {

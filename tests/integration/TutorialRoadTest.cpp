@@ -232,9 +232,6 @@ TEST_F(TutorialRoad, SnapshotCheckpointsAndCheckpointsAdd) {
 }
 
 TEST_F(TutorialRoad, ARefusedTrackingIsReportedAndTheTutorialGoesOn) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the report does not arrive in time in the sanitizer build; cause not yet found";
-#endif
     reachCity();
     server->refuseMethod("Tutorial.trackStep", {"invalid_params"});
     ASSERT_TRUE(tutorial()->startTutorial("probe"));

@@ -90,6 +90,17 @@ protected:
     bool pumpUntil(const std::function<bool()>& done, double realMs = 8000, double stepMs = 10) {
         return testsupport::pumpUntil(engine->runtime(), done, realMs, stepMs);
     }
+    // Saves the frame as ORV_BINARY_DIR/<dir>/<name>.png and returns the path. The first capture
+    // after new text textures can miss them; the second shows the frame.
+    std::string saveShot(const std::string& dir, const std::string& name) {
+        const std::string folder = std::string(ORV_BINARY_DIR) + "/" + dir;
+        std::filesystem::create_directories(folder);
+        const std::string png = folder + "/" + name + ".png";
+        std::string error;
+        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
+        EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
+        return png;
+    }
     // Lets answers arrive for a while of real time.
     void settle(double realMs = 300) { pumpUntil([] { return false; }, realMs); }
     std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }

@@ -41,12 +41,20 @@ void ScrollListVertical::initWithItems(const std::vector<platform::DisplayObject
 
 void ScrollListVertical::initWithItemsAndTitle(const std::vector<platform::DisplayObjectPtr>& items,
                                                const std::optional<std::string>& title, std::optional<double> scrollPositionY) {
-    // Reset: the previous content goes with its rows and every item in them.
+    // Reset: the previous content goes with its rows and every item in them, except the items given
+    // again (a list rebuilt after one of its items went), which are taken out of it first.
     startIndex = endIndex = 0;
     lastRowIndex = 0;
     itemsToLoadDelayed.clear();
     delayedLoadIndex = 1;
     releaseTouchableItems();
+    std::shared_ptr<platform::Group> kept;
+    if (contentGroup)
+        for (const auto& item : items)
+            if (item && !item->isRemoved() && item->parent()) {
+                if (!kept) kept = platform::Group::create();
+                kept->insert(item);
+            }
     if (contentGroup) contentGroup->removeSelf();
     titleTextContainer.reset();
     titleText.reset();
@@ -107,6 +115,7 @@ void ScrollListVertical::initWithItemsAndTitle(const std::vector<platform::Displ
     const platform::Bounds bounds = contentGroup->boundsInParent();
     contentHeight = bounds.empty ? 0 : bounds.yMax;
     updateResources(3);
+    if (kept) kept->removeSelf();  // empty by now
     scrollToPosition(scrollPositionY.value_or(0), INIT_SCROLL_MS);
 }
 

@@ -1,9 +1,11 @@
 #include "game/controller/Achievements.h"
 
 #include "game/Application.h"
+#include "core/application/view/Manager.h"
 #include "game/controller/ServerCall.h"
 #include "game/view/component/achievements/Overlay.h"
 #include "game/view/effect/Watchdog.h"
+#include "game/view/scene/Achievements.h"
 #include "game/model/Achievements.h"
 #include "game/model/Inventory.h"
 
@@ -16,6 +18,12 @@ void Achievements::fetchReward(std::int64_t achievementId, std::int64_t objectiv
                                 self.getModel<model::Achievements>("achievements")->setFetched(achievementId, objectiveStep);
                                 if (result.is_object() && result.contains("resources"))
                                     self.getModel<model::Inventory>("inventory")->resources->updateResources(result["resources"]);
+                                // The overview redraws the active category: the entry joins the finished ones.
+                                auto app = core::gameApplication();
+                                auto scene = app && app->view ? std::dynamic_pointer_cast<view::scene::Achievements>(
+                                                                    app->view->getScene(view::scene::Achievements::SCENE_NAME))
+                                                              : nullptr;
+                                if (scene && scene->navigation) scene->navigation->setActiveCategory(scene->navigation->getActiveCategory());
                             }});
 }
 

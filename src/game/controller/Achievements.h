@@ -12,7 +12,8 @@ namespace game::controller {
 class Achievements : public core::application::Controller {
 public:
     using core::application::Controller::Controller;
-    // "Achievements.fetch": the step is marked fetched and the purse updated.
+    // "Achievements.fetch": the step is marked fetched, the purse updated and the overview, when
+    // loaded, redraws its active category. A refusal changes nothing.
     void fetchReward(std::int64_t achievementId, std::int64_t objectiveStep);
     // Queues the entry's prompt; it shows at once when no prompt is on screen.
     void addPromptToQueue(const model::Achievements::Entry& entry);

@@ -491,6 +491,7 @@ void Combat::finish(bool hasWon) {
     // The result shows the opponent after a win and the player after a loss.
     auto shown = model().character(hasWon ? 2 : 1);
     nlohmann::json params = {{"nextScene", nextScene}};
+    if (auto capture = host().captureScreen(); !capture.is_null()) params["combatSceneImage"] = capture;
     if (shown) {
         params["characterType"] = shown->type;
         params["characterId"] = shown->id;

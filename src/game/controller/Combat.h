@@ -67,7 +67,7 @@ public:
     void onAction(const nlohmann::json& data);
     void onError(const nlohmann::json& data);
     void onDisconnect();
-    void preparationDone();
+    void preparationDone() override;
     void animationComplete() override;
     void reconnect(std::function<void()> onSuccess = {}, std::function<void()> onFail = {});
     // The pushed "combatResult".

@@ -318,6 +318,31 @@ TEST_F(ScrollListVerticalTest, VisibleRowsAndFittingTheGrid) {
     EXPECT_DOUBLE_EQ(list->getContentPosition().y, -ITEM_H);
 }
 
+// A list filled again with some of its own items (one went) keeps those and lays them out anew; the
+// item left out goes with the old content.
+TEST_F(ScrollListVerticalTest, RefillingWithItsOwnItemsKeepsThem) {
+    fill(12);
+    drain();
+    std::vector<platform::DisplayObjectPtr> again;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (i != 3) again.push_back(items[i]);
+    list->initWithItems(again);
+    drain();
+    EXPECT_TRUE(items[3]->isRemoved());
+    ASSERT_EQ(list->getRows().size(), 3u);
+    std::vector<platform::DisplayObjectPtr> laidOut;
+    for (const auto& row : list->getRows())
+        for (const auto& o : row->getItems()) laidOut.push_back(o);
+    EXPECT_EQ(laidOut, again);
+    for (const auto& o : again) {
+        EXPECT_FALSE(o->isRemoved());
+        EXPECT_GT(o->height(), 0);
+    }
+    // The second row starts with the old sixth item, one row height down.
+    EXPECT_GT(list->getRows()[1]->y, list->getRows()[0]->y);
+    EXPECT_EQ(list->getRows()[1]->getItems().front(), items[6]);
+}
+
 TEST_F(ScrollListVerticalTest, RemovalStopsTheFrameStepAndRemovesTheItems) {
     fill(60);
     list->removeSelf();

@@ -19,6 +19,8 @@ public:
     static void setCurrent(Controls* controls) { current_ = controls; }
 
     virtual void animationComplete() = 0;
+    // The combat screen's opening has ended: the queue and the round ticker start.
+    virtual void preparationDone() = 0;
     virtual void startRoundTicker(std::optional<int> characterNr) = 0;
     virtual void stopRoundTicker() = 0;
     virtual void startOwnTurn(screen::Done done) = 0;

@@ -36,6 +36,8 @@ public:
     }
     // Queues an overlay for the next scene that shows queued overlays (keepOverlays).
     virtual void queueOverlay(const std::string& name) { (void)name; }
+    // A picture of the screen as it shows now, as a redirect param (null: none).
+    virtual nlohmann::json captureScreen() { return nullptr; }
     // Loads the scene "combat" from the combat models; null when it cannot be made.
     virtual screen::ScenePtr loadCombatScene() { return nullptr; }
     virtual void removeCombatScene() {}

@@ -13,7 +13,9 @@
 #include "game/controller/Combat.h"
 #include "game/model/Combat.h"
 #include "game/model/Translate.h"
+#include "game/view/component/combat/Background.h"
 #include "game/view/component/combat/Battlefield.h"
+#include "game/view/component/combat/BuildUp.h"
 #include "game/view/component/combat/EndTurn.h"
 #include "game/view/component/combat/Enemy.h"
 #include "game/view/component/combat/Self.h"
@@ -21,9 +23,10 @@
 #include "game/view/component/combat/TurnInfo.h"
 #include "game/view/component/combat/avatar/Abstract.h"
 #include "game/view/component/combat/emote/Menu.h"
+#include "game/view/component/combat/hand/Abstract.h"
+#include "game/view/component/combat/stack/Abstract.h"
 #include "game/view/effect/combat/Projectile.h"
 #include "game/view/effect/combat/background/FireAnimation.h"
-#include "game/view/effect/combat/background/LavaLines.h"
 #include "game/view/element/button/Icon.h"
 #include "game/view/element/combat/Support.h"
 #include "game/view/overlay/general/Callback.h"
@@ -107,7 +110,7 @@ void Combat::onCreate(const platform::SceneEvent& event) {
         }
     auto& combat = model::Combat::instance();
     auto root = view();
-    const double w = platform::Display::current().contentWidth(), h = platform::Display::current().contentHeight();
+    const double w = platform::Display::current().contentWidth();
     const double cx = element::combat::contentCenterX(), cy = element::combat::contentCenterY();
     for (std::shared_ptr<platform::Group>* layer : {&combatLayer.background, &combatLayer.heroes, &combatLayer.animation,
                                                      &combatLayer.interface, &combatLayer.intro}) {
@@ -123,20 +126,16 @@ void Combat::onCreate(const platform::SceneEvent& event) {
         endTurn_->x = cx + 360;
         endTurn_->y = cy - 113;
         combatLayer.interface->insert(endTurn_);
-        endTurn_->insert(component::combat::TurnCountdown::create(combat.round));
+        turnCountdown_ = component::combat::TurnCountdown::create(combat.round);
+        endTurn_->insert(turnCountdown_);
     }
     turnInfo_ = component::combat::TurnInfo::create();
     combatLayer.interface->insert(turnInfo_);
     fire_ = effect::combat::background::FireAnimation::create(combatLayer.animation);
     fire_->runSequence("idle");
 
-    background_ = platform::makeDisplayObject<platform::Group>();
-    auto ground = platform::Rect::create(w, h);
-    ground->setFillColor(0.16f, 0.09f, 0.07f, 1);
-    background_->insert(ground);
-    lava_ = effect::combat::background::LavaLines::create();
-    lava_->x = (w - 1024) * 0.5 + 10;
-    background_->insert(lava_);
+    background_ = component::combat::Background::create();
+    background_->x = (w - background_->contentWidth()) * 0.5 + 10;
     combatLayer.background->insert(background_);
 
     battlefieldView = component::combat::Battlefield::create(combat);
@@ -149,8 +148,19 @@ void Combat::onCreate(const platform::SceneEvent& event) {
             side->x = cx - 512;
             combatLayer.heroes->insert(side);
         }
+    component::combat::BuildUp::Views views;
+    views.introLayer = combatLayer.intro;
+    views.endTurnButton = endTurn_;
+    views.turnCountdown = turnCountdown_;
+    views.turnInfo = turnInfo_;
+    views.combatBackground = background_;
+    views.battlefield = battlefieldView;
+    views.characters = character;
+    buildUp_ = component::combat::BuildUp::create(combat.character(1), combat.character(2), std::move(views));
+    root->insert(buildUp_);
     draggingLayer = platform::makeDisplayObject<platform::Group>();
     root->insert(draggingLayer);
+    component::combat::Character::connect(character[0], character[1], draggingLayer, root);
 
     auto weak = weakSelf();
     for (int side = 1; side <= 2; ++side)
@@ -176,23 +186,14 @@ void Combat::onShow(const platform::SceneEvent& event) {
     runOpening();
 }
 
-// The opening: the battlefield and avatars come in; the server hears of it; the turn controls
-// follow the active side.
+// The opening; at its end the surrender button comes and the turn controls follow the active side.
 void Combat::runOpening() {
-    auto& combat = model::Combat::instance();
-    const bool rejoin = combat.running;
-    for (auto& side : character)
-        if (side && side->getAvatar()) side->getAvatar()->animateStart(nullptr, true);
+    if (!buildUp_) return;
     auto weak = weakSelf();
-    battlefieldView->startAppearAnimation(
-        [weak, rejoin] {
-            auto s = weak.lock();
-            if (!s || !s->battlefieldView) return;
-            if (!rejoin)
-                if (auto* c = combatController()) c->animationComplete();
-            s->openingDone();
-        },
-        rejoin);
+    buildUp_->startIntro();
+    buildUp_->run([weak] {
+        if (auto s = weak.lock(); s && s->view()) s->openingDone();
+    });
 }
 
 void Combat::openingDone() {
@@ -213,7 +214,6 @@ void Combat::openingDone() {
     auto& combat = model::Combat::instance();
     if (combat.self && combat.self->isActive.get()) playerTurnStarted(nullptr);
     else playerTurnEnded(nullptr);
-    if (controller) controller->preparationDone();
 }
 
 void Combat::pressSurrender() {
@@ -284,7 +284,7 @@ void Combat::animateProjectile(const std::optional<std::string>& projectile, scr
 }
 
 void Combat::playerTurnStarting(screen::Done done) {
-    if (lava_) lava_->showActive("self");
+    if (background_) background_->showActive("self");
     if (!turnInfo_) {
         if (done) done();
         return;
@@ -295,7 +295,7 @@ void Combat::playerTurnStarting(screen::Done done) {
 }
 
 void Combat::playerTurnEnding(screen::Done done) {
-    if (lava_) lava_->showActive("enemy");
+    if (background_) background_->showActive("enemy");
     if (fire_) fire_->enemyTurn();
     if (!turnInfo_) {
         if (done) done();
@@ -343,17 +343,18 @@ void Combat::onDestroy(const platform::SceneEvent& event) {
     for (auto& side : character)
         if (side) side->removeSelf();
     character = {};
-    for (const auto& object : std::initializer_list<platform::DisplayObjectPtr>{endTurn_, turnInfo_, emoteMenu, battlefieldView, fire_,
-                                                                          surrender_, background_, draggingLayer})
+    for (const auto& object : std::initializer_list<platform::DisplayObjectPtr>{buildUp_, endTurn_, turnInfo_, emoteMenu, battlefieldView,
+                                                                          fire_, surrender_, background_, draggingLayer})
         if (object) object->removeSelf();
+    buildUp_ = nullptr;
     endTurn_ = nullptr;
+    turnCountdown_ = nullptr;
     turnInfo_ = nullptr;
     emoteMenu = nullptr;
     battlefieldView = nullptr;
     fire_ = nullptr;
     surrender_ = nullptr;
     background_ = nullptr;
-    lava_ = nullptr;
     draggingLayer = nullptr;
     for (std::shared_ptr<platform::Group>* layer : {&combatLayer.background, &combatLayer.heroes, &combatLayer.animation,
                                                      &combatLayer.interface, &combatLayer.intro})

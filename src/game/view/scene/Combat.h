@@ -1,7 +1,7 @@
 #pragma once
 // The combat screen ("combat"): the lava background and battlefield, the two combat sides, the
-// end-turn button with the round countdown, the turn banner, the surrender button, the emote menu
-// and the dragging layer. The combat engine drives it through the screen interfaces; the scene
+// end-turn button with the round countdown, the turn banner, the surrender button, the emote menu,
+// the opening and the dragging layer. The combat engine drives it through the screen interfaces; the scene
 // keeps no turn state of its own beyond the surrender button's visibility.
 //
 // Completions: projectiles on arrival (dropped when the scene goes: every flight carries the
@@ -15,7 +15,9 @@
 #include "game/view/scene/AbstractWithBars.h"
 
 namespace game::view::component::combat {
+class Background;
 class Battlefield;
+class BuildUp;
 class Character;
 class EndTurn;
 class TurnCountdown;
@@ -26,7 +28,6 @@ class Menu;
 }  // namespace game::view::component::combat
 namespace game::view::effect::combat::background {
 class FireAnimation;
-class LavaLines;
 }
 namespace game::view::element::button {
 class Icon;
@@ -38,7 +39,6 @@ class Combat : public AbstractWithBars, public controller::combat::screen::Scene
 public:
     static constexpr const char* REGISTRY_NAME = "game.view.scene.Combat";
     static constexpr double MUSIC_INTENSITY_3_HP = 0.4, MUSIC_INTENSITY_2_HP = 0.8;
-    static constexpr double OPENING_MS = 400;
 
     // The music intensity of both combatants' health (fractions of their maximum).
     static int musicIntensity(double ownHp, double ownHpMax, double enemyHp, double enemyHpMax);
@@ -82,6 +82,9 @@ public:
     const std::shared_ptr<component::combat::EndTurn>& endTurnButton() const { return endTurn_; }
     const std::shared_ptr<component::combat::TurnInfo>& turnInfo() const { return turnInfo_; }
     const std::shared_ptr<element::button::Icon>& surrenderButton() const { return surrender_; }
+    const std::shared_ptr<component::combat::Background>& combatBackground() const { return background_; }
+    const std::shared_ptr<component::combat::BuildUp>& buildUp() const { return buildUp_; }
+    const std::shared_ptr<component::combat::TurnCountdown>& turnCountdown() const { return turnCountdown_; }
     int lastMusicIntensity() const { return musicLevel_; }
 
 protected:
@@ -100,8 +103,9 @@ private:
     std::shared_ptr<component::combat::TurnInfo> turnInfo_;
     std::shared_ptr<effect::combat::background::FireAnimation> fire_;
     std::shared_ptr<element::button::Icon> surrender_;
-    std::shared_ptr<platform::Group> background_;
-    std::shared_ptr<effect::combat::background::LavaLines> lava_;
+    std::shared_ptr<component::combat::TurnCountdown> turnCountdown_;
+    std::shared_ptr<component::combat::Background> background_;
+    std::shared_ptr<component::combat::BuildUp> buildUp_;
     std::string tag_;
     bool opened_ = false;
     int musicLevel_ = 0;

@@ -18,6 +18,7 @@ using Texts = std::vector<std::string>;
 struct RecordingControls : game::controller::combat::Controls {
     Texts log;
     void animationComplete() override { log.push_back("animationComplete"); }
+    void preparationDone() override { log.push_back("preparationDone"); }
     void startRoundTicker(std::optional<int> nr) override {
         log.push_back("startRoundTicker(" + (nr ? std::to_string(*nr) : std::string("-")) + ")");
     }

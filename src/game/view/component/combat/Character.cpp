@@ -13,7 +13,15 @@
 #include "game/model/combat/character/Self.h"
 #include "game/view/component/combat/Battlefield.h"
 #include "game/view/component/combat/avatar/Abstract.h"
+#include "game/view/component/combat/battlefield/Abstract.h"
+#include "game/view/component/combat/hand/Enemy.h"
+#include "game/view/component/combat/hand/Self.h"
+#include "game/view/component/combat/spellbar/Enemy.h"
+#include "game/view/component/combat/spellbar/Self.h"
+#include "game/view/component/combat/stack/Enemy.h"
+#include "game/view/component/combat/stack/Self.h"
 #include "game/view/element/card/Compact.h"
+#include "game/view/element/card/compact/Back.h"
 #include "game/view/element/combat/Support.h"
 #include "platform/display/Display.h"
 #include "platform/display/Shapes.h"
@@ -24,240 +32,26 @@ namespace game::view::component::combat {
 namespace {
 double screenHeight() { return platform::Display::current().contentHeight(); }
 
-void fitCard(const platform::DisplayObjectPtr& card) {
-    const double w = card->contentWidth() / std::max(card->xScale, 1e-6);
-    const double h = card->contentHeight() / std::max(card->yScale, 1e-6);
-    if (w <= 0 || h <= 0) return;
-    const double s = std::min(HandRow::CARD_WIDTH / w, HandRow::CARD_HEIGHT / h);
-    card->xScale = card->yScale = s;
+bool flag(const nlohmann::json& targets, const char* side, const char* key) {
+    if (!targets.is_object() || !targets.contains(side) || !targets[side].is_object()) return false;
+    const auto& v = targets[side];
+    return v.contains(key) && v[key].is_boolean() && v[key].get<bool>();
+}
+
+// The unscaled size of a hand card view.
+platform::Point cardSize(const platform::DisplayObjectPtr& card) {
+    if (auto c = std::dynamic_pointer_cast<element::card::Abstract>(card)) return {c->getWidth(), c->getHeight()};
+    if (std::dynamic_pointer_cast<element::card::compact::Back>(card))
+        return {element::card::compact::Back::WIDTH, element::card::compact::Back::HEIGHT};
+    return {card->contentWidth() / std::max(card->xScale, 1e-6), card->contentHeight() / std::max(card->yScale, 1e-6)};
+}
+
+bool inside(const platform::DisplayObjectPtr& object, double x, double y, double w, double h) {
+    if (!object || object->isRemoved()) return false;
+    const auto l = object->contentToLocal(x, y);
+    return l.x >= 0 && l.y >= 0 && l.x <= w && l.y <= h;
 }
 }  // namespace
-
-// ---- Hand ----
-
-std::shared_ptr<HandRow> HandRow::create(const std::shared_ptr<model::combat::character::Abstract>& model, bool own) {
-    auto h = platform::makeDisplayObject<HandRow>();
-    h->model_ = model;
-    h->own_ = own;
-    h->tag_ = core::helper::generateId();
-    std::weak_ptr<HandRow> weak = h;
-    auto changed = [weak] {
-        if (auto s = weak.lock(); s && !s->isRemoved()) s->refresh();
-    };
-    if (auto self = std::dynamic_pointer_cast<model::combat::character::Self>(model)) {
-        self->hand.subscribeAdd([changed](const auto&, int) { changed(); }, h.get());
-        self->hand.subscribeRemove([changed](const auto&, int) { changed(); }, h.get());
-        self->hand.subscribe([changed](const auto&, const auto&) { changed(); }, h.get(), false);
-    } else if (auto enemy = std::dynamic_pointer_cast<model::combat::character::Enemy>(model)) {
-        enemy->hand.subscribeAdd([changed](const auto&, int) { changed(); }, h.get());
-        enemy->hand.subscribeRemove([changed](const auto&, int) { changed(); }, h.get());
-        enemy->hand.subscribe([changed](const auto&, const auto&) { changed(); }, h.get(), false);
-    }
-    h->refresh();
-    return h;
-}
-
-screen::Point HandRow::slotPosition(int handSlot) const {
-    return {(handSlot - 1) * (CARD_WIDTH + GAP), 0};
-}
-
-void HandRow::refresh() {
-    auto m = model_.lock();
-    for (int slot = 1; slot <= 3; ++slot) {
-        bool has = m && m->hasCardOnHand(slot);
-        auto it = cards_.find(slot);
-        if (!has) {
-            if (it != cards_.end()) {
-                if (it->second->parent().get() == this) it->second->removeSelf();
-                cards_.erase(it);
-            }
-            touch_.erase(slot);
-            dragStarts_.erase(slot);
-            if (dragging_ == slot) dragging_.reset();
-            continue;
-        }
-        if (it != cards_.end()) continue;
-        platform::DisplayObjectPtr view;
-        auto self = std::dynamic_pointer_cast<model::combat::character::Self>(m);
-        auto onHand = self ? self->hand.getByIndex(slot).value_or(nullptr) : nullptr;
-        if (own_ && onHand) {
-            auto compact = element::card::Compact::create(onHand, false);
-            fitCard(compact);
-            view = compact;
-        } else {
-            auto back = platform::Rect::create(CARD_WIDTH * 0.7, CARD_HEIGHT * 0.7, 8);
-            back->setFillColor(0.35f, 0.18f, 0.1f, 1);
-            back->setStrokeColor(0.85f, 0.65f, 0.3f, 1);
-            back->strokeWidth = 3;
-            view = back;
-        }
-        const auto p = slotPosition(slot);
-        view->x = own_ ? p.x : p.x * 0.7;
-        view->y = p.y;
-        insert(view);
-        cards_[slot] = view;
-        if (own_) makeDraggable(slot, view);
-    }
-}
-
-void HandRow::makeDraggable(int handSlot, const platform::DisplayObjectPtr& view) {
-    // A card keeps its own handler (its hold opens the details); the drag joins it.
-    auto small = std::dynamic_pointer_cast<element::card::Small>(view);
-    auto handler = small && small->touchHandler ? small->touchHandler : std::make_shared<core::TouchHandler>(view);
-    std::weak_ptr<HandRow> weak = std::static_pointer_cast<HandRow>(shared_from_this());
-    std::weak_ptr<platform::DisplayObject> weakView = view;
-    // The touch stays with the card only while it can be played.
-    handler->addTouchListener("onBegin", [weak, handSlot](const core::TouchEvent&) {
-        auto s = weak.lock();
-        return s && !s->isRemoved() && !s->dragging_ && s->dropTarget_.canPlay && s->dropTarget_.canPlay(handSlot);
-    });
-    handler->addTouchListener("onDragStart", [weak, weakView, handSlot](const core::TouchEvent&) {
-        auto s = weak.lock();
-        auto v = weakView.lock();
-        if (!s || !v || s->isRemoved() || s->dragging_) return false;
-        if (!s->dropTarget_.canPlay || !s->dropTarget_.canPlay(handSlot)) return false;
-        if (platform::Runtime::exists()) platform::runtime().transitions().cancelTag(s->tag_ + std::to_string(handSlot));
-        s->dragging_ = handSlot;
-        const auto start = s->slotPosition(handSlot);
-        s->dragStarts_[handSlot] = start;
-        v->toFront();
-        return true;
-    });
-    handler->addTouchListener("onDragging", [weak, weakView, handSlot](const core::TouchEvent& e) {
-        auto s = weak.lock();
-        auto v = weakView.lock();
-        if (!s || !v || s->dragging_ != handSlot) return false;
-        const auto start = s->dragStarts_[handSlot];
-        const auto origin = s->localToContent(0, 0);
-        const auto unit = s->localToContent(1, 1);
-        const double sx = unit.x - origin.x, sy = unit.y - origin.y;
-        v->x = start.x + (e.x - e.xStart) / (sx != 0 ? sx : 1);
-        v->y = start.y + (e.y - e.yStart) / (sy != 0 ? sy : 1);
-        v->invalidateContent();
-        return true;
-    });
-    auto end = [weak, handSlot](const core::TouchEvent&) {
-        auto s = weak.lock();
-        if (!s || s->dragging_ != handSlot) return false;
-        s->dragEnded(handSlot);
-        return true;
-    };
-    handler->addTouchListener("onDragEnd", end);
-    handler->addTouchListener("onCancelled", end);
-    touch_[handSlot] = handler;
-}
-
-std::optional<screen::Point> HandRow::dragStart(int handSlot) const {
-    auto it = dragStarts_.find(handSlot);
-    if (it == dragStarts_.end()) return std::nullopt;
-    return it->second;
-}
-
-void HandRow::dragEnded(int handSlot) {
-    dragging_.reset();
-    auto view = card(handSlot);
-    if (!view) return;
-    // The centre of the dragged card picks the field.
-    const auto centre = view->localToContent(view->contentWidth() / (2 * std::max(view->xScale, 1e-6)),
-                                             view->contentHeight() / (2 * std::max(view->yScale, 1e-6)));
-    std::optional<int> field = dropTarget_.fieldAt ? dropTarget_.fieldAt(centre.x, centre.y) : std::nullopt;
-    if (field && dropTarget_.play && dropTarget_.play(handSlot, *field)) return;
-    // Back to the slot; nothing is sent.
-    const auto start = dragStarts_[handSlot];
-    dragStarts_.erase(handSlot);
-    platform::TransitionParams p;
-    p.properties = {{"x", start.x}, {"y", start.y}};
-    p.time = RETURN_MS;
-    p.transition = "outQuad";
-    p.tag = tag_ + std::to_string(handSlot);
-    platform::runtime().transitions().to(view, std::move(p));
-}
-
-platform::DisplayObjectPtr HandRow::card(int handSlot) const {
-    auto it = cards_.find(handSlot);
-    return it == cards_.end() ? nullptr : it->second;
-}
-
-platform::DisplayObjectPtr HandRow::takeCard(int handSlot) {
-    auto it = cards_.find(handSlot);
-    if (it == cards_.end()) return nullptr;
-    auto view = it->second;
-    cards_.erase(it);
-    return view;
-}
-
-void HandRow::highlightCards() {
-    auto self = std::dynamic_pointer_cast<model::combat::character::Self>(model_.lock());
-    if (!self) return;
-    for (auto& [slot, view] : cards_) {
-        auto card = self->hand.getByIndex(slot).value_or(nullptr);
-        const bool affordable = card && card->base.mana.get().value_or(0) <= self->mana.get();
-        view->alpha = affordable || !self->isActive.get() ? 1 : 0.6;
-        view->invalidateContent();
-    }
-}
-
-screen::Point HandRow::getCardTargetCoords(int handSlot, bool enemyCaster) const {
-    const auto p = slotPosition(handSlot);
-    const double w = own_ ? CARD_WIDTH : CARD_WIDTH * 0.7, h = own_ ? CARD_HEIGHT : CARD_HEIGHT * 0.7;
-    const auto c = enemyCaster ? localToContent(p.x + w * 0.2, p.y + h * 0.2) : localToContent(p.x + w / 2, p.y + h / 2);
-    return {c.x, c.y};
-}
-
-void HandRow::onRemove() {
-    if (platform::Runtime::exists())
-        for (int slot = 1; slot <= 3; ++slot) platform::runtime().transitions().cancelTag(tag_ + std::to_string(slot));
-    touch_.clear();
-    if (auto m = model_.lock()) {
-        if (auto self = std::dynamic_pointer_cast<model::combat::character::Self>(m)) self->hand.unsubscribe(this);
-        if (auto enemy = std::dynamic_pointer_cast<model::combat::character::Enemy>(m)) enemy->hand.unsubscribe(this);
-    }
-    cards_.clear();
-    Group::onRemove();
-}
-
-// ---- Spell bar ----
-
-std::shared_ptr<SpellRow> SpellRow::create(bool own) {
-    auto s = platform::makeDisplayObject<SpellRow>();
-    s->own_ = own;
-    s->tag_ = core::helper::generateId();
-    for (int i = 0; i < 3; ++i) {
-        auto slot = platform::Circle::create(SLOT / 2 - 4);
-        slot->x = i * SLOT + 4;
-        slot->y = 4;
-        slot->setFillColor(0.15f, 0.2f, 0.35f, 0.8f);
-        slot->setStrokeColor(0.6f, 0.7f, 1, 1);
-        slot->strokeWidth = 2;
-        s->insert(slot);
-    }
-    return s;
-}
-
-screen::Point SpellRow::getSpellSourcePosition(int spellIndex) const {
-    const auto c = localToContent((spellIndex - 1) * SLOT + SLOT / 2, SLOT / 2);
-    return {c.x, c.y};
-}
-
-void SpellRow::animateCast(int spellIndex, double, double, screen::Done done) {
-    (void)spellIndex;
-    if (own_) {
-        if (done) done();
-        return;
-    }
-    std::weak_ptr<SpellRow> weak = std::static_pointer_cast<SpellRow>(shared_from_this());
-    core::timer().performWithDelay(
-        ENEMY_CAST_MS,
-        [weak, done](const platform::TimerEvent&) {
-            if (auto s = weak.lock(); s && !s->isRemoved() && done) done();
-        },
-        1, tag_);
-}
-
-void SpellRow::onRemove() {
-    core::timer().cancel(tag_);
-    Group::onRemove();
-}
 
 // ---- Side ----
 
@@ -274,10 +68,20 @@ void Character::build(const std::shared_ptr<platform::Group>& animationLayer, co
     x = 0;
     y = 0;
     const bool own = group == 1;
-    spellbar_ = SpellRow::create(own);
+    auto weak = weakSelf();
+    if (own) spellbar_ = spellbar::Self::create(weak, model);
+    else spellbar_ = spellbar::Enemy::create(weak, model);
     spellbar_->x = own ? 46 : 560;
-    spellbar_->y = own ? h - SpellRow::SLOT - 75 : 33;
-    hand_ = HandRow::create(model, own);
+    spellbar_->y = own ? h - SPELLBAR_HEIGHT - 75 : 33;
+    insert(spellbar_);
+    if (own) stack_ = stack::Self::create(model);
+    else stack_ = stack::Enemy::create(model);
+    const auto pile = stackPosition();
+    stack_->x = pile.x;
+    stack_->y = pile.y;
+    insert(stack_);
+    if (own) hand_ = hand::Self::create(weak, std::dynamic_pointer_cast<model::combat::character::Self>(model));
+    else hand_ = hand::Enemy::create(std::dynamic_pointer_cast<model::combat::character::Enemy>(model));
     hand_->x = own ? 550 : 0;
     hand_->y = own ? h - 205 : -100;
     insert(hand_);
@@ -285,8 +89,102 @@ void Character::build(const std::shared_ptr<platform::Group>& animationLayer, co
         if (own) area_ = battlefield->getAreaSelf();
         else area_ = battlefield->getAreaEnemy();
     }
-    insert(spellbar_);
     spellbar_->toFront();
+    subscribeModel();
+}
+
+void Character::subscribeModel() {
+    auto m = model_.lock();
+    if (!m) return;
+    auto weak = weakSelf();
+    m->isActive.subscribe(
+        [weak](bool, bool) {
+            if (auto s = weak.lock(); s && !s->isRemoved()) s->onManaUpdated();
+        },
+        this);
+    m->mana.subscribe(
+        [weak](double value, double) {
+            auto s = weak.lock();
+            if (!s || s->isRemoved()) return;
+            const bool fell = value < s->prevManaValue_;
+            s->prevManaValue_ = value;
+            if (fell) s->onManaUpdated();
+        },
+        this);
+}
+
+void Character::onManaUpdated() {
+    if (spellbar_) spellbar_->enable();
+}
+
+std::shared_ptr<screen::Hand> Character::hand() const { return hand_; }
+std::shared_ptr<screen::SpellBar> Character::spellbar() const { return spellbar_; }
+
+void Character::animateStart(std::function<void()> callback, bool immediateVisible) {
+    if (avatar_) avatar_->animateStart(std::move(callback), immediateVisible);
+    else if (callback) callback();
+    if (spellbar_) spellbar_->animateStart(immediateVisible);
+}
+
+void Character::connect(const std::shared_ptr<Character>& own, const std::shared_ptr<Character>& enemy,
+                        const std::shared_ptr<platform::Group>& draggingLayer, const std::shared_ptr<platform::Group>& viewGroup) {
+    for (const auto& [side, other] : {std::pair{own, enemy}, std::pair{enemy, own}}) {
+        if (!side) continue;
+        side->enemy_ = other;
+        side->draggingLayer_ = draggingLayer;
+        side->viewGroup_ = viewGroup;
+    }
+}
+
+std::shared_ptr<platform::Group> Character::draggingLayer() const {
+    if (auto l = draggingLayer_.lock(); l && !l->isRemoved()) return l;
+    return animationLayer();
+}
+
+std::shared_ptr<platform::Group> Character::viewGroup() const {
+    if (auto l = viewGroup_.lock(); l && !l->isRemoved()) return l;
+    return draggingLayer();
+}
+
+std::optional<int> Character::getIndexOfSlotAt(double x, double y) const {
+    if (auto a = area()) {
+        const auto local = a->contentToLocal(x, y);
+        if (auto field = a->getIndexOfFieldAt(local.x, local.y)) return field;
+    }
+    if (avatar_) {
+        const double w = avatar_->contentWidth() / std::max(avatar_->xScale, 1e-6);
+        const double h = avatar_->contentHeight() / std::max(avatar_->yScale, 1e-6);
+        if (inside(avatar_, x, y, w, h)) return 0;
+    }
+    if (hand_)
+        for (const auto& [slot, card] : hand_->cards) {
+            const auto size = cardSize(card);
+            if (inside(card, x, y, size.x, size.y)) return 5 + slot;
+        }
+    return std::nullopt;
+}
+
+void Character::highlightSpellTargets(const std::string& targetType, const nlohmann::json& targets, bool state) {
+    auto enemy = getEnemy();
+    auto enemyArea = enemy ? enemy->area() : nullptr;
+    if (targetType == "single") {
+        if (flag(targets, "self", "hero") && avatar_) avatar_->highlightSpellTarget(state);
+        if (auto a = area()) {
+            if (flag(targets, "self", "cardField")) a->highlightSpellTargetCards(state);
+            if (flag(targets, "self", "emptyField")) a->highlightSpellTargetEmpty(state);
+        }
+        if (flag(targets, "self", "cardHand"))
+            if (auto h = std::dynamic_pointer_cast<hand::Self>(hand_)) h->highlightSpellTargets(state);
+        if (flag(targets, "enemy", "hero") && enemy && enemy->avatar_) enemy->avatar_->highlightSpellTarget(state);
+        if (enemyArea) {
+            if (flag(targets, "enemy", "cardField")) enemyArea->highlightSpellTargetCards(state);
+            if (flag(targets, "enemy", "emptyField")) enemyArea->highlightSpellTargetEmpty(state);
+        }
+    } else if (targetType == "area") {
+        if (flag(targets, "area", "self"))
+            if (auto a = area()) a->highlightSpellTargetArea(state, false);
+        if (flag(targets, "area", "enemy") && enemyArea) enemyArea->highlightSpellTargetArea(state, true);
+    }
 }
 
 std::shared_ptr<screen::BattlefieldArea> Character::battlefieldArea() const { return area_.lock(); }
@@ -340,24 +238,32 @@ void Character::cancelFlight(const std::string& tag) {
 void Character::cancelAnimations() {
     auto tags = flights_;
     for (auto& [tag, _] : tags) cancelFlight(tag);
+    if (avatar_) avatar_->cancelAnimations();
+    if (spellbar_) spellbar_->cancelAnimations();
+    if (hand_) hand_->cancelAnimations();
 }
 
 void Character::animateDraw(int handSlot, screen::Done done) {
     element::combat::playSound("K4_Card_Dealing_One_Card_01");
-    auto card = hand_ ? hand_->card(handSlot) : nullptr;
+    auto card = hand_ ? hand_->getCard(handSlot) : nullptr;
     if (!card) {
         if (done) done();
         return;
     }
     const double endX = card->x, endY = card->y, endScale = card->xScale;
     const auto pile = stackPosition();
-    const auto start = hand_->contentToLocal(localToContent(pile.x, pile.y).x, localToContent(pile.x, pile.y).y);
+    const auto size = cardSize(card);
+    const bool own = group_ == 1;
+    // The own card starts on the pile (centred), the opponent's 20 points right of and below it.
+    const double px = own ? pile.x - size.x * endScale * 0.2 / 2 : pile.x + 20;
+    const double py = own ? pile.y - size.y * endScale * 0.2 / 2 : pile.y + 20;
+    const auto pileContent = localToContent(px, py);
+    const auto start = hand_->contentToLocal(pileContent.x, pileContent.y);
     card->x = start.x;
     card->y = start.y;
     card->xScale = card->yScale = endScale * 0.2;
     card->invalidateContent();
     auto weak = weakSelf();
-    const bool own = group_ == 1;
     fly(card, {{"x", endX}, {"y", endY}, {"xScale", endScale}, {"yScale", endScale}}, DRAW_MS, "linear", [weak, own, done] {
         if (own) {
             if (done) done();
@@ -417,11 +323,12 @@ void Character::animateAttack(int field, int target, screen::Done done) {
 }
 
 void Character::animateCardFromHandToDeck(int handSlot, screen::Done done) {
-    auto card = hand_ ? hand_->card(handSlot) : nullptr;
+    auto card = hand_ ? hand_->getCard(handSlot) : nullptr;
     if (!card) {
         if (done) done();
         return;
     }
+    if (auto compact = std::dynamic_pointer_cast<element::card::Compact>(card)) compact->setHighlight(false);
     const auto pile = stackPosition();
     const auto target = hand_->contentToLocal(localToContent(pile.x, pile.y).x, localToContent(pile.x, pile.y).y);
     fly(card, {{"x", target.x}, {"y", target.y}, {"xScale", 0.01}, {"yScale", 0.01}}, DISCARD_MS, "linear", [done] {
@@ -432,17 +339,39 @@ void Character::animateCardFromHandToDeck(int handSlot, screen::Done done) {
 void Character::animateCardFromBattlefieldToDeck(int field, screen::Done done) {
     auto a = area();
     auto card = a ? a->cardView(field) : nullptr;
-    if (!card) {
+    auto cardModel = card ? card->model() : nullptr;
+    if (!card || !cardModel) {
         if (done) done();
         return;
     }
+    // A compact copy in the side where the field card was: it grows, turns to its back and
+    // shrinks into the draw pile.
+    const auto at = fromScreen({card->localToContent(0, 0).x, card->localToContent(0, 0).y});
+    a->removeCard(field);
+    auto copy = element::card::Compact::create(cardModel, false);
+    copy->x = at.x;
+    copy->y = at.y;
+    insert(copy);
+    toFront();
+    const double w = copy->getWidth(), h = copy->getHeight(), grown = copy->defaultScale * DISCARD_GROW;
     const auto pile = stackPosition();
-    const auto pileContent = localToContent(pile.x, pile.y);
-    auto parent = card->parent();
-    const auto target = parent ? parent->contentToLocal(pileContent.x, pileContent.y) : platform::Point{pile.x, pile.y};
-    fly(card, {{"x", target.x}, {"y", target.y}, {"xScale", 0.01}, {"yScale", 0.01}}, DISCARD_MS, "linear", [done] {
-        if (done) done();
-    });
+    auto weak = weakSelf();
+    std::weak_ptr<element::card::Compact> weakCopy = copy;
+    fly(copy, {{"x", at.x + (w - w * grown) / 2}, {"y", at.y + (h - h * grown) / 2}, {"xScale", grown}, {"yScale", grown}},
+        DISCARD_GROW_MS, "outBack", [weak, weakCopy, pile, done] {
+            auto c = weakCopy.lock();
+            if (!c || c->isRemoved()) return;
+            c->flip(DISCARD_FLIP_MS, "fromLeft", [weak, weakCopy, pile, done] {
+                auto s = weak.lock();
+                auto c = weakCopy.lock();
+                if (!s || s->isRemoved() || !c || c->isRemoved()) return;
+                s->fly(c, {{"x", pile.x}, {"y", pile.y}, {"xScale", 0.01}, {"yScale", 0.01}}, DISCARD_SHRINK_MS, "linear",
+                       [weakCopy, done] {
+                           if (auto c = weakCopy.lock(); c && !c->isRemoved()) c->removeSelf();
+                           if (done) done();
+                       });
+            });
+        });
 }
 
 void Character::showBubble(const std::string& text) {
@@ -472,8 +401,13 @@ void Character::showBubble(const std::string& text) {
 void Character::onRemove() {
     cancelAnimations();
     core::timer().cancel(bubbleTag_);
+    if (auto m = model_.lock()) {
+        m->isActive.unsubscribe(this);
+        m->mana.unsubscribe(this);
+    }
     hand_ = nullptr;
     spellbar_ = nullptr;
+    stack_ = nullptr;
     avatar_ = nullptr;
     Group::onRemove();
 }

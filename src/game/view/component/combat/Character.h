@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "game/controller/combat/Screen.h"
 #include "game/model/combat/character/Abstract.h"
 #include "platform/display/Group.h"
@@ -25,6 +27,15 @@ namespace game::view::component::combat {
 namespace avatar {
 class Abstract;
 }
+namespace hand {
+class Abstract;
+}
+namespace spellbar {
+class Abstract;
+}
+namespace stack {
+class Abstract;
+}
 namespace battlefield {
 class Abstract;
 }
@@ -32,103 +43,58 @@ class Battlefield;
 
 namespace screen = controller::combat::screen;
 
-// The cards of a hand in slots 1 to 3, laid out in a row; rebuilt from the model on every change.
-class HandRow : public platform::Group, public screen::Hand {
-public:
-    static constexpr double CARD_WIDTH = 145, CARD_HEIGHT = 189, GAP = 12;
-    static constexpr double RETURN_MS = 300;
-
-    // Where a drop lands: the own field under a content point (none: no field), and the play.
-    struct DropTarget {
-        std::function<std::optional<int>(double x, double y)> fieldAt;
-        std::function<bool(int handSlot)> canPlay;
-        std::function<bool(int handSlot, int field)> play;
-    };
-
-    // The own hand shows the cards' faces, the opponent's their backs.
-    static std::shared_ptr<HandRow> create(const std::shared_ptr<model::combat::character::Abstract>& model, bool own);
-
-    void highlightCards() override;
-    screen::Point getCardTargetCoords(int handSlot, bool enemyCaster) const override;
-    // The view of a hand slot, or null.
-    platform::DisplayObjectPtr card(int handSlot) const;
-    // Takes the view of a slot out of the row (a flight carries it); the next refresh builds a new one.
-    platform::DisplayObjectPtr takeCard(int handSlot);
-    // Where the card of a slot sits in the row.
-    screen::Point slotPosition(int handSlot) const;
-    void refresh();
-    // The own hand's cards are dragged onto the own fields; a drop elsewhere or a play refused at
-    // once brings the card back to its slot in 300 ms.
-    void setDropTarget(DropTarget target) { dropTarget_ = std::move(target); }
-    // Where the drag of a slot's card began (hand coordinates), while the card is away.
-    std::optional<screen::Point> dragStart(int handSlot) const;
-    bool isDragging() const { return dragging_.has_value(); }
-    const char* typeName() const override { return "game.view.component.combat.hand.Abstract"; }
-
-protected:
-    void onRemove() override;
-
-private:
-    std::weak_ptr<model::combat::character::Abstract> model_;
-    bool own_ = true;
-    void makeDraggable(int handSlot, const platform::DisplayObjectPtr& view);
-    void dragEnded(int handSlot);
-
-    std::map<int, platform::DisplayObjectPtr> cards_;
-    std::map<int, std::shared_ptr<core::TouchHandler>> touch_;
-    std::map<int, screen::Point> dragStarts_;
-    std::optional<int> dragging_;
-    DropTarget dropTarget_;
-    std::string tag_;
-};
-
-// The spell slots of a side: the source of a cast and its ring.
-class SpellRow : public platform::Group, public screen::SpellBar {
-public:
-    static constexpr double SLOT = 70, ENEMY_CAST_MS = 500;
-    static std::shared_ptr<SpellRow> create(bool own);
-    screen::Point getSpellSourcePosition(int spellIndex) const override;
-    void animateCast(int spellIndex, double targetX, double targetY, screen::Done done) override;
-    const char* typeName() const override { return "game.view.component.combat.spellbar.Abstract"; }
-
-protected:
-    void onRemove() override;
-
-private:
-    bool own_ = true;
-    std::string tag_;
-};
-
 class Character : public platform::Group, public screen::Side {
 public:
     static constexpr double PLAY_GROW_MS = 200, PLAY_MOVE_MS = 200, DRAW_MS = 300, ENEMY_DRAW_WAIT_MS = 500;
     static constexpr double ATTACK_MS = 400, DISCARD_MS = 200, BUBBLE_MS = 2500;
+    static constexpr double SPELLBAR_HEIGHT = 127;
+    // A field card back to the pile: grow, flip, shrink.
+    static constexpr double DISCARD_GROW = 1.4, DISCARD_GROW_MS = 400, DISCARD_FLIP_MS = 200, DISCARD_SHRINK_MS = 300;
 
     std::shared_ptr<model::combat::character::Abstract> model() const { return model_.lock(); }
     int group() const { return group_; }
 
     // screen::Side.
-    std::shared_ptr<screen::Hand> hand() const override { return hand_; }
+    std::shared_ptr<screen::Hand> hand() const override;
     std::shared_ptr<screen::BattlefieldArea> battlefieldArea() const override;
     std::shared_ptr<screen::Avatar> avatar() const override;
-    std::shared_ptr<screen::SpellBar> spellbar() const override { return spellbar_; }
+    std::shared_ptr<screen::SpellBar> spellbar() const override;
     void animateDraw(int handSlot, screen::Done done) override;
     void animateAttack(int field, int target, screen::Done done) override;
     void animateCardFromHandToDeck(int handSlot, screen::Done done) override;
     void animateCardFromBattlefieldToDeck(int field, screen::Done done) override;
     void showBubble(const std::string& text) override;
 
-    const std::shared_ptr<HandRow>& getHand() const { return hand_; }
+    const std::shared_ptr<hand::Abstract>& getHand() const { return hand_; }
+    const std::shared_ptr<stack::Abstract>& getStack() const { return stack_; }
     const std::shared_ptr<avatar::Abstract>& getAvatar() const { return avatar_; }
-    const std::shared_ptr<SpellRow>& getSpellbarView() const { return spellbar_; }
+    const std::shared_ptr<spellbar::Abstract>& getSpellbarView() const { return spellbar_; }
     // The draw pile's point in side coordinates.
     screen::Point stackPosition() const;
+    // The opening: the avatar's build-up (callback as the avatar's) and the spell bar's reveal.
+    void animateStart(std::function<void()> callback, bool immediateVisible);
     void cancelAnimations();
+
+    // The SlotCode under a screen point: an own field 1 to 5, the avatar 0, a hand card 6 to 8.
+    std::optional<int> getIndexOfSlotAt(double x, double y) const;
+    // Lights (or unlights) the targets of a spell being aimed: "single" by the targets record's
+    // self/enemy hero, cardField, emptyField and cardHand; "area" by its area self/enemy.
+    void highlightSpellTargets(const std::string& targetType, const nlohmann::json& targets, bool state);
+
+    // The other side, and the scene's groups: the dragging layer (a dragged hand card) and the
+    // view group (an aimed targeting ring); both fall back to the animation layer.
+    static void connect(const std::shared_ptr<Character>& own, const std::shared_ptr<Character>& enemy,
+                        const std::shared_ptr<platform::Group>& draggingLayer, const std::shared_ptr<platform::Group>& viewGroup);
+    std::shared_ptr<Character> getEnemy() const { return enemy_.lock(); }
+    std::shared_ptr<platform::Group> animationLayer() const { return animationLayer_.lock(); }
+    std::shared_ptr<platform::Group> draggingLayer() const;
+    std::shared_ptr<platform::Group> viewGroup() const;
     // Flights still running (a flight whose card went with its view has ended).
     std::size_t flights() const;
 
 protected:
-    // The base's construction: the full-width backdrop, spell bar, hand, avatar and the area.
+    // The base's construction: the full-width backdrop, spell bar, draw pile, hand, avatar and the
+    // area; then the side follows the model's activity and mana.
     void build(const std::shared_ptr<platform::Group>& animationLayer, const std::shared_ptr<Battlefield>& battlefield,
                const std::shared_ptr<model::combat::character::Abstract>& model, int group);
     void onRemove() override;
@@ -141,15 +107,23 @@ protected:
     // A screen point into side coordinates.
     screen::Point fromScreen(screen::Point p) const;
     std::shared_ptr<battlefield::Abstract> area() const { return area_.lock(); }
+    // The spell bar's castable look, and the own hand's playable look.
+    virtual void onManaUpdated();
+    void subscribeModel();
 
     std::weak_ptr<model::combat::character::Abstract> model_;
     std::weak_ptr<platform::Group> animationLayer_;
     std::weak_ptr<battlefield::Abstract> area_;
-    std::shared_ptr<HandRow> hand_;
-    std::shared_ptr<SpellRow> spellbar_;
+    std::weak_ptr<platform::Group> draggingLayer_, viewGroup_;
+    std::weak_ptr<Character> enemy_;
+    std::shared_ptr<hand::Abstract> hand_;
+    std::shared_ptr<spellbar::Abstract> spellbar_;
+    std::shared_ptr<stack::Abstract> stack_;
     std::shared_ptr<avatar::Abstract> avatar_;
     std::map<std::string, std::weak_ptr<platform::DisplayObject>> flights_;
     int group_ = 1;
+    // One above the mana maximum: the first value always counts as a fall.
+    double prevManaValue_ = 11;
     std::string bubbleTag_;
 };
 

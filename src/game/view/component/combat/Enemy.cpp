@@ -3,6 +3,8 @@
 #include "core/helper/errorReport.h"
 #include "game/view/component/combat/Battlefield.h"
 #include "game/view/component/combat/avatar/Enemy.h"
+#include "game/view/component/combat/hand/Abstract.h"
+#include "game/view/component/combat/spellbar/Abstract.h"
 #include "game/view/element/combat/Support.h"
 #include "platform/display/Shapes.h"
 
@@ -23,7 +25,7 @@ std::shared_ptr<Enemy> Enemy::create(const std::shared_ptr<platform::Group>& ani
 }
 
 void Enemy::animatePlayCard(int handSlot, int, screen::Done done) {
-    auto card = hand_ ? hand_->card(handSlot) : nullptr;
+    auto card = hand_ ? hand_->getCard(handSlot) : nullptr;
     if (!card) {
         core::helper::errorReport::logError("Invalid handSlot " + std::to_string(handSlot), nullptr);
     } else {

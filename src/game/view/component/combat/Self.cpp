@@ -1,11 +1,14 @@
 #include "game/view/component/combat/Self.h"
 
 #include "core/helper/errorReport.h"
-#include "game/controller/Combat.h"
 #include "game/view/component/combat/Battlefield.h"
 #include "game/view/component/combat/avatar/Self.h"
+#include "game/view/component/combat/hand/Self.h"
+#include "game/view/component/combat/hand/card/SelfCompact.h"
+#include "game/view/component/combat/spellbar/Abstract.h"
 #include "game/view/element/combat/Support.h"
 #include "platform/display/Display.h"
+#include "platform/runtime/Runtime.h"
 
 namespace game::view::component::combat {
 
@@ -18,7 +21,7 @@ std::shared_ptr<Self> Self::create(const std::shared_ptr<platform::Group>& anima
     auto avatarView = avatar::Self::create(
         model,
         [weak] {
-            if (auto s = weak.lock(); s && !s->isRemoved() && s->getHand()) s->getHand()->highlightCards();
+            if (auto s = weak.lock(); s && !s->isRemoved()) s->onManaUpdated();
         },
         nullptr);
     avatarView->x = 380;
@@ -26,51 +29,47 @@ std::shared_ptr<Self> Self::create(const std::shared_ptr<platform::Group>& anima
     s->insert(avatarView);
     s->avatar_ = avatarView;
     s->getSpellbarView()->toFront();
-    // Drops go to the running combat controller, which checks, sends and animates the play.
-    HandRow::DropTarget drop;
-    drop.fieldAt = [weak](double x, double y) -> std::optional<int> {
-        auto s = weak.lock();
-        auto a = s ? s->area() : nullptr;
-        if (!a) return std::nullopt;
-        const auto local = a->contentToLocal(x, y);
-        return a->getIndexOfFieldAt(local.x, local.y);
-    };
-    drop.canPlay = [](int handSlot) {
-        auto* c = dynamic_cast<controller::Combat*>(controller::combat::Controls::current());
-        return c && c->isOwnTurn() && c->canPlayCard(handSlot);
-    };
-    drop.play = [](int handSlot, int field) {
-        auto* c = dynamic_cast<controller::Combat*>(controller::combat::Controls::current());
-        return c && c->playCard(handSlot, field);
-    };
-    s->getHand()->setDropTarget(std::move(drop));
     return s;
 }
 
+void Self::onManaUpdated() {
+    Character::onManaUpdated();
+    if (hand_) hand_->highlightCards();
+}
+
+std::shared_ptr<hand::Self> Self::ownHand() const { return std::dynamic_pointer_cast<hand::Self>(hand_); }
+
 void Self::animatePlayCard(int handSlot, int field, screen::Done done) {
-    auto card = hand_ ? hand_->card(handSlot) : nullptr;
+    auto card = hand_ ? hand_->getCard(handSlot) : nullptr;
     auto a = area();
-    if (!card || !a) {
+    auto parentGroup = card ? card->parent() : nullptr;
+    if (!card || !a || !parentGroup) {
         core::helper::errorReport::logError("Invalid handSlot " + std::to_string(handSlot), nullptr);
         if (done) done();
         return;
     }
     element::combat::playSound("K4_Card_Laydown_01");
-    // A refused play goes back to where its drag began (the slot without a drag).
-    const screen::Point start = hand_->dragStart(handSlot).value_or(hand_->slotPosition(handSlot));
-    const double scale = card->xScale;
-    const double grownX = card->x - (card->contentWidth() * 1.4 - card->contentWidth()) / 2;
-    const double grownY = card->y - (card->contentHeight() * 1.4 - card->contentHeight()) / 2;
+    // The card may still sit in the hand, or in the dragging layer after a drop: every position is
+    // taken in its present parent.
+    auto compact = std::dynamic_pointer_cast<element::card::Compact>(card);
+    const double scale = compact ? compact->defaultScale : card->xScale;
+    const double w = compact ? compact->getWidth() : card->contentWidth() / std::max(card->xScale, 1e-6);
+    const double h = compact ? compact->getHeight() : card->contentHeight() / std::max(card->yScale, 1e-6);
+    const double grown = scale * PLAY_GROW;
+    const double grownX = card->x - (w * grown - w * card->xScale) / 2;
+    const double grownY = card->y - (h * grown - h * card->yScale) / 2;
     auto fieldPos = a->getFieldPosition(field);
     const auto fieldContent = a->localToContent(fieldPos ? fieldPos->x : 0, fieldPos ? fieldPos->y : 0);
-    const auto target = hand_->contentToLocal(fieldContent.x, fieldContent.y);
+    const auto target = parentGroup->contentToLocal(fieldContent.x, fieldContent.y);
     std::weak_ptr<Self> weak = std::static_pointer_cast<Self>(shared_from_this());
-    Play play{"", card, start};
-    play.tag = fly(card, {{"x", grownX}, {"y", grownY}, {"xScale", scale * 1.4}, {"yScale", scale * 1.4}}, PLAY_GROW_MS, "linear",
-                   [weak, handSlot, field, scale, target, done] {
+    Play play{"", card};
+    play.tag = fly(card, {{"x", grownX}, {"y", grownY}, {"xScale", grown}, {"yScale", grown}, {"rotation", 0}}, PLAY_GROW_MS,
+                   "linear", [weak, handSlot, field, scale, target, done] {
                        auto s = weak.lock();
                        auto it = s ? s->plays_.find(handSlot) : decltype(s->plays_.end()){};
                        if (!s || it == s->plays_.end()) return;
+                       auto c = std::dynamic_pointer_cast<element::card::Compact>(it->second.card);
+                       if (c) c->setShadow(false);
                        it->second.tag = s->fly(it->second.card, {{"x", target.x}, {"y", target.y}, {"xScale", scale}, {"yScale", scale}},
                                                PLAY_MOVE_MS, "inCubic", [weak, handSlot, field, done] {
                                                    auto s = weak.lock();
@@ -90,12 +89,26 @@ void Self::animatePositionCard(int, screen::Done done) {
 void Self::revertPlayCard(int handSlot, int field, screen::Done modelChanged) {
     auto it = plays_.find(handSlot);
     if (it != plays_.end()) {
-        // Still in flight: only this play's tweens stop; the card goes back to its slot.
+        // Still in flight: only this play's tweens stop; the card flies back to where its drag
+        // began (its hand place when it was not dragged).
         cancelFlight(it->second.tag);
-        auto card = it->second.card;
-        const auto start = it->second.start;
+        auto card = std::dynamic_pointer_cast<hand::card::SelfCompact>(it->second.card);
         plays_.erase(it);
-        fly(card, {{"x", start.x}, {"y", start.y}}, DRAW_MS, "outQuad", nullptr);
+        auto h = ownHand();
+        if (!card || !h) return;
+        core::Dragged record;
+        if (auto kept = h->dragRecord(handSlot)) {
+            record = *kept;
+        } else {
+            const auto place = h->slotPlace(handSlot);
+            record.element = card;
+            record.parent = h;
+            record.xStart = place.x;
+            record.yStart = place.y;
+            record.rotationStart = place.rotation;
+            record.xStartScale = record.yStartScale = card->defaultScale;
+        }
+        card->resetCard(record);
         return;
     }
     std::weak_ptr<Self> weak = std::static_pointer_cast<Self>(shared_from_this());

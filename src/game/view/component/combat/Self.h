@@ -9,6 +9,10 @@
 
 namespace game::view::component::combat {
 
+namespace hand {
+class Self;
+}
+
 class Self : public Character {
 public:
     static std::shared_ptr<Self> create(const std::shared_ptr<platform::Group>& animationLayer,
@@ -18,13 +22,17 @@ public:
     void animatePlayCard(int handSlot, int field, screen::Done done) override;
     void animatePositionCard(int field, screen::Done done) override;
     void revertPlayCard(int handSlot, int field, screen::Done modelChanged) override;
+    std::shared_ptr<hand::Self> ownHand() const;
     const char* typeName() const override { return "game.view.component.combat.Self"; }
 
+protected:
+    void onManaUpdated() override;
+
 private:
+    static constexpr double PLAY_GROW = 1.4;
     struct Play {
         std::string tag;
         platform::DisplayObjectPtr card;
-        screen::Point start;
     };
     // Plays in flight by hand slot.
     std::map<int, Play> plays_;

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "core/Application.h"
+#include "core/ClassRegistry.h"
+#include "core/animator/Binding.h"
 #include "core/application/view/Manager.h"
 #include "core/helper.h"
 
@@ -14,6 +16,13 @@ constexpr double EMBLEM_W = 62, EMBLEM_H = 61, BAR_Y = 17;
 
 std::string digits(double v) { return core::widget::Text::numberText(v); }
 }  // namespace
+
+// For layouts ("type": "class"); an optional first argument holds the options record.
+ORV_REGISTER_CLASS("game.view.element.account.WithXp", platform::DisplayObject,
+                   [](const core::animator::ClassArguments& a) -> platform::DisplayObjectPtr {
+                       const auto record = a.empty() ? std::nullopt : core::animator::toJson(a.front());
+                       return WithXp::create(WithXpOptions::fromJson(record.value_or(nlohmann::json::object())));
+                   });
 
 WithXpOptions WithXpOptions::fromJson(const nlohmann::json& r) {
     WithXpOptions o;

@@ -8,14 +8,18 @@ namespace game::view::element::card {
 std::shared_ptr<Compact> Compact::create(std::shared_ptr<model::Card> model, bool showLevel) {
     if (!model) throw core::ProgrammingError("card.Compact: a card model is required");
     auto card = platform::makeDisplayObject<Compact>(model);
-    card->buildSmall();
-    card->xScale = card->yScale = card->defaultScale;
+    card->buildCompact(showLevel);
+    return card;
+}
+
+void Compact::buildCompact(bool showLevel) {
+    buildSmall();
+    xScale = yScale = defaultScale;
     compact::FrontOptions o;
     o.createSnapshot = true;
     o.subscribeToModel = false;
     o.showLevel = showLevel;
-    card->setFaces(compact::Back::create(), compact::Front::create(model, std::move(o)));
-    return card;
+    setFaces(compact::Back::create(), compact::Front::create(model, std::move(o)));
 }
 
 std::shared_ptr<effect::combat::card::Highlight> Compact::makeHighlight() {

@@ -34,6 +34,9 @@ public:
     const char* typeName() const override { return "card.Compact"; }
 
 protected:
+    // The construction step after make: the touch handler, the scale and both faces.
+    void buildCompact(bool showLevel);
+
     std::shared_ptr<effect::combat::card::Highlight> highlight, tutorialHighlight;
     std::shared_ptr<platform::Image> spellHighlight;
 

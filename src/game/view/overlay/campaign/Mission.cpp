@@ -16,6 +16,7 @@
 #include "game/model/Translate.h"
 #include "game/model/inventory/Decks.h"
 #include "game/model/inventory/Heroes.h"
+#include "game/view/component/pageview/item/Deck.h"
 #include "game/view/overlay/general/Callback.h"
 #include "platform/display/Display.h"
 #include "platform/display/Image.h"
@@ -297,12 +298,58 @@ void Mission::createEnemy() {
                                                    .horizontalAlign = "left"});
     place(selectedDeckName, 120, 390);
     if (!deck) return;
-    // The deck choice list is not built: both buttons are shown and do nothing yet.
-    deckEditButton = element::button::Icon::create({.icon = "edit"});
+    std::weak_ptr<Mission> weak = std::static_pointer_cast<Mission>(shared_from_this());
+    auto open = [weak] {
+        if (auto self = weak.lock()) self->openDeckChoice();
+    };
+    deckEditButton = element::button::Icon::create({.icon = "edit", .onPress = open});
     deckEditButton->xScale = deckEditButton->yScale = 0.7;
     place(deckEditButton, 270, 380);
-    invisibleDeckEditButton = element::button::Invisible::create({.width = 200, .height = 70});
+    invisibleDeckEditButton = element::button::Invisible::create({.width = 200, .height = 70, .onPress = open});
     place(invisibleDeckEditButton, 120, 380);
+}
+
+// ---- deck choice ----
+
+void Mission::showWindow(bool shown) {
+    for (const auto& object : std::initializer_list<platform::DisplayObjectPtr>{missionBackground, infoButton, closeButton})
+        if (object) object->isVisible = shown;
+}
+
+void Mission::openDeckChoice() {
+    auto battle = getSelectedBattleModel();
+    auto inventory = gameModel<model::Inventory>("inventory");
+    if (!battle || battle->isTutorial() || !inventory || closed) return;
+    removeDeckList();
+    deckList = core::widget::ScrollListVertical::create();
+    deckList->useDelayedLoading = false;
+    deckList->x = (platform::Display::current().contentWidth() - deckList->viewWidth()) / 2;
+    deckList->y = 0;
+    // A hidden window takes no taps: a tap beside the list closes the overlay.
+    showWindow(false);
+    insert(deckList);
+    std::weak_ptr<Mission> weak = std::static_pointer_cast<Mission>(shared_from_this());
+    const auto& decks = inventory->decks->list;
+    for (int i = 1; i <= decks.getCount(); ++i)
+        if (auto deck = decks.getByIndex(i); deck && *deck)
+            deckTiles.push_back(component::pageview::item::Deck::create(*deck, [weak](const std::shared_ptr<model::Deck>& chosen) {
+                if (auto self = weak.lock()) self->chooseDeck(chosen);
+            }));
+    deckList->initWithItemsAndTitle(deckTiles, model::translate("deck", "select"));
+}
+
+void Mission::chooseDeck(const std::shared_ptr<model::Deck>& deck) {
+    if (!deck || !deckList) return;
+    showWindow(true);
+    if (auto inventory = gameModel<model::Inventory>("inventory")) inventory->decks->setSelectedDeckId("PvE", deck->id);
+    createEnemy();
+    removeDeckList();
+}
+
+void Mission::removeDeckList() {
+    if (deckList) deckList->removeSelf();
+    deckList.reset();
+    deckTiles.clear();
 }
 
 void Mission::createTutorial() {
@@ -391,6 +438,7 @@ void Mission::destroyPopup() {
     selectedDeckName.reset();
     deckEditButton.reset();
     invisibleDeckEditButton.reset();
+    removeDeckList();
 }
 
 void Mission::onRemove() {

@@ -10,10 +10,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/widget/ScrollListVertical.h"
 #include "core/widget/Text.h"
+#include "game/model/Deck.h"
 #include "game/model/campaign/Battleset.h"
 #include "game/view/element/button/Icon.h"
 #include "game/view/element/button/Invisible.h"
@@ -53,6 +56,12 @@ public:
     void selectBattle(int battleId);
     void selectDifficulty(int difficultyId, bool fromDropDown = false);
     void pressStart();
+    // The deck choice: the list of deck tiles in place of the window; a tile's deck becomes the PvE
+    // deck. Nothing for a tutorial battle.
+    void openDeckChoice();
+    void chooseDeck(const std::shared_ptr<model::Deck>& deck);
+    const std::shared_ptr<core::widget::ScrollListVertical>& getDeckList() const { return deckList; }
+    const std::vector<platform::DisplayObjectPtr>& getDeckTiles() const { return deckTiles; }
 
     const std::shared_ptr<platform::Group>& getWindow() const { return missionBackground; }
     const std::shared_ptr<mission::BattleSelection>& getBattleSelection() const { return battleSelection; }
@@ -61,6 +70,7 @@ public:
     const std::shared_ptr<element::button::Text>& getAttackButton() const { return attackButton; }
     const std::shared_ptr<core::widget::Text>& getSelectedDeckName() const { return selectedDeckName; }
     const std::shared_ptr<element::button::Icon>& getDeckEditButton() const { return deckEditButton; }
+    const std::shared_ptr<element::button::Invisible>& getInvisibleDeckEditButton() const { return invisibleDeckEditButton; }
     const std::shared_ptr<element::screenInfo::InfoButton>& getInfoButton() const { return infoButton; }
     const std::shared_ptr<mission::Title>& getTitleElement() const { return title; }
     const std::shared_ptr<mission::Reward>& getReward() const { return reward; }
@@ -88,6 +98,8 @@ private:
     void trigger(const std::string& name);
     void startFailed(const std::string& titleText, const std::string& text, std::function<void()> retry);
     void place(const platform::DisplayObjectPtr& object, double x, double y);
+    void showWindow(bool shown);
+    void removeDeckList();
 
     int battleSetId = 0;
     std::shared_ptr<model::campaign::Battleset> model;
@@ -110,6 +122,8 @@ private:
     std::shared_ptr<mission::DifficultySelection> difficultySelection;
     std::shared_ptr<mission::BattleSelection> battleSelection;
     std::shared_ptr<element::screenInfo::InfoButton> infoButton;
+    std::shared_ptr<core::widget::ScrollListVertical> deckList;
+    std::vector<platform::DisplayObjectPtr> deckTiles;
 };
 
 }  // namespace game::view::overlay::campaign

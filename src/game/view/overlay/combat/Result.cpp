@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "core/Application.h"
 #include "core/ClassRegistry.h"
-#include "core/helper/stringHelper.h"
-#include "core/widget/Text.h"
+#include "game/model/Character.h"
 #include "game/model/Combat.h"
 #include "game/model/Number.h"
 #include "game/model/Translate.h"
-#include "game/view/element/button/Text.h"
-#include "game/view/overlay/general/Callback.h"
+#include "game/view/element/account/WithXp.h"
 
 namespace game::view::overlay::combat {
 
@@ -17,94 +16,99 @@ ORV_REGISTER_CLASS("game.view.overlay.combat.Result", core::application::layer::
                    [] { return platform::makeDisplayObject<Result>(); });
 
 namespace {
-constexpr double LINE_HEIGHT = 34;
+std::string whole(double v) { return std::to_string(static_cast<long long>(std::llround(v))); }
 
-std::string wholeText(const nlohmann::json& value) {
+std::string wholeOr(const nlohmann::json& value, const std::string& fallback) {
     auto number = model::toNumber(value);
-    return number ? std::to_string(static_cast<long long>(std::llround(*number))) : "-";
+    return number ? whole(*number) : fallback;
 }
 
-std::string durationText(const nlohmann::json& seconds) {
-    auto number = model::toNumber(seconds);
-    if (!number || *number < 0) return "-";
-    return core::helper::stringHelper::formatTime(std::llround(*number), {.hideHours = true});
-}
-
-std::string statsLine(const std::string& name, const nlohmann::json& stats) {
-    auto field = [&](const char* key) { return stats.is_object() && stats.contains(key) ? wholeText(stats[key]) : "-"; };
-    return model::translate("combat", "resultStats",
-                            {{"name", name}, {"played", field("cardsPlayed")}, {"destroyed", field("cardsDestroyed")},
-                             {"spells", field("spellsCast")}},
-                            name + ": " + field("cardsPlayed") + " cards played, " + field("cardsDestroyed") +
-                                " destroyed, " + field("spellsCast") + " spells");
-}
+std::string twoDigits(long long v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 }  // namespace
 
-Result::Result() {
-    options.width = WIDTH;
-    options.height = HEIGHT;
-    options.closeButton = false;
-    options.closeOnTapEmpty = false;
+std::string Result::timeSpanText(const nlohmann::json& seconds) {
+    auto number = model::toNumber(seconds);
+    if (!number || *number < 0) return "(--:--)";
+    const long long total = std::llround(*number);
+    return "(" + twoDigits(total / 60) + ":" + twoDigits(total % 60) + ")";
 }
 
-std::vector<std::string> Result::lines(const model::combat::CombatResult& result) {
-    std::vector<std::string> out;
-    out.push_back(result.getPlayerName() + " - " + result.getEnemyName());
-    if (const auto& stars = result.getAwardedStars(); model::toNumber(stars))
-        out.push_back(model::translate("combat", "resultStars", {{"stars", wholeText(stars)}}, "Stars: " + wholeText(stars)));
-    const std::string turns = wholeText(result.getNumTurns()), duration = durationText(result.getDuration());
-    out.push_back(model::translate("combat", "resultTurns", {{"turns", turns}, {"duration", duration}},
-                                   "Turns: " + turns + "   Duration: " + duration));
-    // A side's statistics when the server sent any.
-    for (const auto& [name, stats] : {std::pair{result.getPlayerName(), result.getPlayerStats()},
-                                      std::pair{result.getEnemyName(), result.getEnemyStats()}})
-        if (stats.is_object() && !stats.empty()) out.push_back(statsLine(name, stats));
-    std::string rewards;
-    if (result.getRewards().is_array()) {
-        for (const auto& reward : result.getRewards()) {
-            if (!reward.is_object()) continue;
-            const auto name = reward.value("name", nlohmann::json());
-            if (!name.is_string()) continue;
-            if (!rewards.empty()) rewards += ", ";
-            rewards += wholeText(reward.value("result", nlohmann::json())) + " " + name.get<std::string>();
-        }
+std::map<std::string, std::string> Result::globalTexts(const model::combat::CombatResult& result) {
+    const bool won = result.isWon();
+    const auto stars = model::toNumber(result.getAwardedStars());
+    std::map<std::string, std::string> out = {
+        {"winLoseGroup", won ? "playerDidWin" : "playerDidLose"},
+        {"numStars", whole(stars ? std::clamp(*stars, 0.0, 3.0) : 0) + "star"},
+        {"result", model::translate("combat", std::string("result_") + (won ? "win" : "lost"))},
+        {"numTurns", wholeOr(result.getNumTurns(), "0") + " " + model::translate("combat", "turns")},
+        {"timeSpan", timeSpanText(result.getDuration())},
+        {"player1Level", whole(result.getPlayerLevel())},
+        {"player1Name", result.getPlayerName()},
+        {"player2Level", whole(result.getEnemyLevel())},
+        {"player2Name", result.getEnemyName()},
+        // The captions between the two sides' figures.
+        {"cardsDestroyedLabel", model::translate("combat", "cardsDestroyed")},
+        {"cardsSummonedLabel", model::translate("combat", "cardsSummoned")},
+        {"spellsCastLabel", model::translate("combat", "spellsCast")},
+    };
+    for (const auto& [prefix, stats] : {std::pair{"player1", &result.getPlayerStats()}, std::pair{"player2", &result.getEnemyStats()}}) {
+        auto stat = [&](const char* key) { return wholeOr(stats->is_object() ? stats->value(key, nlohmann::json()) : nlohmann::json(), "0"); };
+        out[std::string(prefix) + "CardsDestroyed"] = stat("cardsDestroyed");
+        out[std::string(prefix) + "CardsSummoned"] = stat("cardsPlayed");
+        out[std::string(prefix) + "CastSpells"] = stat("spellsCast");
     }
-    if (!rewards.empty()) out.push_back(model::translate("combat", "resultRewards", {{"rewards", rewards}}, "Rewards: " + rewards));
     return out;
 }
 
-std::optional<std::string> Result::getTitle(const nlohmann::json&) {
-    titleText = model::Combat::instance().getCombatResult().isWon() ? model::translate("combat", "resultWon", nullptr, "Victory")
-                                                                   : model::translate("combat", "resultLost", nullptr, "Defeat");
-    return titleText;
+std::vector<AnimatorRewardsOverlay::Reward> Result::rewardsOf(const model::combat::CombatResult& result) {
+    std::vector<Reward> out;
+    const auto& list = result.getRewards();
+    if (!list.is_array()) return out;
+    for (const auto& entry : list) {
+        if (!entry.is_object()) continue;
+        auto name = entry.find("name");
+        if (name == entry.end() || !name->is_string()) continue;
+        auto amount = model::numberField(entry, "amount");
+        if (!amount) amount = model::numberField(entry, "result");
+        if (!amount) continue;
+        out.push_back({name->get<std::string>(), *amount});
+    }
+    return out;
 }
 
-std::shared_ptr<platform::Group> Result::createContent() {
-    auto group = PapyrusPopup::createContent();
-    const double cw = options.contentWidth, ch = options.contentHeight;
-    double y = 0;
-    for (const auto& line : lines(model::Combat::instance().getCombatResult())) {
-        auto text = core::widget::Text::create(line, {.width = cw,
-                                                      .height = LINE_HEIGHT,
-                                                      .fontSize = "header3",
-                                                      .fontColor = "darkGrey",
-                                                      .verticalAlign = "center",
-                                                      .horizontalAlign = "center"});
-        text->y = y;
-        group->insert(text);
-        y += LINE_HEIGHT + 6;
-    }
-    auto next = element::button::Text::create(
-        {.text = model::translate("combat", "resultContinue", nullptr, "Continue"), .onPress = [] { general::hideThen({}); }});
-    next->x = (cw - next->contentWidth()) / 2;
-    next->y = ch - next->contentHeight() + 20;
-    group->insert(next);
-    continueButton = next;
-    return group;
+core::animator::DataBinding Result::getBinding(const OverlayEvent&) {
+    const auto& result = model::Combat::instance().getCombatResult();
+    core::animator::DataBinding binding;
+    auto& global = binding["global"];
+    for (const auto& [key, text] : globalTexts(result)) global[key] = text;
+    global["legendLeft"] = result.getPlayerModel();
+    global["legendRight"] = result.getEnemyModel();
+    return binding;
+}
+
+std::vector<AnimatorRewardsOverlay::Reward> Result::getRewards(const OverlayEvent&) {
+    return rewardsOf(model::Combat::instance().getCombatResult());
+}
+
+std::shared_ptr<element::account::WithXp> Result::getXpBar() const {
+    return animator ? std::dynamic_pointer_cast<element::account::WithXp>(animator->getDisplayObject("xpBar")) : nullptr;
+}
+
+// The bar starts where the character stood before its last level or XP change (the combat's XP)
+// and counts up to where it stands now.
+void Result::afterAnimator(const OverlayEvent&) {
+    auto bar = getXpBar();
+    auto app = core::gameApplication();
+    auto character = app ? app->getModel<model::Character>("character") : nullptr;
+    if (!bar || !character) return;
+    const double level = character->level.get(), xp = character->xp.get(), xpMax = character->xpMax.get();
+    const auto before = character->levelXpBeforeUpdate.value_or(model::Character::LevelXp{level, xpMax, xp, 0});
+    bar->setLevelXp(before.level, before.xp, before.xpMax);
+    bar->animateGain(level, xp, xpMax, before.xpGained);
 }
 
 void Result::beforeHide(const OverlayEvent& event) {
-    PapyrusPopup::beforeHide(event);
+    AnimatorRewardsOverlay::beforeHide(event);
     model::Combat::instance().clear();
 }
 

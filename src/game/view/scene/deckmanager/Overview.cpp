@@ -5,6 +5,8 @@
 #include "core/application/view/Manager.h"
 #include "game/controller/Decks.h"
 #include "game/model/Inventory.h"
+#include "game/view/element/button/navigation/Pvp.h"
+#include "game/view/overlay/general/Callback.h"
 #include "platform/display/Display.h"
 #include "platform/display/Image.h"
 
@@ -16,10 +18,19 @@ Overview::Overview() : Abstract(SCENE_NAME, {{"close", "selection.deckedit"}}) {
     backgroundLayer.addViewElementFactoryData(
         {"game.view.element.FullScreenImage",
          {{"imageName", "game/assets/img/ui/content/background/citysubscreen.jpg"}, {"effectName", "Default"}}});
+    std::weak_ptr<std::shared_ptr<model::Deck>> deck = shownDeck;
+    navigationParams = {{"pvp", overlay::general::typedCallbackParam(element::button::navigation::Pvp::GetDeckId(
+                                    [deck]() -> std::optional<std::int64_t> {
+                                        auto held = deck.lock();
+                                        if (!held || !*held) return std::nullopt;
+                                        return (*held)->id;
+                                    }))}};
     foregroundLayer.addViewElementFactoryData(
-        {"game.view.component.city.MainNavi", {{"left", {"home", "pvp"}}, {"right", {"shop"}}}});
+        {"game.view.component.city.MainNavi", {{"left", {"home", "pvp"}}, {"right", {"shop"}}, {"params", navigationParams}}});
     foregroundLayer.addViewElementFactoryData({"game.view.element.button.NavigationBar", {{"sceneName", SCENE_NAME}}});
 }
+
+Overview::~Overview() { overlay::general::releaseCallbacks(navigationParams, {"pvp"}); }
 
 void Overview::onShow(const platform::SceneEvent& event) {
     Abstract::onShow(event);
@@ -31,6 +42,7 @@ void Overview::onShow(const platform::SceneEvent& event) {
     if (id != params.end() && id->is_number_integer()) model = decks->getDeckById(id->get<std::int64_t>());
     else if (id == params.end()) model = decks->edit;
     else model = nullptr;
+    *shownDeck = model;
     if (!model) {
         application->view->redirect("selection.deckedit");
         return;

@@ -19,6 +19,7 @@ public:
     static constexpr double PANEL_WIDTH = 800, PANEL_Y = 170;
 
     Overview();
+    ~Overview() override;
 
     std::shared_ptr<model::Deck> model;
     std::shared_ptr<component::deckmanager::overview::Cards> cards;
@@ -31,6 +32,10 @@ protected:
 
 private:
     void build();
+    // The corner navigation's argument for its PvP button: the shown deck's id, while this screen
+    // lives. The deck is held here, so the button never keeps the screen.
+    std::shared_ptr<std::shared_ptr<model::Deck>> shownDeck = std::make_shared<std::shared_ptr<model::Deck>>();
+    nlohmann::json navigationParams;
 };
 
 }  // namespace game::view::scene::deckmanager

@@ -3,6 +3,7 @@
 #include "core/ClassRegistry.h"
 #include "core/widget/Group.h"
 #include "game/model/Character.h"
+#include "game/view/element/account/WithXp.h"
 #include "game/view/element/character/OrbBar.h"
 #include "platform/display/Shapes.h"
 
@@ -36,17 +37,22 @@ platform::DisplayObjectPtr battleResult() {
     b["global"] = {{"winLoseGroup", std::string("playerDidWin")},
                    {"numStars", std::string("3star")},
                    {"result", std::string("Victory")},
-                   {"numTurns", std::string("Turns: 12")},
-                   {"timeSpan", std::string("Time: 04:31")},
+                   {"numTurns", std::string("12 turns")},
+                   {"timeSpan", std::string("(04:31)")},
                    {"player1Name", std::string("Aria")},
                    {"player2Name", std::string("Borin the Grim")},
-                   {"player1CardsDestroyed", std::string("Cards destroyed: 7")},
-                   {"player1CardsSummoned", std::string("Cards summoned: 11")},
-                   {"player1CastSpells", std::string("Spells cast: 3")},
-                   {"player2CardsDestroyed", std::string("Cards destroyed: 4")},
-                   {"player2CardsSummoned", std::string("Cards summoned: 9")},
-                   {"player2CastSpells", std::string("Spells cast: 2")}};
-    return Animator::create(layout("combat/BattleResult"), std::move(b));
+                   {"player1CardsDestroyed", std::string("7")},
+                   {"player1CardsSummoned", std::string("11")},
+                   {"player1CastSpells", std::string("3")},
+                   {"player2CardsDestroyed", std::string("4")},
+                   {"player2CardsSummoned", std::string("9")},
+                   {"player2CastSpells", std::string("2")},
+                   {"cardsDestroyedLabel", std::string("Cards destroyed")},
+                   {"cardsSummonedLabel", std::string("Cards summoned")},
+                   {"spellsCastLabel", std::string("Spells cast")}};
+    auto a = Animator::create(layout("combat/BattleResult"), std::move(b));
+    if (auto bar = std::dynamic_pointer_cast<element::account::WithXp>(a->getDisplayObject("xpBar"))) bar->setLevelXp(7, 340, 500);
+    return a;
 }
 
 platform::DisplayObjectPtr orbBar() {

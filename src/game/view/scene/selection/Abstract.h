@@ -44,6 +44,8 @@ public:
     const std::shared_ptr<element::button::Arrow>& getPageButtonPrevious() const { return pageButtonPrevious; }
     const std::shared_ptr<element::button::Arrow>& getPageButtonNext() const { return pageButtonNext; }
     const std::shared_ptr<component::pageview::PageControl>& getPageControl() const { return pageControl; }
+    // The params of the last show.
+    const nlohmann::json& getParams() const { return params; }
 
 protected:
     // The observable list of item models (none: the pages stay empty).

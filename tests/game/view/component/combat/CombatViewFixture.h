@@ -40,6 +40,36 @@ public:
         askedSlots.push_back(handSlot);
         return !allowedFields || std::find(allowedFields->begin(), allowedFields->end(), field) != allowedFields->end();
     }
+
+    // Card plays and spell casts: allowed unless told, each recorded.
+    bool dragCards = true, ownTurn = true, playable = true, playAnswer = true, castable = true;
+    std::vector<std::pair<int, int>> plays;
+    struct Cast {
+        int spellIndex = 0, characterNr = 0;
+        nlohmann::json field;
+    };
+    std::vector<Cast> casts;
+    // The server numbers of the own side and the opponent.
+    int viewerNr = 1, enemyNr = 2;
+    // The spell targets the tutorial allows (none: all).
+    std::optional<std::vector<std::optional<int>>> allowedSpellFields;
+    bool canDragCards() const override { return dragCards; }
+    bool isOwnTurn() const override { return ownTurn; }
+    bool canPlayCard(int) const override { return playable; }
+    bool playCard(int handSlot, int field) override {
+        plays.emplace_back(handSlot, field);
+        return playAnswer;
+    }
+    bool canCastSpell(int) const override { return castable; }
+    bool canCharacterCastSpell(int, int) const override { return castable; }
+    bool castSpell(int spellIndex, int targetCharacterNr, const nlohmann::json& targetField) override {
+        casts.push_back({spellIndex, targetCharacterNr, targetField});
+        return true;
+    }
+    int characterNr(int group) const override { return group == 1 ? viewerNr : enemyNr; }
+    bool isSpellTargetAllowed(std::optional<int> field, int) override {
+        return !allowedSpellFields || std::find(allowedSpellFields->begin(), allowedSpellFields->end(), field) != allowedSpellFields->end();
+    }
 };
 
 class RecordingAudio : public core::animator::AudioController {

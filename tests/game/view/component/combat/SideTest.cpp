@@ -3,7 +3,7 @@
 // rules.
 #include <gtest/gtest.h>
 
-#include "CombatViewFixture.h"
+#include "CombatSidesFixture.h"
 #include "game/view/component/combat/Battlefield.h"
 #include "game/view/component/combat/Enemy.h"
 #include "game/view/component/combat/Self.h"
@@ -48,30 +48,11 @@ TEST(CombatSceneRules, MusicIntensityByTheLowerHealthShare) {
     }
 }
 
-class SideTest : public CombatViewTest {
-protected:
-    void build() {
-        animation = platform::makeDisplayObject<platform::Group>();
-        battlefield = side::Battlefield::create(*combat);
-        stage()->insert(battlefield);
-        battlefield->startAppearAnimation(nullptr, true);
-        stage()->insert(animation);
-        own = side::Self::create(animation, battlefield, combat->character(1));
-        enemy = side::Enemy::create(animation, battlefield, combat->character(2));
-        own->x = enemy->x = centreX() - 512;
-        stage()->insert(own);
-        stage()->insert(enemy);
-    }
-    std::shared_ptr<platform::Group> animation;
-    std::shared_ptr<side::Battlefield> battlefield;
-    std::shared_ptr<side::Self> own;
-    std::shared_ptr<side::Enemy> enemy;
-};
 
 TEST_F(SideTest, AnOwnPlayLandsAfter400msAndARefusedOneInFlightGoesBackAlone) {
     build();
     std::vector<std::string> done;
-    auto card1 = own->getHand()->card(1), card2 = own->getHand()->card(2);
+    auto card1 = own->getHand()->getCard(1), card2 = own->getHand()->getCard(2);
     ASSERT_TRUE(card1 && card2);
     const double startX = card1->x, startY = card1->y;
     own->animatePlayCard(1, 3, [&] { done.push_back("play1"); });
@@ -94,14 +75,35 @@ TEST_F(SideTest, AnOwnPlayLandsAfter400msAndARefusedOneInFlightGoesBackAlone) {
 
 TEST_F(SideTest, ARefusedPlayThatHadLandedGoesToThePileAndTheModelRevertRuns) {
     build();
-    // Field 4 holds the own card: a landed play's revert flies it to the pile, then the model is
-    // told.
-    int modelChanged = 0;
-    own->revertPlayCard(1, 4, [&] { ++modelChanged; });
-    advance(190);
-    EXPECT_EQ(modelChanged, 0);
+    // Field 4 holds the own card: a landed play's revert turns it into a compact copy that grows,
+    // flips and shrinks into the pile (900 ms), then the model is told and the card is drawn again
+    // from the pile into its hand slot.
+    auto self = std::dynamic_pointer_cast<game::model::combat::character::Self>(combat->character(1));
+    auto hand = own->getHand();
+    self->hand.removeByIndex(1);
     advance(20);
+    ASSERT_EQ(hand->getCard(1), nullptr);
+    ASSERT_NE(battlefield->getAreaSelf()->cardView(4), nullptr);
+    const auto cardData = battlefield->getAreaSelf()->cardView(4)->model()->data;
+    int modelChanged = 0;
+    const double t0 = now();
+    own->revertPlayCard(1, 4, [&] {
+        ++modelChanged;
+        self->revertPlayCard(1, 4, cardData);
+    });
+    EXPECT_EQ(battlefield->getAreaSelf()->cardView(4), nullptr) << "the field card made way for its copy";
+    advance(880);
+    EXPECT_EQ(modelChanged, 0);
+    advance(60);
     EXPECT_EQ(modelChanged, 1);
+    EXPECT_GE(now() - t0, 900);
+    auto drawn = hand->getCard(1);
+    ASSERT_NE(drawn, nullptr) << "back in the hand";
+    const auto place = hand->slotPlace(1);
+    EXPECT_NE(drawn->x, place.x) << "flying from the pile";
+    advance(340);
+    EXPECT_NEAR(drawn->x, place.x, 1e-6);
+    EXPECT_NEAR(drawn->y, place.y, 1e-6);
     advance(1000);
     EXPECT_EQ(modelChanged, 1);
 }
@@ -175,76 +177,3 @@ TEST_F(SideTest, RemovingASideDropsItsFlightsCompletions) {
 }  // namespace
 }  // namespace combatviewtest
 
-namespace combatviewtest {
-namespace {
-
-class HandDragTest : public SideTest {
-protected:
-    void SetUp() override {
-        SideTest::SetUp();
-        build();
-        side::HandRow::DropTarget drop;
-        drop.fieldAt = [this](double x, double y) -> std::optional<int> {
-            auto a = battlefield->getAreaSelf();
-            const auto l = a->contentToLocal(x, y);
-            return a->getIndexOfFieldAt(l.x, l.y);
-        };
-        drop.canPlay = [](int) { return true; };
-        drop.play = [this](int slot, int field) {
-            plays.emplace_back(slot, field);
-            return true;
-        };
-        own->getHand()->setDropTarget(drop);
-    }
-    // Drags the card of a hand slot so that its centre ends on the content point.
-    void drag(int slot, double toX, double toY) {
-        auto card = own->getHand()->card(slot);
-        ASSERT_TRUE(card);
-        const auto c = card->localToContent(card->contentWidth() / (2 * card->xScale), card->contentHeight() / (2 * card->yScale));
-        input().injectTouch("began", c.x, c.y);
-        advance(10);
-        // A finger's path: samples about 20 points apart.
-        const int steps = std::max(1, static_cast<int>(std::hypot(toX - c.x, toY - c.y) / 20));
-        for (int i = 1; i <= steps; ++i) {
-            input().injectTouch("moved", c.x + (toX - c.x) * i / steps, c.y + (toY - c.y) * i / steps);
-            advance(5);
-        }
-        input().injectTouch("ended", toX, toY);
-        advance(10);
-    }
-    std::vector<std::pair<int, int>> plays;
-};
-
-TEST_F(HandDragTest, ADropOnAnOwnFieldPlaysElsewhereTheCardGoesBackIn300ms) {
-    auto area = battlefield->getAreaSelf();
-    const auto centre3 = area->getField(3)->getGlobalCenterCoords();
-    drag(2, centre3.x, centre3.y);
-    EXPECT_EQ(plays, (std::vector<std::pair<int, int>>{{2, 3}}));
-
-    struct Case {
-        const char* label;
-        double x, y;
-    };
-    const auto f1 = area->getField(1)->getGlobalCenterCoords(), f2 = area->getField(2)->getGlobalCenterCoords();
-    const auto hero = own->getAvatar()->getGlobalCenterCoords();
-    const Case misses[] = {{"the gap between two fields", (f1.x + f2.x) / 2, f1.y},
-                           {"the own hero", hero.x, hero.y},
-                           {"past the screen's edge", -40, 300}};
-    for (const auto& c : misses) {
-        SCOPED_TRACE(c.label);
-        plays.clear();
-        auto card = own->getHand()->card(1);
-        const double x0 = card->x, y0 = card->y;
-        drag(1, c.x, c.y);
-        EXPECT_TRUE(plays.empty());
-        EXPECT_NE(card->x, x0);
-        advance(280);
-        EXPECT_NE(card->x, x0) << "still on its way back";
-        advance(20);
-        EXPECT_DOUBLE_EQ(card->x, x0);
-        EXPECT_DOUBLE_EQ(card->y, y0);
-    }
-}
-
-}  // namespace
-}  // namespace combatviewtest

@@ -3,6 +3,7 @@
 #include "core/Application.h"
 #include "core/ClassRegistry.h"
 #include "core/application/view/Manager.h"
+#include "game/view/overlay/general/Callback.h"
 
 namespace game::view::element::button::navigation {
 
@@ -10,19 +11,29 @@ ORV_REGISTER_CLASS("game.view.element.button.navigation.Pvp", platform::DisplayO
 ORV_REGISTER_CLASS("game.view.element.button.navigation.Pvp", platform::DisplayObject,
                    [](const nlohmann::json& getDeckId) { return Pvp::create(getDeckId); });
 
-std::shared_ptr<Pvp> Pvp::create(const nlohmann::json&) {
-    auto button = platform::makeDisplayObject<Pvp>();
+std::shared_ptr<Pvp> Pvp::create(const nlohmann::json& getDeckId) {
+    auto button = platform::makeDisplayObject<Pvp>(
+        overlay::general::typedCallbackOf<GetDeckId>(nlohmann::json{{"getDeckId", getDeckId}}, "getDeckId"));
     button->init();
     return button;
 }
 
-Pvp::Pvp()
-    : button::Main(button::MainOptions{TYPE, [] {
-          auto app = core::gameApplication();
-          if (!app || !app->view) return;
-          core::application::view::RedirectOptions o;
-          o.params = {{"close", "city"}};
-          app->view->redirect(SCENE, o);
-      }}) {}
+Pvp::Pvp(GetDeckId getDeck)
+    : button::Main(button::MainOptions{TYPE,
+                                       [this] {
+                                           auto app = core::gameApplication();
+                                           if (!app || !app->view) return;
+                                           core::application::view::RedirectOptions o;
+                                           o.params = selectionParams();
+                                           app->view->redirect(SCENE, o);
+                                       }}),
+      getDeckId(std::move(getDeck)) {}
+
+nlohmann::json Pvp::selectionParams() const {
+    nlohmann::json params = {{"close", "city"}};
+    if (getDeckId)
+        if (const auto id = getDeckId()) params["deckId"] = *id;
+    return params;
+}
 
 }  // namespace game::view::element::button::navigation

@@ -1,0 +1,23 @@
+#include "game/view/component/achievements/overview/page/List.h"
+
+namespace game::view::component::achievements::overview::page {
+
+std::shared_ptr<List> List::create() {
+    auto list = platform::makeDisplayObject<List>();
+    list->build();
+    return list;
+}
+
+void List::add(const platform::DisplayObjectPtr& entry) { scrollGroup()->insert(entry); }
+
+void List::clear() {
+    while (scrollGroup()->numChildren() > 0) scrollGroup()->child(scrollGroup()->numChildren())->removeSelf();
+}
+
+std::vector<platform::DisplayObjectPtr> List::entries() const {
+    std::vector<platform::DisplayObjectPtr> out;
+    for (const auto& c : scrollGroup()->children()) out.push_back(c);
+    return out;
+}
+
+}  // namespace game::view::component::achievements::overview::page
