@@ -211,7 +211,12 @@ json GameWorld::seedSnapshot() {
         {"config",
          {{"server", {{"version", "dev-1"}}},
           {"settings", {{"pushNotifications", {{"1", 1}, {"2", 1}, {"3", 0}}}, {"audio", {{"1", 80}, {"2", 60}, {"3", 100}}}}}}},
-        {"checkpoints", {{"checkpoints", {{"1", json::array({1})}}}}},
+        // A player past the tutorial: named, and every tutorial sequence of the city done.
+        {"checkpoints",
+         {{"checkpoints",
+           {{"1", json::array({1})}, {"3", json::array({1})}, {"4", json::array({1})}, {"5", json::array({1})},
+            {"6", json::array({1, 2, 3, 4})}, {"8", json::array({1})}, {"9", json::array({1})}, {"10", json::array({1})},
+            {"11", json::array({1})}, {"13", json::array({1, 2})}}}}},
         {"character",
          {{"characterId", 5000},
           {"characterName", "Mira"},
