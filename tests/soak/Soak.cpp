@@ -43,6 +43,7 @@
 #include "game/view/component/combat/Battlefield.h"
 #include "game/view/component/combat/Character.h"
 #include "game/view/component/combat/EndTurn.h"
+#include "game/view/component/combat/hand/Abstract.h"
 #include "game/view/element/card/Combat.h"
 #include "game/view/overlay/combat/Result.h"
 #include "game/view/scene/Combat.h"
