@@ -18,6 +18,8 @@ struct GameConfig {
     // The legal pages (the privacy policy lies below it by language) and the maker's contact page.
     std::string legalPagesBaseUrl = "https://legal.tamberlyn.example/";
     std::string contactPageUrl = "https://www.tamberlyn.example/contact";
+    // Development: a scene the game opens in place of its first screen (`--scene dev.screens`).
+    std::optional<std::string> startScene;
 
     bool isLive() const { return environment == "live"; }
     bool isDev() const { return environment == "dev"; }

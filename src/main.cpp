@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     }
     if (o.listScenes) {
         for (const auto& name : devSceneNames()) std::cout << name << "\n";
+        for (const auto& name : gameDevSceneNames()) std::cout << name << " (in the running game)\n";
         return 0;
     }
     try {
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
         platform::Engine engine(eo);
 
         std::shared_ptr<Startup> startup;
-        if (o.scene) {
+        if (o.scene && !isGameDevScene(*o.scene)) {
             core::AssetLoader::installForCurrentEngine();
             std::string error;
             if (!openDevScene(engine, *o.scene, &error)) {
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else {
-            const GameConfig config = configFrom(o);
+            GameConfig config = configFrom(o);
+            if (o.scene) config.startScene = *o.scene;
             if (o.caFile) {
                 connection::lobby().server.setCaFile(*o.caFile);
                 connection::game().server.setCaFile(*o.caFile);

@@ -248,6 +248,10 @@ void Application::openFirstScreen() {
     if (!campaign || !combat || !characterController || !character || !view) return;
     core::application::view::RedirectOptions change;
     change.time = FIRST_SCREEN_CHANGE_MS;
+    if (gameconfig().startScene) {
+        view->redirect(*gameconfig().startScene, std::move(change));
+        return;
+    }
     if (!campaign->isFirstTutorialCombatCompleted()) {
         combat->startTutorial(1);
         return;

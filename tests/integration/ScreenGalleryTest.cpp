@@ -1,6 +1,6 @@
-// Every scene and overlay class of the game, as the class registry knows them, opened over the
-// devserver's state and rendered headless to build/screens/<class>.png: each must draw something
-// and show no raw translation key ("*key*").
+// Every scene and overlay class of the game, as the class registry knows them, opened from the
+// development list "dev.screens" over the devserver's state and rendered headless to
+// build/screens/<name>.png: each must draw something and show no raw translation key ("*key*").
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
@@ -13,6 +13,8 @@
 #include "core/application/view/Manager.h"
 #include "core/application/view/Scene.h"
 #include "game/Application.h"
+#include "core/widget/scrollListVertical/Row.h"
+#include "game/view/scene/dev/Screens.h"
 #include "platform/display/Group.h"
 #include "platform/display/Text.h"
 #include "support/ClientRoad.h"
@@ -46,6 +48,7 @@ protected:
     ScreenGallery() : ClientRoad("gallery") { drawn = true; }
     void SetUp() override {
         ClientRoad::SetUp();
+        config.startScene = game::view::scene::dev::Screens::SCENE_NAME;
         writeIdentifier("device-g");
         startServer();
         server->lobby().addAccount("device-g", {{8, "Bea", "de", "w1"}});
@@ -80,39 +83,58 @@ protected:
     }
 };
 
-TEST_F(ScreenGallery, EverySceneAndOverlayDrawsWithoutRawKeys) {
+TEST_F(ScreenGallery, EverySceneAndOverlayOpensFromTheScreensListAndDrawsWithoutRawKeys) {
+    using game::view::scene::dev::Screens;
+    // The list comes up in place of the first screen.
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.dev.screens"; }, 8000, 10)) << scene();
+    auto list = std::dynamic_pointer_cast<Screens>(game()->view->getScene("dev.screens"));
+    ASSERT_NE(list, nullptr);
+    look("dev.screens");
+
+    // Every scene and overlay class of the registry is on the list.
     auto& registry = core::ClassRegistry::instance();
     const std::string overlays = core::application::layer::OverlayLayerManager::OVERLAY_PACKAGE;
-    std::vector<std::string> scenes, overlayNames;
+    std::set<std::string> listed;
+    for (const auto& e : list->entries()) listed.insert(e.label());
     for (const auto& n : registry.names()) {
-        if (n.rfind(SCENE_PACKAGE, 0) == 0 && n.find(".dev.") == std::string::npos && n.find("Fixture") == std::string::npos &&
-            registry.canBuild<core::application::view::Scene>(n))
-            scenes.push_back(n);
-        if (n.rfind(overlays, 0) == 0 && n.find("Fixture") == std::string::npos && registry.canBuild<core::application::layer::Overlay>(n))
-            overlayNames.push_back(n.substr(overlays.size()));
-    }
-    ASSERT_FALSE(scenes.empty());
-    for (const auto& cls : scenes) {
-        SCOPED_TRACE(cls);
-        const auto name = sceneNameOf(cls);
-        if (name == "main") continue;  // the start-up scene, shown before every other
-        try {
-            game()->view->redirect(name, {.time = 0});
-            look(cls, name != "intro" && name != "empty");  // these two have no content of their own
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << cls << ": " << e.what();
+        if (n.find("Fixture") != std::string::npos) continue;
+        if (n.rfind(SCENE_PACKAGE, 0) == 0 && n.find(".dev.") == std::string::npos && registry.canBuild<core::application::view::Scene>(n) &&
+            sceneNameOf(n) != "main") {
+            EXPECT_EQ(listed.count("scene " + sceneNameOf(n)), 1u) << n;
         }
-        game()->view->redirect("city", {.time = 0});
+        if (n.rfind(overlays, 0) == 0 && registry.canBuild<core::application::layer::Overlay>(n)) {
+            EXPECT_EQ(listed.count("overlay " + n.substr(overlays.size())), 1u) << n;
+        }
+    }
+
+    // A tap on the first tile opens its screen.
+    {
+        const auto first = list->entries().front();
+        ASSERT_FALSE(list->list()->getRows().empty());
+        const auto items = list->list()->getRows().front()->getItems();
+        ASSERT_FALSE(items.empty());
+        const auto box = items.front()->contentBounds();
+        engine->display().input().injectTouch("began", (box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2);
+        engine->display().input().injectTouch("ended", (box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2);
+        ASSERT_EQ(first.kind, Screens::Entry::Kind::Scene);
+        EXPECT_TRUE(pumpUntil([&] { return scene() == "game." + first.name; })) << scene();
+        game()->view->redirect(Screens::SCENE_NAME, {.time = 0});
         advance(300);
     }
-    for (const auto& name : overlayNames) {
-        SCOPED_TRACE(name);
+
+    for (const auto& entry : list->entries()) {
+        SCOPED_TRACE(entry.label());
         try {
-            game()->view->showOverlay(name, {.time = 0});
-            look("overlay." + name);
-            game()->view->hideOverlay({.time = 0});
+            list->open(entry);
+            if (entry.kind == Screens::Entry::Kind::Scene) {
+                look("scene." + entry.name, entry.name != "intro" && entry.name != "empty");  // no content of their own
+                game()->view->redirect(Screens::SCENE_NAME, {.time = 0});
+            } else {
+                look("overlay." + entry.name);
+                game()->view->hideOverlay({.time = 0});
+            }
         } catch (const std::exception& e) {
-            ADD_FAILURE() << name << ": " << e.what();
+            ADD_FAILURE() << entry.label() << ": " << e.what();
         }
         advance(300);
     }
