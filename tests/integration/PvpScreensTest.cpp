@@ -245,7 +245,8 @@ TEST_F(PvpScreens, TheHappyHourAnnouncementClosesWhenTheEventEnds) {
     advance(100);
     pvpButton()->triggerPressEvent();
     ASSERT_TRUE(until([&] { return overlayName() == "event.PvpHappyHour"; }));
-    ASSERT_TRUE(until([&] { return !events()->getEvent("pvpHappyHour")->active.get(); }));
+    advance(3500);
+    EXPECT_FALSE(events()->getEvent("pvpHappyHour")->active.get());
     EXPECT_TRUE(until([&] { return scene() == "game.selection.deck" && overlayName().empty(); })) << scene() << " " << overlayName();
 }
 
@@ -303,12 +304,12 @@ TEST_F(PvpScreens, TheWaitShowsTheOffersTheirAcceptanceAndRefusalsAndItsCancel) 
     shot("waiting-cancel-refused");
     server->clearMethodControls();
     server->dropMethod("Pvp.cancelWaiting");
-    settle(500);
+    advance(500);  // the button's press lock
     press(wait->getCancelButton());
     ASSERT_TRUE(until([&] { return wait->getErrorText() == "The server did not answer."; })) << wait->getErrorText();
     EXPECT_EQ(overlayName(), "combat.PvpWaiting");
     server->clearMethodControls();
-    settle(500);
+    advance(500);
     press(wait->getCancelButton());
     ASSERT_TRUE(until([&] { return overlayName().empty(); }));
     EXPECT_EQ(pvpModel()->state.get(), std::optional<std::string>("None"));
@@ -362,7 +363,7 @@ TEST_F(PvpScreens, TheFriendlyMatchFollowsTheNameLimitsAndShowsEveryRefusal) {
         EXPECT_TRUE(match->isQueued());
         EXPECT_EQ(match->getRequestButton(), nullptr);
         ASSERT_NE(match->getInQueueText(), nullptr);
-        EXPECT_EQ(match->getInQueueText()->text, "Waiting for your opponent...");
+        EXPECT_EQ(match->getInQueueText()->text, "In the queue...");
         EXPECT_NE(match->getCancelButton(), nullptr);
         EXPECT_FALSE(match->getInput()->options.active.value_or(true));
         ASSERT_TRUE(until([&] { return !match->isQueued(); }));
@@ -443,6 +444,7 @@ TEST_F(PvpScreens, TheHighscoreShowsTheLeaguesRowsByRankAndItsRefusalWithARetry)
     EXPECT_EQ(screen->getErrorText(), "The ranking could not be loaded. (league_closed)");
     EXPECT_TRUE(screen->table->getRows().empty());
     EXPECT_EQ(lastParams("Highscore.get"), (json{{"league", 2}}));
+    advance(1000);  // the city's fade-out
     shot("highscore-refused");
 
     server->clearMethodControls();

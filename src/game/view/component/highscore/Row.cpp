@@ -31,15 +31,20 @@ void Row::build(const model::highscore::Row& record) {
     background = core::AssetLoader::instance().newImageRect(backgroundPath(rank), WIDTH, HEIGHT);
     insert(background);
 
-    rankText = core::widget::Number::create(whole(record.rank), {.width = 70,
-                                                                 .height = HEIGHT,
-                                                                 .fontSize = "header1",
-                                                                 .fontColor = rank == 1 ? "red" : "beige",
-                                                                 .verticalAlign = "center",
-                                                                 .horizontalAlign = "center"});
-    insert(rankText);
-
+    // A figure centred in its cell of the row.
+    auto figure = [this](const std::optional<double>& value, double width, const char* size, const char* color, double cellX) {
+        auto text = core::widget::Number::create(whole(value), {.width = width,
+                                                                .height = HEIGHT,
+                                                                .fontSize = size,
+                                                                .fontColor = color,
+                                                                .verticalAlign = "center",
+                                                                .horizontalAlign = "center"});
+        text->x = cellX;
+        insert(text);
+        return text;
+    };
     constexpr double NAME_X = 80, LEVEL_X = 493, LEVEL_WIDTH = 60, RATING_WIDTH = 140;
+    rankText = figure(record.rank, 70, "header1", rank == 1 ? "red" : "beige", 0);
     nameText = core::widget::Text::create(record.name, {.width = LEVEL_X - NAME_X - 10,
                                                         .height = HEIGHT,
                                                         .fontSize = "header1",
@@ -48,24 +53,8 @@ void Row::build(const model::highscore::Row& record) {
                                                         .horizontalAlign = "left"});
     nameText->x = NAME_X;
     insert(nameText);
-
-    levelText = core::widget::Number::create(whole(record.level), {.width = LEVEL_WIDTH,
-                                                                   .height = HEIGHT,
-                                                                   .fontSize = "text",
-                                                                   .fontColor = "beige",
-                                                                   .verticalAlign = "center",
-                                                                   .horizontalAlign = "center"});
-    levelText->x = LEVEL_X;
-    insert(levelText);
-
-    ratingText = core::widget::Number::create(whole(record.rating), {.width = RATING_WIDTH,
-                                                                     .height = HEIGHT,
-                                                                     .fontSize = "header1",
-                                                                     .fontColor = "beige",
-                                                                     .verticalAlign = "center",
-                                                                     .horizontalAlign = "center"});
-    ratingText->x = WIDTH - RATING_WIDTH;
-    insert(ratingText);
+    levelText = figure(record.level, LEVEL_WIDTH, "text", "beige", LEVEL_X);
+    ratingText = figure(record.rating, RATING_WIDTH, "header1", "beige", WIDTH - RATING_WIDTH);
 }
 
 void Row::highlight() {

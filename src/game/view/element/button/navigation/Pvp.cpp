@@ -22,6 +22,8 @@ ORV_REGISTER_CLASS("game.view.element.button.navigation.Pvp", platform::DisplayO
 
 namespace {
 constexpr double TIMER_TOP = 1.1;  // timer heights above the frame's bottom edge
+// The swords' and the icon's box in their layouts.
+constexpr double LAYOUT_SIZE = 70;
 
 void restartAtLobby() {
     auto lobby = core::lobbyApplication();
@@ -67,9 +69,8 @@ void Pvp::buildLayers() {
     insert(layers);
     swords = core::animator::Animator::create(SWORDS_LAYOUT);
     const double w = image ? image->contentWidth() : 0, h = image ? image->contentHeight() : 0;
-    const auto size = swords->getDimensions();
-    swords->x = std::round((w - size.width) / 2);
-    swords->y = std::round((h - size.height) / 2);
+    swords->x = std::round((w - LAYOUT_SIZE) / 2);
+    swords->y = std::round((h - LAYOUT_SIZE) / 2);
     icons->insert(swords);
     subscribe();
 }
@@ -161,8 +162,8 @@ void Pvp::showIcon(const std::optional<std::string>& newState) {
     binding["icon"]["filePath"] = iconPath;
     icon = core::animator::Animator::create(ICON_LAYOUT, std::move(binding));
     const double w = image ? image->contentWidth() : 0;
-    icon->x = std::round(w - icon->getDimensions().width * 0.75);
-    icon->y = 0;
+    icon->x = std::round(w - LAYOUT_SIZE * 0.75);
+    icon->y = -LAYOUT_SIZE / 4;
     foreground->insert(icon);
 }
 
