@@ -555,7 +555,11 @@ TEST_F(DeckManager, TheOverviewsPvpButtonNamesTheShownDeck) {
         button->triggerPressEvent();
         advance(400);
         auto choice = current<game::view::scene::selection::Deck>();
-        return choice ? choice->getParams() : json();
+        json params = choice ? choice->getParams() : json();
+        // The tap on a deck starts the search.
+        EXPECT_TRUE(params.is_object() && params.contains("onCardTap"));
+        if (params.is_object()) params.erase("onCardTap");
+        return params;
     };
     for (const std::int64_t id : {21, 22}) {
         SCOPED_TRACE(id);
