@@ -465,12 +465,12 @@ TEST_F(Soak, CombatsUnderSeededNetworkFaults) {
                     break;
                 default: break;  // a quiet turn
             }
-            // A withheld acknowledgement and a refused connect last a moment, then the server recovers.
-            if (random() % 2) {
-                idleFrames(60);
-                socket.withholdAcknowledgements(false);
-                socket.refuseConnections(false);
-            }
+            // A withheld acknowledgement and a refused connect last a moment (up to 3 s of frames),
+            // then the server recovers: a server that never answers again is not a fault the
+            // client can outlast.
+            idleFrames(static_cast<int>(30 + random() % 150));
+            socket.withholdAcknowledgements(false);
+            socket.refuseConnections(false);
         });
         clear();
         if (::testing::Test::HasFatalFailure()) return;
