@@ -1212,6 +1212,46 @@ void writeCombatArt(Writer& out) {
 }
 
 // The mission window and its controls: light boxes that the dark texts read on, coloured by state.
+// The PvP button's swords, glow, offer icons and countdown icons, the search icon of the wait, and
+// the highscore rows (dark enough for the beige figures, light enough for the blue names).
+void writePvpArt(Writer& out) {
+    const fs::path pvp = UI / "pvp";
+    auto badge = [&](const std::string& file, int w, int h, Rgba color, const std::string& label) {
+        Shape shape{1, 1, w - 1.0, h - 1.0, std::min(w, h) / 5.0, 3, scaled(color, 0.5), color};
+        SDL_Surface* s = piece(shape, w, h, 0, 0);
+        blitText(out, s, label, SDL_Rect{3, h / 4, w - 6, h / 2}, Rgba{255, 255, 255, 255}, 14);
+        out.savePng(s, pvp / file);
+        SDL_FreeSurface(s);
+    };
+    // A blade from one lower corner to the opposite upper one.
+    for (const bool left : {true, false}) {
+        SDL_Surface* s = newSurface(70, 70);
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 70; ++x) {
+                const double along = left ? (x + (69 - y)) / 2.0 : ((69 - x) + (69 - y)) / 2.0;
+                const double across = left ? std::fabs(x - (69 - y)) : std::fabs((69 - x) - (69 - y));
+                if (across < 5 && along > 6 && along < 66) putPixel(s, x, y, along < 20 ? Rgba{120, 80, 40} : Rgba{205, 210, 220});
+            }
+        out.savePng(s, pvp / (left ? "swordLeft.png" : "swordRight.png"));
+        SDL_FreeSurface(s);
+    }
+    writeGlow(out, pvp / "glow.png", 100, 1.6);
+    badge("icon_LevelMatching.png", 70, 70, Rgba{60, 120, 190}, "level");
+    badge("icon_AI.png", 70, 70, Rgba{150, 70, 160}, "AI");
+    badge("icon.png", 70, 70, Rgba{120, 120, 120}, "icon");
+    for (const char* t : {"pvpHappyHour", "happyHour", "seasonEnding", "waiting"})
+        badge(std::string("timer_") + t + ".png", 27, 27, Rgba{200, 150, 40}, "");
+    badge("timer.png", 27, 27, Rgba{200, 150, 40}, "");
+    badge("search.png", 90, 90, Rgba{180, 110, 50}, "search");
+    const fs::path rows = IMG / "highscore" / "row";
+    for (const auto& [file, color] : std::vector<std::pair<const char*, Rgba>>{
+             {"first.png", Rgba{120, 84, 40}}, {"even.png", Rgba{92, 74, 58}}, {"odd.png", Rgba{108, 88, 68}}}) {
+        SDL_Surface* s = filled(1004, 52, color);
+        out.savePng(s, rows / file);
+        SDL_FreeSurface(s);
+    }
+}
+
 void writeMissionImages(Writer& out) {
     const fs::path dir = UI / "campaign/missionPopup";
     auto box = [&](const std::string& name, int w, int h, Rgba border, Rgba interior, const std::string& label, double radius = 10) {
@@ -1274,6 +1314,7 @@ int main(int argc, char** argv) {
         writeCityArt(out);
         writeMineArt(out);
         writeCombatArt(out);
+        writePvpArt(out);
         out.finish();
     } catch (const std::exception& e) {
         std::cerr << "orv_placeholders: " << e.what() << "\n";

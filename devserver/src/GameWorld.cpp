@@ -211,7 +211,12 @@ json GameWorld::seedSnapshot() {
         {"config",
          {{"server", {{"version", "dev-1"}}},
           {"settings", {{"pushNotifications", {{"1", 1}, {"2", 1}, {"3", 0}}}, {"audio", {{"1", 80}, {"2", 60}, {"3", 100}}}}}}},
-        {"checkpoints", {{"checkpoints", {{"1", json::array({1})}}}}},
+        // A player past the tutorial: named, and every tutorial sequence of the city done.
+        {"checkpoints",
+         {{"checkpoints",
+           {{"1", json::array({1})}, {"3", json::array({1})}, {"4", json::array({1})}, {"5", json::array({1})},
+            {"6", json::array({1, 2, 3, 4})}, {"8", json::array({1})}, {"9", json::array({1})}, {"10", json::array({1})},
+            {"11", json::array({1})}, {"13", json::array({1, 2})}}}}},
         {"character",
          {{"characterId", 5000},
           {"characterName", "Mira"},
@@ -270,6 +275,11 @@ json GameWorld::snapshotOf(const std::string& session) const {
     std::lock_guard lock(mutex_);
     auto it = snapshots_.find(session);
     return it == snapshots_.end() ? seed_ : it->second;
+}
+
+void GameWorld::editSession(const std::string& session, const std::function<void(json& snapshot)>& change) {
+    std::lock_guard lock(mutex_);
+    change(snapshotFor(session));
 }
 
 void GameWorld::edit(const std::function<void(json& snapshot)>& change) {
@@ -532,13 +542,21 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
     });
     add(methods, "Tracking.trackTutorialCombat", [](json&, const json&) { return RpcReply::success(json::object()); });
 
+    // Highscore.get {league}: the ranking of the league, the character on rank 4 ("league_unknown"
+    // for another league than the character's own).
     add(methods, "Highscore.get", [](json& s, const json& p) {
-        const auto league = wholeOf(p, "league").value_or(0);
-        json list = json::array();
-        for (int rank = 1; rank <= 10; ++rank)
-            list.push_back({{"rank", rank}, {"name", rank == 4 ? s["character"].value("characterName", "") : "Player " + std::to_string(rank)},
+        const auto league = wholeOf(p, "league");
+        if (!league || *league != s["character"].value("league", 0)) return RpcReply::failure({"league_unknown"});
+        constexpr int OWN_RANK = 4;
+        json rows = json::array();
+        for (int rank = 1; rank <= 10; ++rank) {
+            const bool own = rank == OWN_RANK;
+            rows.push_back({{"rank", rank},
+                            {"character_name", own ? s["character"].value("characterName", "") : "Player " + std::to_string(rank)},
+                            {"level", own ? s["character"].value("levelCurrent", 1) : 20 - rank},
                             {"rating", 2000 - 50 * rank}});
-        return RpcReply::success({{"league", league}, {"highscore", list}});
+        }
+        return RpcReply::success({{"rows", rows}, {"ownRank", OWN_RANK}});
     });
 
     add(methods, "Config.set", [](json& s, const json& p) { return configSet(s, p); });

@@ -42,6 +42,8 @@ public:
     void setCombatSocket(const std::string& url, int port);
     // A copy of the snapshot of that session (the seed when none was seen yet).
     nlohmann::json snapshotOf(const std::string& session) const;
+    // Changes the snapshot of one session (made from the seed when it has none yet).
+    void editSession(const std::string& session, const std::function<void(nlohmann::json& snapshot)>& change);
 
     // The push server that the state changes below are pushed to; its address goes into the
     // snapshot's configuration. Null: none (the changes are made, nothing is pushed).

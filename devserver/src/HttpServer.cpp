@@ -72,8 +72,10 @@ bool HttpServer::start() {
     // One request per connection, so that stop() need not wait for idle keep-alive connections.
     server_->set_keep_alive_max_count(1);
     server_->set_keep_alive_timeout(1);
-    server_->set_read_timeout(2);
-    server_->set_write_timeout(2);
+    // Generous: on a loaded test machine a request can take seconds to arrive whole, and a read that
+    // times out closes the connection without an answer.
+    server_->set_read_timeout(10);
+    server_->set_write_timeout(10);
     server_->set_payload_max_length(MAX_BODY_BYTES);
     // The body is read here, not by the library: its own read refuses a form-encoded body (the
     // content type every client request carries) above 8 KiB, and larger requests, such as an error

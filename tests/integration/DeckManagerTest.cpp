@@ -9,6 +9,7 @@
 #include "GameWorld.h"
 #include "core/application/view/Manager.h"
 #include "game/Application.h"
+#include "game/model/Checkpoints.h"
 #include "game/controller/Decks.h"
 #include "game/model/Inventory.h"
 #include "game/model/Translate.h"
@@ -546,6 +547,9 @@ TEST_F(DeckManager, HoldsOnTilesAndOnTheOverviewsHeroOpenTheDecksHero) {
 // other screens names none.
 TEST_F(DeckManager, TheOverviewsPvpButtonNamesTheShownDeck) {
     reachFirstScreen();
+    // The devserver's happy hour has been seen already, so a press goes straight to the deck choice.
+    core::gameApplication()->getModel<game::model::Checkpoints>("checkpoints")
+        ->setReached("events", game::view::element::button::navigation::Pvp::HAPPY_HOUR_CHECKPOINT);
     auto pvpButton = [&](const std::shared_ptr<core::application::view::Scene>& shown) {
         auto navi = std::dynamic_pointer_cast<game::view::component::city::MainNavi>(
             shown->foregroundLayer.getViewElement("game.view.component.city.MainNavi"));
@@ -555,7 +559,11 @@ TEST_F(DeckManager, TheOverviewsPvpButtonNamesTheShownDeck) {
         button->triggerPressEvent();
         advance(400);
         auto choice = current<game::view::scene::selection::Deck>();
-        return choice ? choice->getParams() : json();
+        json params = choice ? choice->getParams() : json();
+        // The tap on a deck starts the search.
+        EXPECT_TRUE(params.is_object() && params.contains("onCardTap"));
+        if (params.is_object()) params.erase("onCardTap");
+        return params;
     };
     for (const std::int64_t id : {21, 22}) {
         SCOPED_TRACE(id);

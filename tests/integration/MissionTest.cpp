@@ -283,7 +283,8 @@ TEST_F(MissionRoad, TheTutorialSetStartsThePreFightSequenceOfItsBattle) {
         server->gameWorld().edit([&](json& s) {
             s["campaign"]["battlesets"][0]["finishedDifficulty"] = c.finishedDifficulty;
             s["campaign"]["battlesets"][0]["finishedBattle"] = 1;
-            s["checkpoints"]["checkpoints"] = c.checkpoints;
+            // The city's own sequences stay done; only the campaign's groups change.
+            for (const auto& [group, reached] : c.checkpoints.items()) s["checkpoints"]["checkpoints"][group] = reached;
         });
         reachFirstScreen();
         settle(300);

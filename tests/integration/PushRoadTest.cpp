@@ -39,6 +39,7 @@
 #include "lobby/controller/Application.h"
 #include "lobby/model/Service.h"
 #include "support/ClientRoad.h"
+#include "support/PushRoad.h"
 #include "support/OtherPlayer.h"
 #include "support/Pump.h"
 
@@ -46,60 +47,9 @@ namespace {
 
 using nlohmann::json;
 
-class PushRoad : public testsupport::ClientRoad {
+class PushRoad : public testsupport::PushRoad {
 protected:
-    PushRoad() : ClientRoad("push-road") {}
-    void SetUp() override {
-        ClientRoad::SetUp();
-        startServer();
-        writeIdentifier("device-p");
-        ASSERT_TRUE(pushSocket.start());
-        ASSERT_TRUE(combatSocket.start());
-        push = std::make_unique<devserver::PushServer>(pushSocket);
-        combat = std::make_unique<devserver::CombatServer>(combatSocket, &pushSocket);
-        combat->install(*server);
-        server->gameWorld().setCombatSocket("127.0.0.1", combatSocket.port());
-        server->gameWorld().setPushServer(push.get());
-        pvp = std::make_unique<devserver::PvpServer>(*server, server->gameWorld(), *combat, push.get(),
-                                                      devserver::PvpOptions{.levelOfferAfterMs = 100, .aiOfferAfterMs = 300});
-        server->lobby().addAccount("device-p", {{8, "Bea", "de", "w1"}});
-    }
-    void TearDown() override {
-        stopGame();
-        pvp.reset();
-        if (server) server->gameWorld().setPushServer(nullptr);  // the push server goes before the world
-        pushSocket.stop();
-        combatSocket.stop();
-        ClientRoad::TearDown();
-    }
-    // The push socket closes before the engine goes (its poll timer lives there).
-    void stopGame() {
-        if (engine) connection::push().disconnect();
-        stopClient();
-    }
-    // Starts the client, waits for the city and for the push socket's "authenticate".
-    void reachCity() {
-        const int authenticated = push->authentications();
-        startClient();
-        ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
-        ASSERT_TRUE(pumpUntil([&] { return push->authentications() == authenticated + 1 && pushController()->isConnected; }));
-        session = connection::game().session;
-        ASSERT_EQ(push->authenticatedSessions().count(session), 1u);
-    }
-    std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
-    template <class T>
-    std::shared_ptr<T> model(const std::string& name) const {
-        return game()->getModel<T>(name);
-    }
-    std::shared_ptr<game::controller::Push> pushController() const { return game()->getController<game::controller::Push>("push"); }
-    std::size_t callCount() const { return server->calls().size(); }
-
-
-    devserver::SocketServer pushSocket, combatSocket;
-    std::unique_ptr<devserver::PushServer> push;
-    std::unique_ptr<devserver::CombatServer> combat;
-    std::unique_ptr<devserver::PvpServer> pvp;
-    std::string session;
+    PushRoad() : testsupport::PushRoad("push-road") {}
 };
 
 TEST_F(PushRoad, EachStateChangeOfTheDevserverReachesItsModel) {

@@ -79,11 +79,16 @@ protected:
     // The city, with these checkpoints in the snapshot.
     void reachCity(json checkpoints = {{"1", {1}}}) {
         server->gameWorld().edit([&](json& s) { s["checkpoints"]["checkpoints"] = checkpoints; });
+        // A sequence the city starts on its own may ask for a checkpoint: refused, it changes none.
+        server->refuseMethod("Checkpoints.add", {"invalid_params"});
         startClient();
         ASSERT_TRUE(pump([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
         // The city runs its own start checks when it is shown: their tracking comes in first.
         ASSERT_TRUE(pump([&] { auto city = game()->view->getScene("city"); return city && city->isLoaded; }));
         pump([] { return false; }, 300);
+        // A sequence the city started on its own gives way to the test's.
+        tutorial()->finishCurrentTutorial();
+        server->clearMethodControls();
     }
     bool pump(const std::function<bool()>& done, double realMs = 8000) { return pumpUntil(done, realMs); }
     std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }

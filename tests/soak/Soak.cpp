@@ -49,7 +49,7 @@
 #include "game/view/scene/Combat.h"
 #include "lobby/controller/Application.h"
 #include "platform/display/DisplayObject.h"
-#include "support/ClientRoad.h"
+#include "support/PushRoad.h"
 
 namespace {
 
@@ -115,30 +115,15 @@ int openDescriptors() {
     return n - 3;  // ".", ".." and the directory's own descriptor
 }
 
-class Soak : public testsupport::ClientRoad {
+class Soak : public testsupport::PushRoad {
 protected:
-    Soak() : ClientRoad("soak") { drawn = true; }
+    Soak() : PushRoad("soak") { drawn = true; }
     void SetUp() override {
-        ClientRoad::SetUp();
-        startServer();
-        writeIdentifier("device-s");
-        server->lobby().addAccount("device-s", {{8, "Bea", "de", "w1"}});
-        ASSERT_TRUE(pushSocket.start());
-        ASSERT_TRUE(combatSocket.start());
-        push = std::make_unique<devserver::PushServer>(pushSocket);
-        combat = std::make_unique<devserver::CombatServer>(combatSocket, &pushSocket);
-        combat->install(*server);
-        server->gameWorld().setCombatSocket("127.0.0.1", combatSocket.port());
-        server->gameWorld().setPushServer(push.get());
-        startClient();
-        ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city"; }, 20000)) << scene();
+        PushRoad::SetUp();
+        reachCity();
     }
     void TearDown() override {
-        if (engine) connection::push().disconnect();
-        stopClient();
-        pushSocket.stop();
-        combatSocket.stop();
-        ClientRoad::TearDown();
+        PushRoad::TearDown();
         if (!frameMs.empty()) {
             std::sort(frameMs.begin(), frameMs.end());
             const auto over = frameMs.end() - std::upper_bound(frameMs.begin(), frameMs.end(), 100.0);
@@ -148,7 +133,6 @@ protected:
         EXPECT_LE(longestFrameMs, 100.0) << "a frame took longer than 100 ms";
     }
 
-    std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
     std::shared_ptr<game::controller::Combat> controller() const { return game()->getController<game::controller::Combat>("combat"); }
 
     // One frame of the manual clock, timed by the wall clock (layout, animation, drawing).
@@ -334,9 +318,6 @@ protected:
     double longestFrameMs = 0;
     long frames = 0;
     std::vector<double> frameMs;
-    devserver::SocketServer pushSocket, combatSocket;
-    std::unique_ptr<devserver::PushServer> push;
-    std::unique_ptr<devserver::CombatServer> combat;
 };
 
 TEST_F(Soak, SuspendResumeCyclesAndRestartsOverTheCityTheMissionAndACombat) {
@@ -465,12 +446,12 @@ TEST_F(Soak, CombatsUnderSeededNetworkFaults) {
                     break;
                 default: break;  // a quiet turn
             }
-            // A withheld acknowledgement and a refused connect last a moment, then the server recovers.
-            if (random() % 2) {
-                idleFrames(60);
-                socket.withholdAcknowledgements(false);
-                socket.refuseConnections(false);
-            }
+            // A withheld acknowledgement and a refused connect last a moment (up to 3 s of frames),
+            // then the server recovers: a server that never answers again is not a fault the
+            // client can outlast.
+            idleFrames(static_cast<int>(30 + random() % 150));
+            socket.withholdAcknowledgements(false);
+            socket.refuseConnections(false);
         });
         clear();
         if (::testing::Test::HasFatalFailure()) return;

@@ -166,7 +166,7 @@ void Combat::startPvp(std::int64_t deckId) {
         startTag_);
 }
 
-void Combat::cancelPvp() {
+void Combat::cancelPvp(std::function<void(const std::optional<std::string>& code)> onFailure) {
     callGame<Combat>(*this, "Pvp.cancelWaiting",
                      {.onSuccess =
                           [](Combat& self, const nlohmann::json&) {
@@ -174,8 +174,13 @@ void Combat::cancelPvp() {
                               self.isInQueue_ = false;
                               self.host().setPvpIdle();
                           },
-                      .onError = [](Combat& self, const nlohmann::json& response) {
-                          self.host().reportError("Pvp.cancelWaiting Error", response);
+                      .onError =
+                          [onFailure](Combat& self, const nlohmann::json& response) {
+                              self.host().reportError("Pvp.cancelWaiting Error", response);
+                              if (onFailure) onFailure(firstErrorCode(response));
+                          },
+                      .onConnectionError = [onFailure](Combat&) {
+                          if (onFailure) onFailure(std::nullopt);
                       }});
 }
 

@@ -57,7 +57,9 @@ public:
     void startTutorial(int battleId, StartFailed onFailed = {});
     void startPveRandom(std::int64_t deckId, const std::string& difficultyName);
     void startPvp(std::int64_t deckId);
-    void cancelPvp();
+    // "Pvp.cancelWaiting"; a refusal (its first error code, "" without one) or no answer (none)
+    // also reaches onFailure.
+    void cancelPvp(std::function<void(const std::optional<std::string>& code)> onFailure = {});
     void start(const std::string& url, int port);
     void finish(bool hasWon);
     void setIsPveMatch(bool isPveMatch) { isPvEMatch_ = isPveMatch; }

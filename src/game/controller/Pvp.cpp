@@ -115,25 +115,41 @@ void Pvp::askForAIMatching() {
     if (auto pvp = pvpModel()) pvp->setState("AI");
 }
 
-void Pvp::acceptLevelMatching() {
+void Pvp::acceptLevelMatching(Failure onFailure) {
     if (auto pvp = pvpModel()) pvp->setIsLevelMatching(true);
-    callGame<Pvp>(*this, "Pvp.acceptLevelMatching", {.onError = [](Pvp& self, const nlohmann::json&) {
-                      if (auto pvp = self.pvpModel()) pvp->setIsLevelMatching(false);
-                  }});
+    auto refused = [onFailure](Pvp& self, const std::optional<std::string>& code) {
+        if (auto pvp = self.pvpModel()) pvp->setIsLevelMatching(false);
+        if (onFailure) onFailure(code);
+    };
+    callGame<Pvp>(*this, "Pvp.acceptLevelMatching",
+                  {.onSuccess = [](Pvp&, const nlohmann::json&) {},
+                   .onError = [refused](Pvp& self, const nlohmann::json& response) { refused(self, firstErrorCode(response)); },
+                   .onConnectionError = [refused](Pvp& self) { refused(self, std::nullopt); }});
 }
 
-void Pvp::acceptAIMatching() {
+void Pvp::acceptAIMatching(Failure onFailure) {
     if (auto pvp = pvpModel()) pvp->setIsLevelMatching(true);
-    callGame<Pvp>(*this, "Pvp.acceptAIMatching", {});
+    callGame<Pvp>(*this, "Pvp.acceptAIMatching",
+                  {.onSuccess = [](Pvp&, const nlohmann::json&) {},
+                   .onError =
+                       [onFailure](Pvp&, const nlohmann::json& response) {
+                           if (onFailure) onFailure(firstErrorCode(response));
+                       },
+                   .onConnectionError = [onFailure](Pvp&) {
+                       if (onFailure) onFailure(std::nullopt);
+                   }});
 }
 
-void Pvp::requestFriendlyMatch(const std::string& playerName, std::int64_t deckId, ErrorCodes onError) {
+void Pvp::requestFriendlyMatch(const std::string& playerName, std::int64_t deckId, ErrorCodes onError, std::function<void()> onNoAnswer) {
     setIsPveMatch(false);
     callGame<Pvp>(*this, "Pvp.startFriendly",
                   {.params = nlohmann::json{{"opponent", playerName}, {"deckId", deckId}},
                    .onSuccess = [](Pvp&, const nlohmann::json&) {},
                    .onError = [onError](Pvp&, const nlohmann::json& response) {
                        if (onError) onError(errorCodes(response));
+                   },
+                   .onConnectionError = [onNoAnswer](Pvp&) {
+                       if (onNoAnswer) onNoAnswer();
                    }});
 }
 

@@ -29,9 +29,13 @@ public:
     void getQueueHealth();
     void askForLevelMatching();
     void askForAIMatching();
-    void acceptLevelMatching();
-    void acceptAIMatching();
-    void requestFriendlyMatch(const std::string& playerName, std::int64_t deckId, ErrorCodes onError);
+    // A refusal's first error code ("" without one), or none when no answer came.
+    using Failure = std::function<void(const std::optional<std::string>& code)>;
+    void acceptLevelMatching(Failure onFailure = {});
+    void acceptAIMatching(Failure onFailure = {});
+    // A refusal reaches onError with its codes; no answer reaches onNoAnswer.
+    void requestFriendlyMatch(const std::string& playerName, std::int64_t deckId, ErrorCodes onError,
+                              std::function<void()> onNoAnswer = {});
     void cancelFriendly();
 
     bool isPolling() const { return pollTimer_.has_value(); }

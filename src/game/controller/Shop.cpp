@@ -72,13 +72,15 @@ void Shop::buyPremium(const std::string& premiumId) {
     if (iapStore) iapStore->buyPremium(premiumId);
 }
 
-void Shop::buyBooster(std::int64_t boosterId, BoosterCallback callback) { buy("Shop.buyBooster", boosterId, std::move(callback)); }
-
-void Shop::buyPremiumBooster(std::int64_t boosterId, BoosterCallback callback) {
-    buy("Shop.buyPremiumBooster", boosterId, std::move(callback));
+void Shop::buyBooster(std::int64_t boosterId, BoosterCallback callback, std::function<void()> onFailed) {
+    buy("Shop.buyBooster", boosterId, std::move(callback), std::move(onFailed));
 }
 
-void Shop::buy(const char* method, std::int64_t boosterId, BoosterCallback callback) {
+void Shop::buyPremiumBooster(std::int64_t boosterId, BoosterCallback callback, std::function<void()> onFailed) {
+    buy("Shop.buyPremiumBooster", boosterId, std::move(callback), std::move(onFailed));
+}
+
+void Shop::buy(const char* method, std::int64_t boosterId, BoosterCallback callback, std::function<void()> onFailed) {
     callGame<Shop>(*this, method,
                    {.params = nlohmann::json{{"boosterId", boosterId}},
                     .onSuccess =
@@ -95,11 +97,16 @@ void Shop::buy(const char* method, std::int64_t boosterId, BoosterCallback callb
                             });
                         },
                     .onError =
-                        [](Shop&, const nlohmann::json& response) {
+                        [onFailed](Shop&, const nlohmann::json& response) {
                             const std::string code = firstErrorCode(response);
                             showErrorDialog(model::translate("shop", "buyFailed") + (code.empty() ? "" : " (" + code + ")"));
+                            if (onFailed) onFailed();
                         },
-                    .onConnectionError = [](Shop&) { showErrorDialog(model::translate("general", "connectionError")); }});
+                    .onConnectionError =
+                        [onFailed](Shop&) {
+                            showErrorDialog(model::translate("general", "connectionError"));
+                            if (onFailed) onFailed();
+                        }});
 }
 
 std::vector<BoosterCardInfo> Shop::openBooster(const nlohmann::json& entries) {

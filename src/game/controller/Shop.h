@@ -32,10 +32,10 @@ public:
     void buyPremium(const std::string& premiumId);
     // "Shop.buyBooster" / "Shop.buyPremiumBooster" {boosterId}: the cards go into the collection,
     // then the purse is read again ("Resources.get": the answer is the card list alone) and the
-    // callback receives the cards. A refusal or a transport failure shows the error dialog and
-    // changes nothing.
-    void buyBooster(std::int64_t boosterId, BoosterCallback callback);
-    void buyPremiumBooster(std::int64_t boosterId, BoosterCallback callback);
+    // callback receives the cards. A refusal or a transport failure shows the error dialog, changes
+    // nothing and calls onFailed.
+    void buyBooster(std::int64_t boosterId, BoosterCallback callback, std::function<void()> onFailed = {});
+    void buyPremiumBooster(std::int64_t boosterId, BoosterCallback callback, std::function<void()> onFailed = {});
     // The booster answer's entries applied to the collection, in list order.
     std::vector<BoosterCardInfo> openBooster(const nlohmann::json& entries);
     std::shared_ptr<shop::IapStore> getIapStore() const { return iapStore; }
@@ -45,7 +45,7 @@ public:
     shop::IapStoreOptions storeOptions;
 
 private:
-    void buy(const char* method, std::int64_t boosterId, BoosterCallback callback);
+    void buy(const char* method, std::int64_t boosterId, BoosterCallback callback, std::function<void()> onFailed);
     std::shared_ptr<shop::IapStore> iapStore;
 };
 

@@ -99,8 +99,9 @@ std::vector<Layout> layouts() {
         l.binding["cancelButton1"] = {{"buttonOptions", BindingValues{{"buttonText", std::string("Cancel")}, {"onPress", noop()}}}};
         l.binding["acceptButton1"] = {{"buttonOptions", BindingValues{{"buttonText", std::string("Accept")}, {"onPress", noop()}}}};
         l.binding["specialOfferDescription1"] = {{"offerDescriptionText", std::string("Fight a stronger foe?")}};
-        l.assets = {"smallSearchGroup", "cancelButton1"};
-        l.instantiate = {{"smallSearchGroup", ""}, {"levelMatchingEnabledGroupSmall", ""}};
+        l.binding["global"] = {{"searchText", std::string("Searching...")}, {"matchingEnabledText", std::string("By level")}};
+        l.assets = {"smallSearchGroup", "cancelButton1", "acceptButton1", "specialOfferDescription1"};
+        l.instantiate = {{"smallSearchGroup", ""}, {"levelMatchingEnabledGroupSmall", ""}, {"acceptButton", "1"}, {"specialOfferDescription", "1"}};
         l.groups = {"search"};
         out.push_back(l);
     }

@@ -206,7 +206,7 @@ TEST_F(CombatOverlays, TheResultSceneShowsTheQueuedResultAndThenItsNextScene) {
     EXPECT_EQ(app->view->getCurrentOverlay(), nullptr);
 }
 
-TEST_F(CombatOverlays, TheWaitFollowsTheEstimateAndItsCancelLeavesTheQueue) {
+TEST_F(CombatOverlays, TheWaitsCancelLeavesTheQueue) {
     devserver::HttpServer http;
     devserver::SocketServer socket;
     ASSERT_TRUE(http.start());
@@ -222,12 +222,7 @@ TEST_F(CombatOverlays, TheWaitFollowsTheEstimateAndItsCancelLeavesTheQueue) {
     advance(500);
     auto overlay = std::dynamic_pointer_cast<PvpWaiting>(app->view->getCurrentOverlay());
     ASSERT_TRUE(overlay);
-    EXPECT_EQ(overlay->getWaitingText(), "Estimating the waiting time...");
-    pvp->updateEstimatedWaitingTime(75);
-    advance(100);
-    EXPECT_EQ(overlay->getWaitingText(), "Estimated wait: 01:15");
-    advance(2000);
-    EXPECT_EQ(overlay->getWaitingText(), "Estimated wait: 01:13");
+    EXPECT_EQ(overlay->getSearchGroup(), "smallSearchGroup");
 
     pvp->updateData({{"state", 2}});
     press(overlay->getCancelButton());

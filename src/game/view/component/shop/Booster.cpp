@@ -3,6 +3,7 @@
 #include "core/Application.h"
 #include "core/TouchHandler.h"
 #include "core/application/view/Manager.h"
+#include "game/controller/Tutorial.h"
 #include "game/model/City.h"
 #include "game/model/Inventory.h"
 #include "game/model/city/buildings/Abstract.h"
@@ -123,12 +124,15 @@ void Booster::buy(bool premium) {
     auto opened = [weak](const std::vector<controller::BoosterCardInfo>& cards) {
         if (auto s = weak.lock(); s && !s->isRemoved()) s->startOpening(cards);
     };
+    auto failed = [] {
+        if (auto tutorial = controller::Tutorial::ofGame()) tutorial->customTrigger(PURCHASE_FAILED_TRIGGER);
+    };
     if (premium) {
         const auto& key = model->premiumId;
         if (key.empty() || key.size() > 12 || key.find_first_not_of("0123456789") != std::string::npos) return;
-        shop->buyPremiumBooster(std::stoll(key), opened);
+        shop->buyPremiumBooster(std::stoll(key), opened, failed);
     } else if (model->id) {
-        shop->buyBooster(static_cast<std::int64_t>(*model->id), opened);
+        shop->buyBooster(static_cast<std::int64_t>(*model->id), opened, failed);
     }
 }
 

@@ -28,6 +28,8 @@ class Booster : public platform::Group {
 public:
     static constexpr const char* OPENING_SCENE = "shop.booster.opening";
     static constexpr double PACK_SCALE = 0.8;
+    // The tutorial trigger of a purchase that was refused or got no answer.
+    static constexpr const char* PURCHASE_FAILED_TRIGGER = "onBoosterPurchaseFailed";
 
     static std::shared_ptr<Booster> create(std::shared_ptr<model::shop::Booster> offer);
 

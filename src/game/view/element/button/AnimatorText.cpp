@@ -1,5 +1,5 @@
 // The text button as animator layouts place it: "class" "game.view.element.button.Text" with the
-// arguments (onPress, buttonText) or one options table {onPress, buttonText, size, color}; layouts
+// arguments (onPress, buttonText) or one options table {onPress, buttonText or text, size, color}; layouts
 // may call its "deactivate", "activate" and "setText".
 #include <any>
 #include <functional>
@@ -26,6 +26,7 @@ std::shared_ptr<platform::DisplayObject> fromArguments(const ClassArguments& arg
             auto get = [&](const char* k) { auto it = t->find(k); return it == t->end() ? std::any() : it->second; };
             o.onPress = callbackOf(get("onPress"));
             o.text = core::animator::toText(get("buttonText"));
+            if (!o.text) o.text = core::animator::toText(get("text"));
             o.size = core::animator::toText(get("size"));
             o.color = core::animator::toText(get("color"));
         } else if (auto j = core::animator::toJson(args[0]); j && j->is_object()) {

@@ -233,6 +233,7 @@ TEST_F(OpeningTest, ANewCombatBuildsTheArenaAfterTheIntroAndReportsReadinessAfte
     EXPECT_EQ(own->alpha, 1) << "the avatars come with the settled rocks";
     record("button moves", [&] { return endTurn->x < endTurnHome + 500; });
     record("button landed", [&] { return endTurn->x <= endTurnHome && endTurn->xScale <= 1; });
+    record("banner", [&] { return banner->text() != nullptr; });
     record("ready", [&] { return !controls.calls.empty(); });
 
     EXPECT_NEAR(at["lava"], 4000, 10);
@@ -245,8 +246,10 @@ TEST_F(OpeningTest, ANewCombatBuildsTheArenaAfterTheIntroAndReportsReadinessAfte
     EXPECT_NEAR(at["button moves"] - at["rocks settled"], 800 + avatar, 40);
     EXPECT_NEAR(at["button landed"] - at["button moves"], 300, 20);
     EXPECT_EQ(audio->count("K4_Action_Button_Land_01"), 1);
-    // The banner of the player's turn plays its 1500 ms; readiness only after it.
-    EXPECT_NEAR(at["ready"] - at["button landed"], 1500, 40);
+    // The piles fall and the hands are dealt; then the banner of the player's turn plays its
+    // 1500 ms, and readiness comes only after it.
+    EXPECT_GT(at["banner"], at["button landed"]);
+    EXPECT_NEAR(at["ready"] - at["banner"], 1500, 40);
     EXPECT_EQ(controls.names(), (std::vector<std::string>{"animationComplete", "preparationDone"}));
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(blockerSwallows()) << "the screen takes touches again";

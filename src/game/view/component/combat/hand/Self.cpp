@@ -52,6 +52,19 @@ std::shared_ptr<platform::Group> Self::draggingLayer() const {
     return s ? s->draggingLayer() : nullptr;
 }
 
+void Self::keepDragRecord(int slot, const core::Dragged& dragged) {
+    core::Dragged kept = dragged;
+    // The hand itself is the record's parent when none is kept (a record holding the hand that
+    // holds it would keep both alive for good).
+    if (kept.parent.get() == this) kept.parent.reset();
+    dragRecords_[slot] = std::move(kept);
+}
+
+void Self::onRemove() {
+    dragRecords_.clear();
+    Abstract::onRemove();
+}
+
 std::optional<core::Dragged> Self::dragRecord(int slot) const {
     auto it = dragRecords_.find(slot);
     if (it == dragRecords_.end()) return std::nullopt;

@@ -39,13 +39,14 @@ public:
     // The group a dragged card moves into.
     std::shared_ptr<platform::Group> draggingLayer() const;
     // The drag record of a card whose play was accepted, until the slot empties.
-    void keepDragRecord(int slot, const core::Dragged& dragged) { dragRecords_[slot] = dragged; }
+    void keepDragRecord(int slot, const core::Dragged& dragged);
     std::optional<core::Dragged> dragRecord(int slot) const;
 
     const char* typeName() const override { return "game.view.component.combat.hand.Self"; }
 
 protected:
     void unsubscribeModel() override;
+    void onRemove() override;
     void follow() override;
 
 private:

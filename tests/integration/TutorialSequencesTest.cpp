@@ -1,0 +1,872 @@
+// The world, closing, booster and city tutorial sequences in the running game against the
+// devserver: their steps on their real screens, what each lifts and waits for, the checkpoints and
+// local resources they change, and the first step of each drawn headless to
+// build/tutorial-sequences/<sequence>.png for a look.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "GameWorld.h"
+#include "core/application/layer/OverlayLayerManager.h"
+#include "core/application/view/Manager.h"
+#include "core/widget/Text.h"
+#include "game/Application.h"
+#include "game/controller/Tutorial.h"
+#include "game/model/Character.h"
+#include "game/model/Checkpoints.h"
+#include "game/model/Inventory.h"
+#include "game/model/Translate.h"
+#include "game/view/component/city/MainNavi.h"
+#include "game/view/component/shop/Booster.h"
+#include "game/view/component/tutorial/TutorialDragging.h"
+#include "game/view/component/tutorial/TutorialOverlay.h"
+#include "game/view/element/ResourceBar.h"
+#include "game/view/element/button/Resource.h"
+#include "game/view/overlay/account/NameInput.h"
+#include "game/view/overlay/booster/RevealCard.h"
+#include "game/view/scene/City.h"
+#include "game/view/scene/campaign/World.h"
+#include "game/view/scene/selection/Shop.h"
+#include "game/view/scene/selection/shop/Booster.h"
+#include "game/view/scene/shop/booster/Opening.h"
+#include "core/animator/Animator.h"
+#include "platform/display/Image.h"
+#include "core/widget/ScrollListVertical.h"
+#include "core/widget/scrollListVertical/Row.h"
+#include "game/model/Mine.h"
+#include "game/model/Card.h"
+#include "core/widget/scrollListVertical/Item.h"
+#include "game/model/Taxes.h"
+#include "game/view/component/campaign/WorldMap.h"
+#include "game/view/component/city/map/buildings/Abstract.h"
+#include "game/view/component/city/map/buildings/BuildingIcon.h"
+#include "game/view/component/mine/Field.h"
+#include "game/view/component/mine/Map.h"
+#include "game/view/overlay/building/Upgrade.h"
+#include "game/view/overlay/campaign/Mission.h"
+#include "game/view/overlay/card/Upgrade.h"
+#include "game/view/scene/Mine.h"
+#include "game/view/scene/deckmanager/CardSelection.h"
+#include "game/view/scene/scrollListVertical/HeroSelection.h"
+#include "game/view/scene/scrollListVertical/card/Upgrade.h"
+#include "game/view/scene/selection/Deckedit.h"
+#include "game/view/component/pageview/item/deck/Empty.h"
+#include "support/ClientRoad.h"
+
+namespace {
+
+using nlohmann::json;
+using game::view::component::tutorial::TutorialOverlay;
+using Opening = game::view::scene::shop::booster::Opening;
+
+class TutorialSequences : public testsupport::ClientRoad {
+protected:
+    TutorialSequences() : ClientRoad("tutorial-sequences") {}
+    void SetUp() override {
+        ClientRoad::SetUp();
+        writeIdentifier("device-q");
+        startServer();
+        server->lobby().addAccount("device-q", {{8, "Quin", "de", "w1"}});
+    }
+    // Starts the client, drawn, on a snapshot with these checkpoints.
+    void start(const json& checkpoints) {
+        server->gameWorld().edit([&](json& s) { s["checkpoints"]["checkpoints"] = checkpoints; });
+        drawn = true;
+        startClient();
+        ASSERT_TRUE(pump([&] { return game() && game()->initialized && scene() != "game.main"; })) << scene();
+    }
+    bool pump(const std::function<bool()>& done, double realMs = 8000) { return pumpUntil(done, realMs); }
+    void advance(double ms) {
+        for (double t = 0; t < ms; t += 50) engine->runtime().advance(std::min(50.0, ms - t));
+    }
+    std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
+    std::shared_ptr<game::controller::Tutorial> tutorial() const { return game()->getController<game::controller::Tutorial>("tutorial"); }
+    std::shared_ptr<TutorialOverlay> step() const { return tutorial()->getCurrentStepObj(); }
+    std::string running() const { return tutorial()->getCurrentTutorial().value_or(""); }
+    // "sequence.step" of the step on screen, "" without.
+    std::string at() const { return running().empty() ? "" : running() + "." + std::to_string(tutorial()->getCurrentStep()); }
+    bool reach(const std::string& sequenceStep, double realMs = 8000) {
+        return pump([&] { return at() == sequenceStep; }, realMs);
+    }
+    template <class T>
+    std::shared_ptr<T> sceneOf(const std::string& name) const {
+        return std::dynamic_pointer_cast<T>(game()->view->getScene(name));
+    }
+    std::string overlayName() const { return game()->view->getOverlayManager()->getCurrentOverlayName().value_or(""); }
+    std::shared_ptr<game::model::inventory::Resources> purse() const {
+        return game()->getModel<game::model::Inventory>("inventory")->resources;
+    }
+
+    void tapAt(double x, double y) {
+        engine->display().input().injectTouch("began", x, y);
+        engine->display().input().injectTouch("ended", x, y);
+    }
+    void tapOn(const platform::DisplayObjectPtr& object) {
+        ASSERT_TRUE(object);
+        const auto b = object->contentBounds();
+        tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    }
+    // Waits until the step's text box is fully shown, then taps beside everything.
+    void tapToContinue() {
+        auto s = step();
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(s->getTextBox());
+        const std::string before = at();
+        for (int i = 0; i < 60 && !s->isTapToContinue(); ++i) advance(50);
+        ASSERT_TRUE(s->isTapToContinue()) << before;
+        tapAt(20, 740);
+        advance(50);
+        EXPECT_NE(at(), before);
+    }
+    // Waits until that step's text box is fully shown, then taps beside everything.
+    void tapToContinueOn(const std::shared_ptr<TutorialOverlay>& s) {
+        ASSERT_TRUE(s);
+        for (int i = 0; i < 80 && !s->isTapToContinue(); ++i) advance(50);
+        ASSERT_TRUE(s->isTapToContinue());
+        tapAt(20, 740);
+        advance(50);
+    }
+    // The texts in the subtree, in tree order.
+    static std::string textsOf(const platform::DisplayObjectPtr& root) {
+        std::string out;
+        std::function<void(const platform::DisplayObjectPtr&)> walk = [&](const platform::DisplayObjectPtr& o) {
+            if (!o) return;
+            if (auto t = std::dynamic_pointer_cast<core::widget::Text>(o)) out += (out.empty() ? "" : " ") + t->text;
+            if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
+                for (const auto& c : g->children()) walk(c);
+        };
+        walk(root);
+        return out;
+    }
+    std::string boxText() const {
+        auto s = step();
+        return s && s->getTextBox() && !s->getTextBox()->isRemoved() ? textsOf(s->getTextBox()) : "";
+    }
+    static std::string text(const std::string& key, const json& params = nullptr) { return game::model::translate("tutorial", key, params); }
+    static bool hasFinger(const std::shared_ptr<TutorialOverlay>& s) {
+        for (const auto& c : s->children())
+            if (std::dynamic_pointer_cast<game::view::component::tutorial::TutorialDragging>(c)) return true;
+        return false;
+    }
+    // Draws the screen into build/tutorial-sequences/<name>.png.
+    void shot(const std::string& name) {
+        const auto dir = std::filesystem::path(ORV_BINARY_DIR) / "tutorial-sequences";
+        std::filesystem::create_directories(dir);
+        engine->runtime().advanceFrames(2);
+        writeScreenshot((dir / (name + ".png")).string());
+    }
+    std::vector<json> tracked(std::size_t from = 0) const {
+        std::vector<json> out;
+        const auto all = server->calls();
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (all[i].request.value("method", "") == "Tutorial.trackStep") out.push_back(all[i].request.value("params", json()));
+        return out;
+    }
+    static platform::DisplayObjectPtr naviButton(const platform::DisplayObjectPtr& navigation, const std::string& name) {
+        auto navi = std::dynamic_pointer_cast<game::view::component::city::MainNavi>(navigation);
+        if (!navi || !navi->buttons.count(name)) return nullptr;
+        return navi->buttons.at(name);
+    }
+    static bool isInside(const platform::DisplayObjectPtr& object, const platform::DisplayObject* ancestor) {
+        for (auto p = object ? object->parent() : nullptr; p; p = p->parent())
+            if (p.get() == ancestor) return true;
+        return false;
+    }
+};
+
+TEST_F(TutorialSequences, AfterTheTutorialCombatsWithoutANameTheWorldSequenceLeadsToTheNameAndTheCardUpgrade) {
+    start(json::object());
+    ASSERT_TRUE(pump([&] { return scene() == "game.campaign.world"; })) << scene();
+    auto world = sceneOf<game::view::scene::campaign::World>("campaign.world");
+    ASSERT_TRUE(world);
+    // The bars are hidden while the map animates; the sequence starts when it is done.
+    if (running().empty()) {
+        EXPECT_FALSE(world->getMainNavi()->isVisible);
+        EXPECT_FALSE(world->getNavigationBar()->isVisible);
+    }
+    ASSERT_TRUE(reach("world.1", 15000)) << at();
+    EXPECT_TRUE(world->getMainNavi()->isVisible);
+    EXPECT_EQ(boxText(), text("world_1"));
+    EXPECT_TRUE(*step()->getOptions().hasTinting);
+    advance(400);
+    shot("world");
+    tapToContinue();
+    ASSERT_EQ(at(), "world.2");
+    EXPECT_FALSE(*step()->getOptions().hasTinting);
+    EXPECT_TRUE(*step()->getOptions().isClickBlocking);
+    EXPECT_EQ(boxText(), text("world_2"));
+    tapToContinue();
+
+    // Step 3: only the home button is usable, with a finger on it.
+    ASSERT_EQ(at(), "world.3");
+    auto navigation = world->getMainNavi();
+    auto home = naviButton(navigation, "home");
+    ASSERT_TRUE(home);
+    auto third = step();
+    EXPECT_TRUE(third->isLifted(home.get()));
+    EXPECT_TRUE(hasFinger(third));
+    EXPECT_EQ(boxText(), text("world_3"));
+    advance(400);
+    tapAt(300, 300);  // beside the button: blocked
+    advance(100);
+    EXPECT_EQ(at(), "world.3");
+    tapOn(home);
+    ASSERT_TRUE(pump([&] {
+        advance(20);
+        return at() == "world.4";
+    })) << at() << " " << scene();
+    EXPECT_EQ(scene(), "game.city");
+    EXPECT_TRUE(third->isRemoved());
+    // Put back as the world hid: in the navigation, or gone with the buttons the city rebuilt.
+    EXPECT_FALSE(isInside(home, third.get()));
+    EXPECT_TRUE(isInside(home, navigation.get()) || home->isRemoved()) << home->isRemoved();
+    EXPECT_EQ(boxText(), text("world_4"));
+    tapToContinue();
+
+    // Step 5: the name input, which only a name the server takes closes.
+    ASSERT_EQ(at(), "world.5");
+    ASSERT_TRUE(pump([&] { return overlayName() == "account.NameInput"; }));
+    auto input = std::dynamic_pointer_cast<game::view::overlay::account::NameInput>(game()->view->getCurrentOverlay());
+    ASSERT_TRUE(input);
+    auto type = [&](const std::string& name) {
+        auto& line = *input->getName();
+        line.getField()->setFocus();
+        ASSERT_TRUE(line.getField()->field());
+        line.getField()->field()->setText("");
+        line.getField()->field()->injectText(name);
+        line.getField()->field()->injectReturn();
+    };
+    server->refuseMethod("Character.changeNameTutorial", {"name_taken"});
+    type("Quinlan");
+    input->getSubmitButton()->triggerPressEvent();
+    ASSERT_TRUE(pump([&] { return !server->callsOf("Character.changeNameTutorial").empty(); }));
+    settle(300);
+    EXPECT_EQ(overlayName(), "account.NameInput");
+    EXPECT_EQ(at(), "world.5");
+    server->clearMethodControls();
+    type("Quinlan");
+    ASSERT_TRUE(pump([&] { return input->getSubmitButton()->isActive(); }));
+    advance(500);
+    input->getSubmitButton()->triggerPressEvent();
+    ASSERT_TRUE(pump([&] { return server->callsOf("Character.changeNameTutorial").size() == 2; }));
+    ASSERT_TRUE(pump([&] {
+        advance(20);
+        return running() == "world_post_name";
+    })) << at() << " " << overlayName() << " " << server->callsOf("Character.changeNameTutorial").size() << " "
+        << input->getSubmitButton()->isActive() << " [" << input->getName()->getValue() << "]";
+    EXPECT_EQ(lastParams("Character.changeNameTutorial"),
+              (json{{"characterId", 8}, {"shard", "de"}, {"world", "w1"}, {"newCharacterName", "Quinlan"}}));
+    EXPECT_EQ(server->lobby().charactersOf("device-q").at(0).name, "Quinlan");
+    EXPECT_EQ(overlayName(), "");
+
+    // The greeting names the new name; then the card upgrade building leads on.
+    ASSERT_EQ(at(), "world_post_name.1");
+    EXPECT_EQ(boxText(), text("world_6", {{"name", "Quinlan"}}));
+    EXPECT_NE(boxText().find("Quinlan"), std::string::npos);
+    advance(400);
+    shot("world_post_name");
+    tapToContinue();
+    ASSERT_EQ(at(), "world_post_name.2");
+    auto city = sceneOf<game::view::scene::City>("city");
+    auto building = city->map->getDecoBuilding("card_upgrade");
+    ASSERT_TRUE(building);
+    EXPECT_TRUE(step()->isLifted(building.get()));
+    EXPECT_TRUE(hasFinger(step()));
+    EXPECT_EQ(boxText(), text("world_7"));
+    // Any hiding of the city ends the step; the card upgrade list then starts its own sequence.
+    game()->view->redirect("scrollListVertical.card.upgrade", {.time = 0});
+    ASSERT_TRUE(pump([&] {
+        advance(20);
+        return running() == "city2";
+    })) << at();
+    EXPECT_FALSE(step()->isLifted(building.get()));
+    EXPECT_TRUE(isInside(building, city->map.get()));
+
+    // Each sequence's tracking names its number.
+    std::set<int> ids;
+    EXPECT_TRUE(pump([&] {
+        for (const auto& t : tracked())
+            if (t.contains("step")) ids.insert(t["step"].get<int>());
+        return ids.count(24) && ids.count(25) && ids.count(6);
+    }));
+}
+
+class BoosterSequence : public TutorialSequences {
+protected:
+    // Card upgrade done, booster not: the city starts the booster sequence. `shotName` names the
+    // picture of its first step (tests running side by side each write their own).
+    void reachBoosterShop(const std::string& shotName = "") {
+        start({{"1", {1}}, {"4", {1}}});
+        ASSERT_TRUE(reach("booster.1", 15000)) << at() << " " << scene();
+        auto city = sceneOf<game::view::scene::City>("city");
+        auto shopButton = naviButton(city->getNavigation(), "shop");
+        ASSERT_TRUE(shopButton);
+        EXPECT_TRUE(step()->isLifted(shopButton.get()));
+        EXPECT_TRUE(hasFinger(step()));
+        EXPECT_EQ(boxText(), text("pre_booster_1"));
+        advance(400);
+        if (!shotName.empty()) shot(shotName);
+        tapOn(shopButton);
+        ASSERT_TRUE(pump([&] {
+            advance(20);
+            return at() == "booster.2";
+        })) << at() << " " << scene();
+        EXPECT_EQ(scene(), "game.selection.shop");
+        auto shop = sceneOf<game::view::scene::selection::Shop>("selection.shop");
+        EXPECT_TRUE(step()->isLifted(shop->pagedList.get()));
+        EXPECT_FALSE(step()->getTextBox());
+        // The list leads into the booster shop (as its booster category does).
+        game()->view->redirect("selection.shop.booster", {.time = 0});
+        ASSERT_TRUE(pump([&] {
+            advance(20);
+            return at() == "booster.3";
+        })) << at();
+        EXPECT_FALSE(isInside(shop->pagedList, step().get()));
+        EXPECT_EQ(boxText(), text("booster_1"));
+        tapToContinue();
+        EXPECT_EQ(boxText(), text("booster_2"));
+        tapToContinue();
+        ASSERT_EQ(at(), "booster.5");
+    }
+    std::shared_ptr<game::view::component::shop::Booster> firstOffer() const {
+        auto s = sceneOf<game::view::scene::selection::shop::Booster>("selection.shop.booster");
+        if (!s || !s->pagedList || !s->pagedList->currentPageItems) return nullptr;
+        const auto items = s->pagedList->currentPageItems->children();
+        return items.size() > 1 ? std::dynamic_pointer_cast<game::view::component::shop::Booster>(items[1]) : nullptr;
+    }
+    platform::DisplayObjectPtr goldCounter() const {
+        auto s = sceneOf<game::view::scene::selection::shop::Booster>("selection.shop.booster");
+        auto bar = std::dynamic_pointer_cast<game::view::element::ResourceBar>(s->foregroundLayer.getViewElement("game.view.element.ResourceBar"));
+        return bar ? bar->resourceDisplayObjs.at("gold") : nullptr;
+    }
+    // Step 5's gift: the purse and the counter show 2000 more, the buy button is usable.
+    double receiveGift() {
+        const double before = purse()->gold.get();
+        auto gold = goldCounter();
+        EXPECT_TRUE(step()->isLifted(gold.get()));
+        EXPECT_EQ(boxText(), text("booster_3"));
+        advance(400);
+        EXPECT_DOUBLE_EQ(purse()->gold.get(), before);
+        advance(150);
+        EXPECT_DOUBLE_EQ(purse()->gold.get(), before + 2000);
+        // The counter counts up to the gift.
+        advance(2000);
+        std::string digits;
+        for (char ch : textsOf(gold))
+            if (std::isdigit(static_cast<unsigned char>(ch))) digits += ch;
+        EXPECT_EQ(digits, std::to_string(static_cast<int>(before + 2000))) << textsOf(gold);
+        auto offer = firstOffer();
+        EXPECT_TRUE(offer && offer->button && step()->isLifted(offer->button.get()));
+        return before;
+    }
+};
+
+TEST_F(BoosterSequence, TenStepsOverFiveScreensWithTheGiftReplacedByTheAnswer) {
+    reachBoosterShop("booster");
+    const double before = receiveGift();
+    auto offer = firstOffer();
+    ASSERT_TRUE(offer && offer->button->isActive());
+    auto fifth = step();
+    tapOn(offer->button);
+    advance(50);
+    // The screen stays tinted and blocked until the opening scene.
+    EXPECT_EQ(at(), "booster.5");
+    EXPECT_FALSE(fifth->isLifted(offer->button.get()));
+    EXPECT_FALSE(fifth->isLifted(goldCounter().get()));
+    EXPECT_TRUE(fifth->getBackgroundLayer() && !fifth->getBackgroundLayer()->isRemoved());
+    EXPECT_TRUE(fifth->getTextBox()->isRemoved());
+    ASSERT_TRUE(pump([&] {
+        advance(20);
+        return at() == "booster.6";
+    })) << at() << " " << scene();
+    // The answer set the server's purse: the gift is gone, the price paid.
+    EXPECT_EQ(lastParams("Shop.buyBooster"), (json{{"boosterId", 1}}));
+    EXPECT_DOUBLE_EQ(purse()->gold.get(), before - 300);
+    EXPECT_TRUE(game()->getModel<game::model::Checkpoints>("checkpoints")->hasReached("tutorial_booster", 1));
+    EXPECT_TRUE(server->callsOf("Checkpoints.add").empty()) << "the booster checkpoint is only local";
+
+    // Step 6: the three cards are usable; a tap on one opens its reveal.
+    advance(2000);
+    auto opening = sceneOf<Opening>(Opening::SCENE_NAME);
+    ASSERT_TRUE(opening);
+    for (const auto& card : opening->cards) EXPECT_TRUE(card && step()->isLifted(card.get()));
+    EXPECT_EQ(boxText(), text("booster_4"));
+    auto revealSlot = [&](int n) {
+        ASSERT_TRUE(opening->cards[n - 1]);
+        opening->reveal(n, opening->cards[n - 1]->x, opening->cards[n - 1]->y, 0.5);
+    };
+    auto revealOverlay = [&] { return std::dynamic_pointer_cast<game::view::overlay::booster::RevealCard>(game()->view->getCurrentOverlay()); };
+    revealSlot(3);
+    ASSERT_TRUE(pump([&] {
+        advance(50);
+        return at() == "booster.7";
+    })) << at();
+    // Step 7: the new card shown; the tap presses OK and frees the screen for the next card.
+    auto seventh = step();
+    ASSERT_TRUE(revealOverlay());
+    EXPECT_TRUE(seventh->isLifted(revealOverlay()->drawn.get()));
+    advance(2000);
+    ASSERT_TRUE(revealOverlay()->okButton);
+    tapToContinueOn(seventh);
+    ASSERT_TRUE(pump([&] {
+        advance(50);
+        return seventh->liftedCount() == 0 && !seventh->getClickLayer()->parent();
+    }));
+    EXPECT_EQ(at(), "booster.7");
+    EXPECT_TRUE(seventh->getBackgroundLayer()->isRemoved());
+
+    // Step 8: the devserver's second card is one the player owns: the tap fuses it.
+    revealSlot(1);
+    ASSERT_TRUE(pump([&] {
+        advance(50);
+        return at() == "booster.8";
+    })) << at();
+    auto eighth = step();
+    advance(2500);
+    ASSERT_TRUE(revealOverlay() && revealOverlay()->fusionButton);
+    tapToContinueOn(eighth);
+    ASSERT_TRUE(pump([&] {
+        advance(100);
+        return revealOverlay() && revealOverlay()->okButton && eighth->liftedCount() == 0;
+    }));
+    revealOverlay()->okButton->triggerPressEvent();
+    advance(600);
+
+    // Step 9: the third card fused by the tap; its presentation leads to step 10.
+    revealSlot(2);
+    ASSERT_TRUE(pump([&] {
+        advance(50);
+        return at() == "booster.9";
+    })) << at();
+    EXPECT_EQ(boxText(), text("booster_7"));
+    advance(2500);
+    ASSERT_TRUE(revealOverlay() && revealOverlay()->fusionButton);
+    tapToContinueOn(step());
+    const std::size_t decksBefore = server->callsOf("Decks.get").size();
+    ASSERT_TRUE(pump([&] {
+        advance(100);
+        return at() == "booster.10";
+    }, 15000)) << at() << " fusing " << (revealOverlay() && revealOverlay()->fusionIsInProgress) << " ok "
+               << (revealOverlay() && revealOverlay()->okButton) << " fuse " << (revealOverlay() && revealOverlay()->fusionButton);
+    ASSERT_TRUE(pump([&] { return server->callsOf("Decks.get").size() > decksBefore; }));
+    EXPECT_EQ(boxText(), text("booster_8"));
+    ASSERT_TRUE(revealOverlay() && revealOverlay()->okButton);
+    tapToContinueOn(step());
+    EXPECT_EQ(at(), "");
+    ASSERT_TRUE(pump([&] {
+        advance(50);
+        return scene() == "game.selection.shop.booster";
+    })) << scene();
+    // Steps 1 to 10 were shown, then the end: eleven trackings of sequence 5.
+    std::vector<int> subSteps;
+    pump([&] {
+        subSteps.clear();
+        for (const auto& t : tracked())
+            if (t.value("step", 0) == 5) subSteps.push_back(t["subStep"].get<int>());
+        return subSteps.size() >= 11;
+    });
+    std::sort(subSteps.begin(), subSteps.end());
+    EXPECT_EQ(subSteps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+TEST_F(BoosterSequence, ARefusedPurchaseTakesTheGiftBackAndReleasesTheScreen) {
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "no answer" : "refused");
+        reachBoosterShop();
+        const double before = receiveGift();
+        auto offer = firstOffer();
+        ASSERT_TRUE(offer && offer->button->isActive());
+        auto fifth = step();
+        if (dropped) server->dropMethod("Shop.buyBooster");
+        else server->refuseMethod("Shop.buyBooster", {"not_enough_resources"});
+        tapOn(offer->button);
+        ASSERT_TRUE(pump([&] {
+            advance(50);
+            return at().empty();
+        }, 40000)) << at();
+        EXPECT_TRUE(fifth->isRemoved());
+        EXPECT_DOUBLE_EQ(purse()->gold.get(), before);
+        EXPECT_FALSE(game()->getModel<game::model::Checkpoints>("checkpoints")->hasReached("tutorial_booster", 1));
+        EXPECT_EQ(game()->view->getCurrentOverlay()->typeName(), std::string("game.view.overlay.general.Error"));
+        EXPECT_TRUE(offer->button->parent() && !offer->button->isRemoved());
+        // The button has its own press back: with the gift gone it buys nothing more for the step.
+        server->clearMethodControls();
+        TearDown();
+        SetUp();
+    }
+}
+
+// A player past the tutorial, with these groups replaced (null: not reached at all).
+json checkpointsWith(const json& replaced) {
+    json all = {{"1", {1}},  {"3", {1}},  {"4", {1}},  {"5", {1}},  {"6", {1, 2, 3, 4}},
+                {"8", {1}},  {"9", {1}},  {"10", {1}}, {"11", {1}}, {"13", {1, 2}}};
+    for (const auto& [group, ids] : replaced.items()) {
+        if (ids.is_null()) all.erase(group);
+        else all[group] = ids;
+    }
+    return all;
+}
+
+class CitySequences : public TutorialSequences {
+protected:
+    std::vector<json> added(std::size_t from) const {
+        std::vector<json> out;
+        const auto all = server->calls();
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (all[i].request.value("method", "") == "Checkpoints.add") out.push_back(all[i].request.value("params", json()));
+        return out;
+    }
+    bool waitUntil(const std::function<bool()>& done, double realMs = 8000) {
+        return pump([&] {
+            advance(20);
+            return done();
+        }, realMs);
+    }
+    std::shared_ptr<game::view::scene::City> city() const { return sceneOf<game::view::scene::City>("city"); }
+    std::shared_ptr<game::view::scene::Mine> mine() const { return sceneOf<game::view::scene::Mine>("mine"); }
+    template <class T>
+    std::shared_ptr<T> overlay() const {
+        return std::dynamic_pointer_cast<T>(game()->view->getCurrentOverlay());
+    }
+    void reachCity() {
+        ASSERT_TRUE(pump([&] { return scene() == "game.city" && city() && city()->isLoaded; }, 15000)) << scene();
+        advance(400);
+    }
+    void openMine() {
+        reachCity();
+        game()->view->redirect("mine", {.time = 0});
+    }
+    // The mine step offers the fields that pass `offered`; a dig of a reachable one ends it.
+    void digOffered(const std::function<bool(const game::model::mine::Field&)>& offered) {
+        const std::string before = at();
+        std::shared_ptr<game::view::component::mine::Field> first;
+        for (const auto& f : mine()->map->fields)
+            if (f && f->model && offered(*f->model)) {
+                EXPECT_TRUE(step()->isLifted(f.get()));
+                if (!first || (!first->model->mineable.get() && f->model->mineable.get())) first = f;
+            }
+        ASSERT_TRUE(first);
+        ASSERT_TRUE(first->model->mineable.get());
+        EXPECT_FALSE(*step()->getOptions().hasTinting);
+        advance(600);
+        mine()->map->centerToCoords(first->x + 50, first->y + 45);
+        advance(100);
+        tapOn(first);
+        ASSERT_TRUE(waitUntil([&] { return at() != before; })) << at();
+        EXPECT_FALSE(step() && step()->isLifted(first.get()));
+    }
+    void openBuilding(int id) {
+        reachCity();
+        tapOn(city()->map->getLogicBuilding(id)->getImage());
+    }
+    platform::DisplayObjectPtr valueRow(int n) const {
+        auto popup = overlay<game::view::overlay::building::Upgrade>();
+        return popup ? popup->getAnimator()->getDisplayObject("valueEntryGroup" + std::to_string(n)) : nullptr;
+    }
+};
+
+// One case per sequence of the city and the closing: the checkpoints, the way to its screen (the
+// screen's own check starts it), and the walk through its steps to its end with what each step
+// lifts; then the checkpoint the sequence asks the server for, if any.
+TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
+    struct Case {
+        const char* sequence;
+        json checkpoints;
+        std::function<void()> reachScreen;
+        std::function<void()> walk;
+        std::vector<json> sent;  // "Checkpoints.add" params, in order
+    };
+    const std::vector<Case> cases = {
+        {"city2", checkpointsWith({{"4", nullptr}}),
+         [&] {
+             // The city starts the greeting sequence first; it gives way here.
+             reachCity();
+             ASSERT_EQ(running(), "world_post_name");
+             tutorial()->finishCurrentTutorial();
+             game()->view->redirect("scrollListVertical.card.upgrade", {.time = 0});
+         },
+         [&] {
+             EXPECT_EQ(boxText(), text("city2_1"));
+             tapToContinue();
+             // No card 78 among the devserver's cards: the first item of the first row is offered.
+             auto list = sceneOf<game::view::scene::scrollListVertical::card::Upgrade>("scrollListVertical.card.upgrade");
+             auto item = list->scrollListVertical->getRows().front()->getItems().front();
+             EXPECT_TRUE(step()->isLifted(item.get()));
+             tapOn(item);
+             ASSERT_TRUE(waitUntil([&] { return at() == "city2.3"; })) << at();
+             auto upgrade = overlay<game::view::overlay::card::Upgrade>();
+             ASSERT_TRUE(upgrade);
+             EXPECT_TRUE(step()->isLifted(upgrade->getTutorialObject("cardDetail.beforeUpgrade").object.get()));
+             EXPECT_TRUE(step()->isLifted(upgrade->getTutorialObject("cardDetail.afterUpgrade").object.get()));
+             tapToContinue();
+             EXPECT_TRUE(step()->isLifted(upgrade->upgradeStepButtonGroup.get()));
+             // The purse short of the step's price: a water card is paid only with the 40 lent.
+             auto group = upgrade->upgradeStepButtonGroup;
+             auto card = std::dynamic_pointer_cast<game::model::Card>(
+                 std::dynamic_pointer_cast<core::widget::scrollListVertical::Item>(item)->getModel());
+             ASSERT_TRUE(card);
+             const bool waterCard = card->element == "water";
+             const double water = waterCard ? group->price() - 1 : purse()->water.get();
+             purse()->updateResources({{"water", water}});
+             if (!waterCard) purse()->updateResources({{card->element, group->price()}});
+             advance(50);
+             tapToContinue();
+             // Step 5 lends 40 water and rebuilds the button against it; the press takes them back.
+             ASSERT_EQ(at(), "city2.5");
+             EXPECT_DOUBLE_EQ(purse()->water.get(), water + 40);
+             ASSERT_TRUE(group->button->isActive()) << "built against the lent water";
+             EXPECT_TRUE(step()->isLifted(group.get()));
+             EXPECT_TRUE(step()->isLifted(upgrade->resourceBar->resourceDisplayObjs.at("water").get()));
+             auto builtWithLoan = group->button;
+             group->button->triggerPressEvent();
+             ASSERT_EQ(at(), "city2.6");
+             EXPECT_DOUBLE_EQ(purse()->water.get(), water);
+             EXPECT_NE(group->button, builtWithLoan) << "rebuilt when the water is taken back";
+             EXPECT_EQ(group->button->isActive(), !waterCard);
+             EXPECT_TRUE(game()->getModel<game::model::Checkpoints>("checkpoints")->hasReached("tutorial_card_upgrade", 1));
+             tapToContinue();
+         },
+         {}},
+        {"city3", checkpointsWith({{"5", nullptr}}),
+         [&] {
+             reachCity();
+             game()->view->redirect("selection.deckedit", {.time = 0});
+         },
+         [&] {
+             // The devserver's player has two decks: the new-deck tile is the third.
+             auto decks = sceneOf<game::view::scene::selection::Deckedit>("selection.deckedit");
+             ASSERT_EQ(decks->getItems().size(), 3u);
+             auto newTile = std::dynamic_pointer_cast<game::view::component::pageview::item::deck::Empty>(decks->getItems()[2]);
+             ASSERT_TRUE(newTile && newTile->button);
+             EXPECT_TRUE(step()->isLifted(newTile.get()));
+             EXPECT_FALSE(step()->isLifted(decks->getItems()[1].get()));
+             EXPECT_EQ(boxText(), text("city3_1"));
+             advance(400);
+             tapOn(newTile->button);
+             ASSERT_TRUE(waitUntil([&] { return at() == "city3.2"; })) << at();
+             auto heroes = sceneOf<game::view::scene::scrollListVertical::HeroSelection>("scrollListVertical.heroSelection");
+             ASSERT_TRUE(heroes && heroes->selectedHeroDetails);
+             EXPECT_TRUE(step()->isLifted(heroes->selectedHeroDetails.get()));
+             tapToContinue();
+             tapToContinue();
+             ASSERT_EQ(at(), "city3.4");
+             EXPECT_FALSE(*step()->getOptions().isClickBlocking);
+             // The player chooses a hero; the card selection's creation moves on.
+             auto next = std::dynamic_pointer_cast<core::widget::Button>(heroes->getTutorialObject("continueButton").object);
+             ASSERT_TRUE(next);
+             next->triggerPressEvent();
+             ASSERT_TRUE(waitUntil([&] { return at() == "city3.5"; })) << at();
+             auto cards = sceneOf<game::view::scene::deckmanager::CardSelection>("deckmanager.cardSelection");
+             EXPECT_TRUE(step()->isLifted(cards->filterView.get()));
+             auto liftedCards = [&] {
+                 std::size_t n = 0;
+                 for (const auto& row : cards->scrollListVertical->getVisibleRows())
+                     for (const auto& item : row->getItems()) n += step()->isLifted(item.get());
+                 return n;
+             };
+             EXPECT_EQ(liftedCards(), 0u);
+             advance(1100);
+             EXPECT_EQ(liftedCards(), 10u);
+             tapToContinue();
+             // Step 6: the air switch.
+             ASSERT_EQ(at(), "city3.6");
+             auto air = cards->filterView->switchGroup->getGroup().at("air");
+             EXPECT_TRUE(step()->isLifted(air.get()));
+             air->getOffButton()->triggerPressEvent();
+             ASSERT_TRUE(waitUntil([&] { return at() == "city3.7"; })) << at();
+             advance(100);
+             auto first = cards->scrollListVertical->getVisibleRows().front()->getItems().front();
+             EXPECT_TRUE(step()->isLifted(first.get()));
+             auto deck = game()->getModel<game::model::Inventory>("inventory")->decks->edit;
+             ASSERT_TRUE(deck);
+             advance(800);
+             tapOn(first);
+             ASSERT_TRUE(waitUntil([&] { return at() == "city3.8"; })) << at();
+             const int inDeck = deck->cards.getCount();
+             tapToContinue();
+             ASSERT_EQ(at(), "city3.9");
+             ASSERT_FALSE(cards->cardsInDeck.empty());
+             tapOn(cards->cardsInDeck.front());
+             ASSERT_TRUE(waitUntil([&] { return at() == "city3.10"; })) << at();
+             EXPECT_EQ(deck->cards.getCount(), inDeck - 1);
+             tapToContinue();
+         },
+         {{{"group", 5}, {"id", 1}}}},
+        {"city4_1", checkpointsWith({{"6", nullptr}}), [&] { openMine(); },
+         [&] {
+             tapToContinue();
+             ASSERT_EQ(at(), "city4_1.2");
+             digOffered([](const game::model::mine::Field& f) { return f.mineable.get(); });
+             ASSERT_EQ(at(), "city4_1.3");
+             EXPECT_TRUE(step()->isLifted(mine()->actionPoints.get()));
+             tapToContinue();
+             // The devserver's mine holds finds: "city4_2" follows at once.
+             EXPECT_EQ(at(), "city4_2.1");
+             tutorial()->finishCurrentTutorial();
+         },
+         {{{"group", 6}, {"id", 1}}}},
+        // "city4_2" always starts "city4_3", which starts "city4_4" for a find of quality 3 or more.
+        {"city4_2", checkpointsWith({{"6", {1}}}),
+         [&] {
+             // A find within reach (the devserver's finds all lie deeper, under the rock).
+             reachCity();
+             game()->getModel<game::model::Mine>("mine")->getField(15, 1)->quality.set(2);
+             openMine();
+         },
+         [&] {
+             digOffered([](const game::model::mine::Field& f) { return f.quality.get() > 0; });
+             ASSERT_EQ(at(), "city4_3.1");
+             EXPECT_TRUE(step()->isLifted(mine()->getResourceBar().get()));
+             tapToContinue();
+             tapToContinue();
+             ASSERT_EQ(at(), "city4_3.3");
+             bool picture = false;
+             std::function<void(const platform::DisplayObjectPtr&)> find = [&](const platform::DisplayObjectPtr& o) {
+                 if (auto image = std::dynamic_pointer_cast<platform::Image>(o)) picture |= image->filePath() == "game/assets/img/mine/6_0.jpg";
+                 if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
+                     for (const auto& c : g->children()) find(c);
+             };
+             find(step()->getTextBox());
+             EXPECT_TRUE(picture) << "the ladder field in the box";
+             tapToContinue();
+             ASSERT_EQ(at(), "city4_4.1");
+             tapToContinue();
+         },
+         {{{"group", 6}, {"id", 2}}, {{"group", 6}, {"id", 3}}, {{"group", 6}, {"id", 4}}}},
+        {"city4_4", checkpointsWith({{"6", {1, 2, 3}}}), [&] { openMine(); },
+         [&] {
+             EXPECT_EQ(boxText(), text("city4_4_1"));
+             tapToContinue();
+         },
+         {{{"group", 6}, {"id", 4}}}},
+        {"city8", checkpointsWith({{"8", nullptr}}),
+         [&] {
+             reachCity();
+             game()->view->redirect("campaign.world", {.time = 0});
+         },
+         [&] {
+             auto world = sceneOf<game::view::scene::campaign::World>("campaign.world");
+             const auto& sets = world->getMap()->getBattleSets();
+             ASSERT_EQ(sets.size(), 3u);
+             auto flag = sets.at(2);
+             EXPECT_TRUE(step()->isLifted(flag.get()));
+             EXPECT_FALSE(step()->isLifted(sets.at(1).get()));
+             EXPECT_EQ(overlayName(), "") << "the map opens no mission by itself";
+             advance(400);
+             tapOn(flag->getClickArea());
+             ASSERT_TRUE(waitUntil([&] { return at() == "city8.2"; })) << at() << " " << overlayName();
+             auto mission = overlay<game::view::overlay::campaign::Mission>();
+             ASSERT_TRUE(mission);
+             if (auto selection = mission->getTutorialObject("difficultySelection").object) {
+                 EXPECT_TRUE(step()->isLifted(selection.get()));
+             }
+             tapToContinue();
+             EXPECT_TRUE(step()->isLifted(mission->getEnemy()->getLevel().get()));
+             EXPECT_TRUE(step()->isLifted(mission->getTutorialObject("reward").object.get()));
+             tapToContinue();
+             ASSERT_EQ(at(), "city8.4");
+             tapToContinue();
+         },
+         {{{"group", 8}, {"id", 1}}}},
+        {"city9", checkpointsWith({{"9", nullptr}}),
+         [&] {
+             server->gameWorld().edit([](json& s) { s["palace"]["info"] = {{"goldCurrent", 40}, {"goldMax", 500}, {"goldRate", 0}}; });
+             reachCity();
+             auto taxes = game()->getModel<game::model::Taxes>("taxes");
+             taxes->stopTick();
+             taxes->current.set(5);
+             advance(100);
+             tapOn(city()->map->getLogicBuilding(1)->getHUD()->getGoldButton());
+         },
+         [&] {
+             EXPECT_EQ(boxText(), text("city9_1"));
+             tapToContinue();
+         },
+         {{{"group", 9}, {"id", 1}}}},
+        {"city10", checkpointsWith({{"10", nullptr}}), [&] { openBuilding(1); },
+         [&] {
+             EXPECT_EQ(boxText(), text("city10_1"));
+             tapToContinue();
+             EXPECT_TRUE(step()->isLifted(valueRow(2).get()));
+             tapToContinue();
+             EXPECT_TRUE(step()->isLifted(valueRow(1).get()));
+             EXPECT_FALSE(step()->isLifted(valueRow(2).get()));
+             // Step 4 shows only the tint, for one frame: it is tracked, then the sequence ends.
+             tapToContinue();
+             std::set<int> shown;
+             EXPECT_TRUE(pump([&] {
+                 for (const auto& t : tracked())
+                     if (t.value("step", 0) == 14) shown.insert(t["subStep"].get<int>());
+                 return shown.size() == 5;
+             }));
+             EXPECT_EQ(shown, (std::set<int>{1, 2, 3, 4, 5}));
+         },
+         {{{"group", 10}, {"id", 1}}}},
+        {"city11", checkpointsWith({{"11", nullptr}}), [&] { openBuilding(2); },
+         [&] {
+             tapToContinue();
+             for (int n = 1; n <= 3; ++n) EXPECT_TRUE(step()->isLifted(valueRow(n).get())) << n;
+             tapToContinue();
+             for (int n = 1; n <= 3; ++n) EXPECT_FALSE(isInside(valueRow(n), step().get())) << n;
+         },
+         {{{"group", 11}, {"id", 1}}}},
+        {"end_open", checkpointsWith({{"13", nullptr}}), [&] { reachCity(); },
+         [&] {
+             // Asked for while the text is built, before the tap.
+             ASSERT_TRUE(waitUntil([&] { return !server->callsOf("Checkpoints.add").empty(); }));
+             EXPECT_EQ(at(), "end_open.1");
+             tapToContinue();
+         },
+         {{{"group", 13}, {"id", 1}}}},
+        {"end_finish", checkpointsWith({{"13", {1}}, {"8", nullptr}}), [&] { reachCity(); },
+         [&] {
+             EXPECT_EQ(boxText(), text("end_finish_1"));
+             tapToContinue();
+             // The campaign tutorial is open: the campaign button is pointed out.
+             ASSERT_EQ(at(), "end_finish.2");
+             EXPECT_EQ(boxText(), text("end_finish_2"));
+             EXPECT_TRUE(step()->isLifted(naviButton(city()->getNavigation(), "campaign").get()));
+             EXPECT_TRUE(hasFinger(step()));
+             tapToContinue();
+             EXPECT_EQ(boxText(), text("end_finish_3"));
+             tapToContinue();
+         },
+         {{{"group", 13}, {"id", 2}}}},
+        {"end_finish after the campaign tutorial", checkpointsWith({{"13", {1}}}), [&] { reachCity(); },
+         [&] {
+             tapToContinue();
+             // Step 2 shows nothing and leaves in the next frame.
+             advance(50);
+             ASSERT_EQ(at(), "end_finish.3");
+             tapToContinue();
+         },
+         {{{"group", 13}, {"id", 2}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sequence);
+        const std::string sequence = std::string(c.sequence).substr(0, std::string(c.sequence).find(' '));
+        start(c.checkpoints);
+        c.reachScreen();
+        if (!waitUntil([&] { return at() == sequence + ".1"; }, 15000)) {
+            ADD_FAILURE() << "not started: " << at() << " " << scene();
+            TearDown();
+            SetUp();
+            continue;
+        }
+        if (sequence == c.sequence) {
+            advance(400);
+            shot(sequence);
+        }
+        c.walk();
+        EXPECT_EQ(at(), "");
+        if (!c.sent.empty()) {
+            EXPECT_TRUE(pump([&] { return added(0).size() >= c.sent.size(); })) << added(0).size();
+        }
+        settle(200);
+        EXPECT_EQ(added(0), c.sent);
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace
