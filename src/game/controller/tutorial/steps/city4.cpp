@@ -6,6 +6,7 @@
 #include "game/model/Mine.h"
 #include "game/view/component/mine/Field.h"
 #include "game/view/component/mine/Map.h"
+#include "game/view/component/tutorial/MineTutorialOverlay.h"
 #include "game/view/element/ResourceBar.h"
 #include "game/view/scene/Mine.h"
 #include "platform/display/Image.h"
@@ -16,7 +17,6 @@ namespace {
 
 using FieldView = view::component::mine::Field;
 const std::string BOTTOM = "bottom";
-constexpr double CENTRE_BELOW = 100;
 
 std::shared_ptr<view::scene::Mine> mineScene() { return CityStep::scene<view::scene::Mine>("mine"); }
 
@@ -32,53 +32,21 @@ void startTutorial(const TutorialPtr& c, const char* name) {
     if (c) c->startTutorial(name);
 }
 
-// Offers the fields that pass `offered` on the mine map and ends at the first change of one's
-// `mineable` after they are all lifted (the answer to a dig sets it for the fields it touched).
-class MineFieldsStep : public CityStep {
+// A mine step on the mine map: lifts the fields whose model passes `offered` and ends at the first
+// change of one's `mineable` (the answer to a dig sets it for the fields it touched).
+class MineFieldsStep : public view::component::tutorial::MineTutorialOverlay {
 public:
-    explicit MineFieldsStep(TutorialPtr c) : CityStep(std::move(c), NO_TINT) {}
+    explicit MineFieldsStep(TutorialPtr c) : MineTutorialOverlay(std::move(c), CityStep::NO_TINT) {}
 
 protected:
-    void addMineTiles(const std::function<bool(const game::model::mine::Field&)>& offered) {
-        auto mine = mineScene();
-        if (!mine || !mine->map) return;
+    void offerFields(const std::function<bool(const game::model::mine::Field&)>& offered) {
+        auto map = mineMap();
+        if (!map) return;
         std::vector<std::shared_ptr<FieldView>> views;
-        for (const auto& field : mine->map->fields)
+        for (const auto& field : map->fields)
             if (field && field->model && offered(*field->model)) views.push_back(field);
-        if (views.empty()) return;
-        mine->map->centerToCoords(views.front()->x, views.front()->y + CENTRE_BELOW);
-        auto weak = weakSelf<MineFieldsStep>();
-        for (const auto& view : views) {
-            addClickable(view);
-            fieldModels.push_back(view->model);
-            view->model->mineable.subscribe(
-                [weak](const bool&, const bool&) {
-                    auto self = weak.lock();
-                    if (self && self->isValid() && self->isReady) self->fieldChanged();
-                },
-                this, false);
-        }
-        isReady = true;
+        addMineTiles(views);
     }
-    void onRemove() override {
-        unwatch();
-        CityStep::onRemove();
-    }
-
-private:
-    void unwatch() {
-        for (const auto& model : fieldModels)
-            if (model) model->mineable.unsubscribe(this);
-        fieldModels.clear();
-    }
-    void fieldChanged() {
-        unwatch();
-        auto mine = mineScene();
-        nextStep();
-        if (mine && mine->map) mine->map->sortMapLayer();
-    }
-    std::vector<game::model::mine::FieldPtr> fieldModels;
-    bool isReady = false;
 };
 
 class City41Step1 : public CityStep {
@@ -96,7 +64,7 @@ public:
 protected:
     void build() override {
         addTextBox("city4_1_2", view::component::tutorial::TutorialTextBox::STANDARD_X_OFFSET, BOTTOM);
-        addMineTiles([](const game::model::mine::Field& f) { return f.mineable.get(); });
+        offerFields([](const game::model::mine::Field& f) { return f.mineable.get(); });
     }
 };
 
@@ -124,10 +92,10 @@ public:
 protected:
     void build() override {
         addTextBox("city4_2_1", view::component::tutorial::TutorialTextBox::STANDARD_X_OFFSET, BOTTOM);
-        addMineTiles([](const game::model::mine::Field& f) { return f.quality.get() > 0; });
+        offerFields([](const game::model::mine::Field& f) { return f.quality.get() > 0; });
     }
     void nextStep() override {
-        requestCheckpoint("tutorial_mine", 2);
+        CityStep::requestCheckpoint("tutorial_mine", 2);
         auto c = getController();
         MineFieldsStep::nextStep();
         startTutorial(c, "city4_3");
