@@ -281,7 +281,7 @@ void CombatRules::computerTurn(Actions& out) {
             played = answer.error.empty();
         }
     }
-    if (s.spellMana[1] <= s.mana && !finished()) {
+    if (computerCasts_ && s.spellMana[1] <= s.mana && !finished()) {
         auto answer = castSpell(nr, 1, other(nr), false);
         out.insert(out.end(), answer.actions.begin(), answer.actions.end());
     }

@@ -2,6 +2,7 @@
 // The devserver's small combat rules engine: it owns the state of one combat between two sides
 // (a player and the computer opponent, or two players) and answers each move with the action
 // records the client plays, or with a refusal. Not thread-safe; the combat server locks around it.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -65,6 +66,13 @@ public:
     // choose its plays itself.
     using ComputerPlays = std::function<std::vector<std::pair<int, int>>(int computerTurn)>;
     void setComputerPlays(ComputerPlays plays) { computerPlays_ = std::move(plays); }
+    // The hit points a side starts with (20 by default); set before the client is ready.
+    void setStartHp(int nr, int hp) {
+        if (nr != 1 && nr != 2) return;
+        sides_[nr].hp = sides_[nr].hpMax = std::max(1, hp);
+    }
+    // Whether the computer casts its spell at the player (true by default).
+    void setComputerCasts(bool casts) { computerCasts_ = casts; }
     Answer playCard(int side, const nlohmann::json& cardIndex, const nlohmann::json& targetField);
     Answer castSpell(int side, const nlohmann::json& spellIndex, const nlohmann::json& targetCharacterNr,
                      const nlohmann::json& targetField);
@@ -100,6 +108,7 @@ private:
     int firstSide_ = 1;
     int computerTurns_ = 0;
     ComputerPlays computerPlays_;
+    bool computerCasts_ = true;
 };
 
 }  // namespace devserver

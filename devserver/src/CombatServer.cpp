@@ -256,6 +256,13 @@ void CombatServer::pushResultLocked(Match& match) {
     for (int side : {1, 2}) {
         if (match.sessions[side].empty()) continue;
         auto result = match.rules->result(side);
+        // With the world known, the gold reward is paid into the purse and `result` is the new amount.
+        if (world_)
+            for (auto& reward : result["rewards"])
+                if (reward.value("name", "") == "gold")
+                    reward["result"] = world_->addGold(match.sessions[side], reward.value("amount", 0.0));
+        if (side == 1 && match.tutorial && world_ && match.rules->winner() == 1)
+            result["campaign"]["newProgress"] = world_->recordTutorialWin(match.sessions[1], match.tutorial->battleId);
         if (side == 1) lastResult_ = result;
         if (push_) push_->sendEventTo(match.sessions[side], "combatResult", result);
     }

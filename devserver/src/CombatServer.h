@@ -42,7 +42,7 @@ public:
     void install(HttpServer& http);
     // From now on a player plays the deck the start names (or the selected PvE or PvP deck) from
     // the character's cards in that world; without a world, or when the deck has no cards, a fixed
-    // deck of twelve.
+    // deck of twelve. A tutorial combat the player wins is recorded in that world.
     void useDecksOf(GameWorld& world);
 
     // Test controls.

@@ -282,6 +282,43 @@ void GameWorld::editSession(const std::string& session, const std::function<void
     change(snapshotFor(session));
 }
 
+double GameWorld::addGold(const std::string& session, double added) {
+    double total = 0;
+    editSession(session, [&](json& s) {
+        auto& purse = s["resources"]["resources"];
+        total = amount(purse, "gold") + added;
+        purse["gold"] = total;
+    });
+    return total;
+}
+
+json GameWorld::recordTutorialWin(const std::string& session, int battleId) {
+    json changed = json::array();
+    if (battleId < 1 || battleId > 4) return changed;
+    editSession(session, [&](json& s) {
+        auto& sets = s["campaign"]["battlesets"];
+        if (!sets.is_array()) sets = json::array();
+        bool hasSet1 = false;
+        for (auto& set : sets) {
+            hasSet1 |= set.value("id", -1) == 1;
+            if (set.value("id", -1) != 0) continue;
+            set["finishedBattle"] = std::max(set.value("finishedBattle", 0), battleId);
+            auto& battle = set["battles"][std::to_string(battleId)];
+            if (battle.contains("easy")) battle["easy"]["completed"] = true;
+            changed.push_back(set);
+        }
+        if (battleId == 4 && !hasSet1) {
+            sets.push_back(battleSet(1, "none", 0));
+            changed.push_back(sets.back());
+        }
+        auto& reached = s["checkpoints"]["checkpoints"]["2"];
+        if (!reached.is_array()) reached = json::array();
+        if (std::find(reached.begin(), reached.end(), json(battleId)) == reached.end()) reached.push_back(battleId);
+        s["character"]["state"] = {{"type", 0}, {"data", json::object()}};
+    });
+    return changed;
+}
+
 void GameWorld::edit(const std::function<void(json& snapshot)>& change) {
     std::lock_guard lock(mutex_);
     change(seed_);

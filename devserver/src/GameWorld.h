@@ -60,6 +60,12 @@ public:
     void setAchievementCounter(std::int64_t achievementId, double counter);
     // a server event starts ("serverEvent", to everyone).
     void startServerEvent(const std::string& type, double prependTimeLeft, double timeLeft, double appendTimeLeft);
+    // A tutorial battle (1 to 4) won by that session's character: the tutorial set counts it
+    // finished, the checkpoint "tutorial_combat" (group 2) of that battle is reached, and after the
+    // fourth battle set 1 opens. Answers the changed battle-set records (a result's `newProgress`).
+    nlohmann::json recordTutorialWin(const std::string& session, int battleId);
+    // Adds gold to that session's purse; answers the new amount.
+    double addGold(const std::string& session, double amount);
     // The session of a character of that name seen so far ("" when none).
     std::string sessionNamed(const std::string& characterName) const;
     // Gold paid per level reached.

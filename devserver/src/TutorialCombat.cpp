@@ -76,6 +76,10 @@ std::optional<TutorialCombat> TutorialCombat::forBattle(int battleId) {
 std::unique_ptr<CombatRules> TutorialCombat::makeRules(double maxTurnDuration) const {
     auto rules = std::make_unique<CombatRules>(playerDeck, opponentDeck, true, maxTurnDuration);
     rules->setFirstSide(firstSide);
+    // A tutorial opponent is weak and only plays its cards: the player wins every tutorial battle
+    // a few rounds after its script.
+    rules->setComputerCasts(false);
+    rules->setStartHp(2, OPPONENT_HP);
     rules->setComputerPlays([plays = computerPlays](int turn) {
         auto it = plays.find(turn);
         return it == plays.end() ? std::vector<std::pair<int, int>>{} : it->second;

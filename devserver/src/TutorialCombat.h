@@ -20,6 +20,7 @@ namespace devserver {
 class TutorialCombat {
 public:
     static constexpr const char* REFUSAL = "tutorial_unexpected_action";
+    static constexpr int OPPONENT_HP = 12;
 
     struct Expectation {
         std::string action;  // "playCard" or "castSpell"

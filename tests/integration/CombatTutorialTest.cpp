@@ -99,24 +99,9 @@ protected:
                                              << (t && t->getCurrentTutorial() ? *t->getCurrentTutorial() : "none") << " "
                                              << (t ? t->getCurrentStep() : -1);
     }
-    void tap(double x, double y) {
-        auto& input = engine->display().input();
-        input.injectTouch("began", x, y);
-        engine->runtime().advance(20);
-        input.injectTouch("ended", x, y);
-        engine->runtime().advance(20);
-    }
-    void hold(platform::Point p) {
-        auto& input = engine->display().input();
-        input.injectTouch("began", p.x, p.y);
-        for (int i = 0; i < 20; ++i) engine->runtime().advance(20);
-        input.injectTouch("ended", p.x, p.y);
-        engine->runtime().advance(20);
-    }
-    static platform::Point centreOf(const platform::DisplayObjectPtr& o) {
-        const auto b = o->contentBounds();
-        return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-    }
+    void tap(double x, double y) { testsupport::tapAt(*engine, x, y); }
+    void hold(platform::Point p) { testsupport::holdAt(*engine, p.x, p.y); }
+    static platform::Point centreOf(const platform::DisplayObjectPtr& o) { return testsupport::centreOf(o); }
     // Taps through the tap-to-continue step on screen, once its box is fully shown.
     ::testing::AssertionResult tapThrough(const std::string& sequence, int n) {
         if (!at(sequence, n)) return ::testing::AssertionFailure() << "not at " << sequence << " " << n;

@@ -51,7 +51,24 @@
 #include "game/view/scene/scrollListVertical/card/Upgrade.h"
 #include "game/view/scene/selection/Deckedit.h"
 #include "game/view/component/pageview/item/deck/Empty.h"
+#include "CombatServer.h"
+#include "PushServer.h"
+#include "PvpServer.h"
+#include "SocketServer.h"
+#include "connection/Server.h"
+#include "game/controller/Combat.h"
+#include "game/model/Combat.h"
+#include "game/model/Tutorial.h"
+#include "game/view/component/combat/Battlefield.h"
+#include "game/view/component/combat/Character.h"
+#include "game/view/component/combat/EndTurn.h"
+#include "game/view/component/combat/battlefield/Abstract.h"
+#include "game/view/component/tutorial/BattleTutorialOverlay.h"
+#include "game/view/element/card/Combat.h"
+#include "game/view/overlay/combat/Result.h"
+#include "game/view/scene/Combat.h"
 #include "support/ClientRoad.h"
+#include "support/CombatTouch.h"
 
 namespace {
 
@@ -150,7 +167,7 @@ protected:
     }
     // Draws the screen into build/tutorial-sequences/<name>.png.
     void shot(const std::string& name) {
-        const auto dir = std::filesystem::path(ORV_BINARY_DIR) / "tutorial-sequences";
+        const auto dir = std::filesystem::path(ORV_BINARY_DIR) / shotDir;
         std::filesystem::create_directories(dir);
         engine->runtime().advanceFrames(2);
         writeScreenshot((dir / (name + ".png")).string());
@@ -172,6 +189,7 @@ protected:
             if (p.get() == ancestor) return true;
         return false;
     }
+    std::string shotDir = "tutorial-sequences";
 };
 
 TEST_F(TutorialSequences, AfterTheTutorialCombatsWithoutANameTheWorldSequenceLeadsToTheNameAndTheCardUpgrade) {
@@ -359,6 +377,82 @@ protected:
         EXPECT_TRUE(offer && offer->button && step()->isLifted(offer->button.get()));
         return before;
     }
+    // Steps 6 to 10: the three cards of the opening revealed one after another, the second and
+    // third fused by the step's tap; the sequence ends back in the booster shop.
+    void revealTheThreeCards() {
+        // Step 6: the three cards are usable; a tap on one opens its reveal.
+        advance(2000);
+        auto opening = sceneOf<Opening>(Opening::SCENE_NAME);
+        ASSERT_TRUE(opening);
+        for (const auto& card : opening->cards) EXPECT_TRUE(card && step()->isLifted(card.get()));
+        EXPECT_EQ(boxText(), text("booster_4"));
+        auto revealSlot = [&](int n) {
+            ASSERT_TRUE(opening->cards[n - 1]);
+            opening->reveal(n, opening->cards[n - 1]->x, opening->cards[n - 1]->y, 0.5);
+        };
+        auto revealOverlay = [&] { return std::dynamic_pointer_cast<game::view::overlay::booster::RevealCard>(game()->view->getCurrentOverlay()); };
+        revealSlot(3);
+        ASSERT_TRUE(pump([&] {
+            advance(50);
+            return at() == "booster.7";
+        })) << at();
+        // Step 7: the new card shown; the tap presses OK and frees the screen for the next card.
+        auto seventh = step();
+        ASSERT_TRUE(revealOverlay());
+        EXPECT_TRUE(seventh->isLifted(revealOverlay()->drawn.get()));
+        advance(2000);
+        ASSERT_TRUE(revealOverlay()->okButton);
+        tapToContinueOn(seventh);
+        ASSERT_TRUE(pump([&] {
+            advance(50);
+            return seventh->liftedCount() == 0 && !seventh->getClickLayer()->parent();
+        }));
+        EXPECT_EQ(at(), "booster.7");
+        EXPECT_TRUE(seventh->getBackgroundLayer()->isRemoved());
+
+        // Step 8: the devserver's second card is one the player owns: the tap fuses it.
+        revealSlot(1);
+        ASSERT_TRUE(pump([&] {
+            advance(50);
+            return at() == "booster.8";
+        })) << at();
+        auto eighth = step();
+        advance(2500);
+        ASSERT_TRUE(revealOverlay() && revealOverlay()->fusionButton);
+        tapToContinueOn(eighth);
+        ASSERT_TRUE(pump([&] {
+            advance(100);
+            return revealOverlay() && revealOverlay()->okButton && eighth->liftedCount() == 0;
+        }));
+        revealOverlay()->okButton->triggerPressEvent();
+        advance(600);
+
+        // Step 9: the third card fused by the tap; its presentation leads to step 10.
+        revealSlot(2);
+        ASSERT_TRUE(pump([&] {
+            advance(50);
+            return at() == "booster.9";
+        })) << at();
+        EXPECT_EQ(boxText(), text("booster_7"));
+        advance(2500);
+        ASSERT_TRUE(revealOverlay() && revealOverlay()->fusionButton);
+        tapToContinueOn(step());
+        const std::size_t decksBefore = server->callsOf("Decks.get").size();
+        ASSERT_TRUE(pump([&] {
+            advance(100);
+            return at() == "booster.10";
+        }, 15000)) << at() << " fusing " << (revealOverlay() && revealOverlay()->fusionIsInProgress) << " ok "
+                   << (revealOverlay() && revealOverlay()->okButton) << " fuse " << (revealOverlay() && revealOverlay()->fusionButton);
+        ASSERT_TRUE(pump([&] { return server->callsOf("Decks.get").size() > decksBefore; }));
+        EXPECT_EQ(boxText(), text("booster_8"));
+        ASSERT_TRUE(revealOverlay() && revealOverlay()->okButton);
+        tapToContinueOn(step());
+        EXPECT_EQ(at(), "");
+        ASSERT_TRUE(pump([&] {
+            advance(50);
+            return scene() == "game.selection.shop.booster";
+        })) << scene();
+    }
 };
 
 TEST_F(BoosterSequence, TenStepsOverFiveScreensWithTheGiftReplacedByTheAnswer) {
@@ -385,78 +479,7 @@ TEST_F(BoosterSequence, TenStepsOverFiveScreensWithTheGiftReplacedByTheAnswer) {
     EXPECT_TRUE(game()->getModel<game::model::Checkpoints>("checkpoints")->hasReached("tutorial_booster", 1));
     EXPECT_TRUE(server->callsOf("Checkpoints.add").empty()) << "the booster checkpoint is only local";
 
-    // Step 6: the three cards are usable; a tap on one opens its reveal.
-    advance(2000);
-    auto opening = sceneOf<Opening>(Opening::SCENE_NAME);
-    ASSERT_TRUE(opening);
-    for (const auto& card : opening->cards) EXPECT_TRUE(card && step()->isLifted(card.get()));
-    EXPECT_EQ(boxText(), text("booster_4"));
-    auto revealSlot = [&](int n) {
-        ASSERT_TRUE(opening->cards[n - 1]);
-        opening->reveal(n, opening->cards[n - 1]->x, opening->cards[n - 1]->y, 0.5);
-    };
-    auto revealOverlay = [&] { return std::dynamic_pointer_cast<game::view::overlay::booster::RevealCard>(game()->view->getCurrentOverlay()); };
-    revealSlot(3);
-    ASSERT_TRUE(pump([&] {
-        advance(50);
-        return at() == "booster.7";
-    })) << at();
-    // Step 7: the new card shown; the tap presses OK and frees the screen for the next card.
-    auto seventh = step();
-    ASSERT_TRUE(revealOverlay());
-    EXPECT_TRUE(seventh->isLifted(revealOverlay()->drawn.get()));
-    advance(2000);
-    ASSERT_TRUE(revealOverlay()->okButton);
-    tapToContinueOn(seventh);
-    ASSERT_TRUE(pump([&] {
-        advance(50);
-        return seventh->liftedCount() == 0 && !seventh->getClickLayer()->parent();
-    }));
-    EXPECT_EQ(at(), "booster.7");
-    EXPECT_TRUE(seventh->getBackgroundLayer()->isRemoved());
-
-    // Step 8: the devserver's second card is one the player owns: the tap fuses it.
-    revealSlot(1);
-    ASSERT_TRUE(pump([&] {
-        advance(50);
-        return at() == "booster.8";
-    })) << at();
-    auto eighth = step();
-    advance(2500);
-    ASSERT_TRUE(revealOverlay() && revealOverlay()->fusionButton);
-    tapToContinueOn(eighth);
-    ASSERT_TRUE(pump([&] {
-        advance(100);
-        return revealOverlay() && revealOverlay()->okButton && eighth->liftedCount() == 0;
-    }));
-    revealOverlay()->okButton->triggerPressEvent();
-    advance(600);
-
-    // Step 9: the third card fused by the tap; its presentation leads to step 10.
-    revealSlot(2);
-    ASSERT_TRUE(pump([&] {
-        advance(50);
-        return at() == "booster.9";
-    })) << at();
-    EXPECT_EQ(boxText(), text("booster_7"));
-    advance(2500);
-    ASSERT_TRUE(revealOverlay() && revealOverlay()->fusionButton);
-    tapToContinueOn(step());
-    const std::size_t decksBefore = server->callsOf("Decks.get").size();
-    ASSERT_TRUE(pump([&] {
-        advance(100);
-        return at() == "booster.10";
-    }, 15000)) << at() << " fusing " << (revealOverlay() && revealOverlay()->fusionIsInProgress) << " ok "
-               << (revealOverlay() && revealOverlay()->okButton) << " fuse " << (revealOverlay() && revealOverlay()->fusionButton);
-    ASSERT_TRUE(pump([&] { return server->callsOf("Decks.get").size() > decksBefore; }));
-    EXPECT_EQ(boxText(), text("booster_8"));
-    ASSERT_TRUE(revealOverlay() && revealOverlay()->okButton);
-    tapToContinueOn(step());
-    EXPECT_EQ(at(), "");
-    ASSERT_TRUE(pump([&] {
-        advance(50);
-        return scene() == "game.selection.shop.booster";
-    })) << scene();
+    ASSERT_NO_FATAL_FAILURE(revealTheThreeCards());
     // Steps 1 to 10 were shown, then the end: eleven trackings of sequence 5.
     std::vector<int> subSteps;
     pump([&] {
@@ -539,13 +562,20 @@ protected:
     // The mine step offers the fields that pass `offered`; a dig of a reachable one ends it.
     void digOffered(const std::function<bool(const game::model::mine::Field&)>& offered) {
         const std::string before = at();
-        std::shared_ptr<game::view::component::mine::Field> first;
+        std::shared_ptr<game::view::component::mine::Field> first, firstOffered;
         for (const auto& f : mine()->map->fields)
             if (f && f->model && offered(*f->model)) {
                 EXPECT_TRUE(step()->isLifted(f.get()));
+                if (!firstOffered) firstOffered = f;
                 if (!first || (!first->model->mineable.get() && f->model->mineable.get())) first = f;
             }
         ASSERT_TRUE(first);
+        // The map was centred 100 points below the first offered field: it shows at the map's
+        // centre, 100 points up.
+        const auto centre = mine()->map->localToContent(0, 0);
+        const auto shown = firstOffered->localToContent(0, 0);
+        EXPECT_NEAR(shown.x, centre.x, 1);
+        EXPECT_NEAR(shown.y, centre.y - 100, 1);
         ASSERT_TRUE(first->model->mineable.get());
         EXPECT_FALSE(*step()->getOptions().hasTinting);
         advance(600);
@@ -554,6 +584,7 @@ protected:
         tapOn(first);
         ASSERT_TRUE(waitUntil([&] { return at() != before; })) << at();
         EXPECT_FALSE(step() && step()->isLifted(first.get()));
+        EXPECT_TRUE(isInside(first, mine()->map.get())) << "back on the map";
     }
     void openBuilding(int id) {
         reachCity();
@@ -867,6 +898,359 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
         TearDown();
         SetUp();
     }
+}
+
+// A new player's first session against the devserver with its combat and push servers: a device
+// the lobby has never seen, the four tutorial combats played to their wins, the world sequence and
+// the name, the greeting, the card upgrade and the booster tutorial. The first step of every
+// sequence is drawn to build/first-session/<sequence>.png.
+class FirstSession : public BoosterSequence {
+protected:
+    using BattleStep = game::view::component::tutorial::BattleTutorialOverlay;
+    using DragStep = game::view::component::tutorial::CardDragExpectedTutorialOverlay;
+
+    void SetUp() override {
+        TutorialSequences::SetUp();
+        shotDir = "first-session";
+        writeIdentifier("device-first");
+        ASSERT_TRUE(pushSocket.start());
+        ASSERT_TRUE(combatSocket.start());
+        push = std::make_unique<devserver::PushServer>(pushSocket);
+        combat = std::make_unique<devserver::CombatServer>(combatSocket, &pushSocket);
+        combat->install(*server);
+        combat->useDecksOf(server->gameWorld());
+        server->gameWorld().setCombatSocket("127.0.0.1", combatSocket.port());
+        server->gameWorld().setPushServer(push.get());
+        pvp = std::make_unique<devserver::PvpServer>(*server, server->gameWorld(), *combat, push.get());
+        // A character that has played nothing: only the tutorial set, no checkpoint.
+        server->gameWorld().edit([](json& s) {
+            json set0 = s["campaign"]["battlesets"][0];
+            set0["finishedDifficulty"] = "none";
+            set0["finishedBattle"] = 0;
+            for (auto& [n, battle] : set0["battles"].items()) battle["easy"]["completed"] = false;
+            s["campaign"]["battlesets"] = json::array({set0});
+            s["checkpoints"]["checkpoints"] = json::object();
+            // Enough of every element for the card the upgrade tutorial offers (the devserver's
+            // cards hold no card 78, whose water the tutorial lends).
+            for (const char* element : {"fire", "earth", "water", "air"}) s["resources"]["resources"][element] = 100;
+        });
+    }
+    void TearDown() override {
+        if (engine) connection::push().disconnect();
+        stopClient();
+        pvp.reset();
+        if (server) server->gameWorld().setPushServer(nullptr);
+        pushSocket.stop();
+        combatSocket.stop();
+        TutorialSequences::TearDown();
+        game::model::Combat::instance().clear();
+    }
+    std::shared_ptr<game::controller::Combat> combatController() const { return game()->getController<game::controller::Combat>("combat"); }
+    std::shared_ptr<game::view::scene::Combat> combatScene() const { return sceneOf<game::view::scene::Combat>("combat"); }
+    json serverState() const { return server->gameWorld().snapshotOf(connection::game().session); }
+    bool ownTurnIdle() const {
+        auto c = combatController();
+        auto q = c ? c->queue() : nullptr;
+        return c && combatScene() && c->isOwnTurn() && q && q->size() == 0 && !q->processing;
+    }
+    // Taps the end-turn button once per round (the button ignores taps within 3 s of the last).
+    void endTurn() {
+        const int round = combat->round();
+        const double now = engine->runtime().nowMs();
+        if (round == endTurnRound && now - endTurnAt < 3500) return;
+        endTurnRound = round;
+        endTurnAt = now;
+        const auto c = testsupport::centreOf(combatScene()->endTurnButton());
+        testsupport::tapAt(*engine, c.x, c.y);
+    }
+    // One move of the player in a tutorial combat: what the step on screen asks for, or, with no
+    // step, a card onto a free field while one is affordable, else the end of the turn.
+    void move(const std::string& sequence) {
+        auto s = step();
+        if (s && running() == sequence) {
+            seen.insert(at());
+            if (s->isTapToContinue()) {
+                testsupport::tapAt(*engine, 60, 60);
+                return;
+            }
+            // A touch on a step is made once, and again only when the step is still there 3 s later.
+            const double now = engine->runtime().nowMs();
+            if (actedOn == s.get() && now - actedAt < 3000) return;
+            auto act = [&] {
+                actedOn = s.get();
+                actedAt = now;
+            };
+            if (at() == "combat2.4") {
+                // The step waits for the details of the opponent's card on field 3.
+                if (auto enemy = combatScene()->battlefieldView->getAreaEnemy()->cardView(3); enemy && ownTurnIdle()) {
+                    act();
+                    const auto c = testsupport::centreOf(enemy);
+                    testsupport::holdAt(*engine, c.x, c.y);
+                }
+                return;
+            }
+            if (!ownTurnIdle()) return;
+            const auto& expected = game()->getModel<game::model::Tutorial>("tutorial")->getExpectedAction();
+            auto battle = std::dynamic_pointer_cast<BattleStep>(s);
+            if (expected && expected->action == "playCard" && std::dynamic_pointer_cast<DragStep>(s)) {
+                act();
+                testsupport::dragHandCard(*engine, *combatScene()->character[0], expected->firstSourceSlot().value_or(1),
+                                          expected->firstTargetSlot().value_or(1));
+                return;
+            }
+            if (expected && expected->action == "castSpell" && battle && battle->getHand()) {
+                act();
+                combatController()->castSpell(1, 2, expected->firstTargetSlot().value_or(3));
+                return;
+            }
+            if (s->isLifted(combatScene()->endTurnButton().get())) endTurn();
+            return;
+        }
+        if (s || !ownTurnIdle()) return;
+        auto& model = game::model::Combat::instance();
+        if (playsThisRound.first != combat->round()) playsThisRound = {combat->round(), 0};
+        for (int h = 1; h <= 3 && playsThisRound.second < 3; ++h)
+            for (int f = 1; f <= 5; ++f)
+                if (model.canPlayCardOnSlot(h, f)) {
+                    ++playsThisRound.second;
+                    testsupport::dragHandCard(*engine, *combatScene()->character[0], h, f);
+                    return;
+                }
+        endTurn();
+    }
+    // Plays the tutorial combat on screen to the server's decision, then closes the result.
+    void winTutorialCombat(int battle) {
+        const std::string sequence = "combat" + std::to_string(battle);
+        ASSERT_TRUE(pump([&] {
+            advance(20);
+            return at() == sequence + ".1" && combatScene() && combatScene()->isOpened();
+        }, 60000)) << at() << " " << scene();
+        auto first = step();
+        pump([&] {
+            advance(50);
+            return first->getTextBox() && first->getTextBox()->alpha >= 1;
+        }, 6000);
+        shot(sequence);
+        seen.clear();
+        // Frames of 100 ms, and 250 ms once the sequence is done: the turns play out in fewer frames.
+        ASSERT_TRUE(pumpUntil([&] {
+            move(sequence);
+            if (running() != sequence) engine->runtime().advance(150);
+            return combat->winner() != 0;
+        }, 300000, 100)) << sequence << " at " << at() << " round " << combat->round();
+        EXPECT_EQ(combat->winner(), 1) << sequence;
+        EXPECT_EQ(running(), "") << "the sequence was walked to its end";
+        EXPECT_TRUE(seen.count(sequence + ".1"));
+        // The result the server pushed: a victory with its gold, which the purse shows.
+        ASSERT_TRUE(pump([&] {
+            advance(50);
+            auto o = std::dynamic_pointer_cast<game::view::overlay::combat::Result>(game()->view->getCurrentOverlay());
+            return o && o->isCloseAllowed;
+        }, 30000)) << scene();
+        auto result = std::dynamic_pointer_cast<game::view::overlay::combat::Result>(game()->view->getCurrentOverlay());
+        auto resultText = std::dynamic_pointer_cast<core::widget::Text>(result->animator->getDisplayObject("resultText"));
+        ASSERT_TRUE(resultText);
+        EXPECT_EQ(resultText->text, "Victory");
+        const json pushed = combat->lastResult();
+        EXPECT_DOUBLE_EQ(purse()->gold.get(), serverState()["resources"]["resources"]["gold"].get<double>());
+        EXPECT_DOUBLE_EQ(purse()->gold.get(), pushed["rewards"][0]["result"].get<double>());
+        // The server counts the battle done.
+        const json state = serverState();
+        EXPECT_EQ(state["campaign"]["battlesets"][0]["finishedBattle"], battle);
+        EXPECT_NE(state["checkpoints"]["checkpoints"]["2"].dump().find(std::to_string(battle)), std::string::npos);
+        advance(1000);
+        tapAt(680, 700);
+        ASSERT_TRUE(pump([&] {
+            advance(20);
+            return scene() == "game.campaign.world";
+        }, 30000)) << scene();
+    }
+    // The before-combat step on the mission overlay points at the fight button; a touch on it starts the combat.
+    void fightFromMission(int battle) {
+        const std::string sequence = "combat" + std::to_string(battle) + "_prestart";
+        ASSERT_TRUE(reach(sequence + ".1", 30000)) << at() << " " << overlayName();
+        auto mission = overlay<game::view::overlay::campaign::Mission>();
+        ASSERT_TRUE(mission);
+        EXPECT_EQ(boxText(), text(sequence));
+        EXPECT_TRUE(hasFinger(step()));
+        advance(600);
+        shot(sequence);
+        const auto button = mission->getAttackButton();
+        ASSERT_TRUE(button);
+        const auto c = testsupport::centreOf(button);
+        tapAt(c.x, c.y);
+        ASSERT_TRUE(pump([&] {
+            advance(20);
+            return scene() == "game.combat";
+        }, 30000)) << scene() << " " << at();
+        EXPECT_EQ(lastParams("Pve.startFightTutorial"), (json{{"battleId", battle}}));
+    }
+    template <class T>
+    std::shared_ptr<T> overlay() const {
+        return std::dynamic_pointer_cast<T>(game()->view->getCurrentOverlay());
+    }
+
+    devserver::SocketServer pushSocket, combatSocket;
+    std::unique_ptr<devserver::PushServer> push;
+    std::unique_ptr<devserver::CombatServer> combat;
+    std::unique_ptr<devserver::PvpServer> pvp;
+    std::set<std::string> seen;
+    int endTurnRound = -1;
+    const void* actedOn = nullptr;
+    double actedAt = 0;
+    double endTurnAt = 0;
+    std::pair<int, int> playsThisRound{-1, 0};
+};
+
+TEST_F(FirstSession, FromTheFirstStartThroughTheTutorialCombatsTheNameAndTheBoosterToTheCardUpgrade) {
+    drawn = true;
+    startClient();
+    // A device the lobby has never seen: an account and a character are made for it.
+    ASSERT_TRUE(pump([&] { return game() && game()->initialized; }, 15000)) << scene();
+    EXPECT_EQ(server->callsOf("Character.create").size(), 1u);
+    EXPECT_EQ(server->callsOf("Character.login").size(), 0u);
+    // The first start goes straight into the first tutorial combat.
+    ASSERT_TRUE(pump([&] { return !server->callsOf("Pve.startFightTutorial").empty(); }, 15000)) << scene();
+    EXPECT_EQ(lastParams("Pve.startFightTutorial"), (json{{"battleId", 1}}));
+    ASSERT_NO_FATAL_FAILURE(winTutorialCombat(1));
+    for (int battle = 2; battle <= 4; ++battle) {
+        SCOPED_TRACE(battle);
+        ASSERT_NO_FATAL_FAILURE(fightFromMission(battle));
+        ASSERT_NO_FATAL_FAILURE(winTutorialCombat(battle));
+    }
+
+    // No name yet: the world sequence, then the name input.
+    ASSERT_TRUE(reach("world.1", 30000)) << at() << " " << overlayName();
+    auto world = sceneOf<game::view::scene::campaign::World>("campaign.world");
+    EXPECT_EQ(boxText(), text("world_1"));
+    auto character = game()->getModel<game::model::Character>("character");
+    EXPECT_EQ(character->getName(), game::model::translate("character", "defaultName"));
+    advance(400);
+    shot("world");
+    tapToContinue();
+    tapToContinue();
+    ASSERT_EQ(at(), "world.3");
+    auto home = naviButton(world->getMainNavi(), "home");
+    ASSERT_TRUE(home);
+    advance(400);
+    tapOn(home);
+    ASSERT_TRUE(pump([&] {
+        advance(20);
+        return at() == "world.4";
+    })) << at() << " " << scene();
+    tapToContinue();
+    ASSERT_TRUE(pump([&] { return overlayName() == "account.NameInput"; }));
+    auto input = overlay<game::view::overlay::account::NameInput>();
+    ASSERT_TRUE(input);
+    auto& line = *input->getName();
+    line.getField()->setFocus();
+    ASSERT_TRUE(line.getField()->field());
+    line.getField()->field()->setText("");
+    line.getField()->field()->injectText("Wren");
+    line.getField()->field()->injectReturn();
+    ASSERT_TRUE(pump([&] { return input->getSubmitButton()->isActive(); }));
+    advance(500);
+    tapOn(input->getSubmitButton());
+    ASSERT_TRUE(pump([&] {
+        advance(20);
+        return at() == "world_post_name.1";
+    })) << at() << " " << overlayName();
+    EXPECT_EQ(lastParams("Character.changeNameTutorial").value("newCharacterName", ""), "Wren");
+    EXPECT_EQ(server->lobby().charactersOf("device-first").at(0).name, "Wren");
+    EXPECT_EQ(character->getName(), "Wren");
+    EXPECT_EQ(boxText(), text("world_6", {{"name", "Wren"}}));
+    advance(400);
+    shot("world_post_name");
+    tapToContinue();
+
+    // The card upgrade building leads to the card upgrade list and its sequence.
+    ASSERT_EQ(at(), "world_post_name.2");
+    auto building = sceneOf<game::view::scene::City>("city")->map->getDecoBuilding("card_upgrade");
+    ASSERT_TRUE(building);
+    advance(600);
+    tapOn(building);
+    ASSERT_TRUE(pump([&] {
+        advance(20);
+        return at() == "city2.1";
+    }, 15000)) << at() << " " << scene();
+    EXPECT_EQ(scene(), "game.scrollListVertical.card.upgrade");
+    EXPECT_EQ(boxText(), text("city2_1"));
+    advance(600);
+    shot("city2");
+    tapToContinue();
+    auto list = sceneOf<game::view::scene::scrollListVertical::card::Upgrade>("scrollListVertical.card.upgrade");
+    auto item = list->scrollListVertical->getRows().front()->getItems().front();
+    EXPECT_TRUE(step()->isLifted(item.get()));
+    advance(400);
+    tapOn(item);
+    ASSERT_TRUE(pump([&] {
+        advance(20);
+        return at() == "city2.3";
+    })) << at();
+    tapToContinue();
+    tapToContinue();
+    ASSERT_EQ(at(), "city2.5");
+    auto upgrade = overlay<game::view::overlay::card::Upgrade>();
+    ASSERT_TRUE(upgrade && upgrade->upgradeStepButtonGroup && upgrade->upgradeStepButtonGroup->button);
+    EXPECT_TRUE(step()->isLifted(upgrade->upgradeStepButtonGroup.get()));
+    ASSERT_TRUE(upgrade->upgradeStepButtonGroup->button->isActive());
+    advance(400);
+    tapOn(upgrade->upgradeStepButtonGroup->button);
+    ASSERT_TRUE(pump([&] {
+        advance(20);
+        return at() == "city2.6";
+    })) << at();
+    tapToContinue();
+    EXPECT_EQ(running(), "");
+    EXPECT_TRUE(game()->getModel<game::model::Checkpoints>("checkpoints")->hasReached("tutorial_card_upgrade", 1));
+    EXPECT_TRUE(pump([&] { return !server->callsOf("Cards.upgrade").empty(); })) << "the upgrade was asked for";
+
+    // Back in the city the booster tutorial begins.
+    game()->view->hideOverlay();
+    advance(400);
+    game()->view->redirect("city", {.time = 0});
+    ASSERT_TRUE(reach("booster.1", 15000)) << at() << " " << scene();
+    EXPECT_EQ(boxText(), text("pre_booster_1"));
+    advance(400);
+    shot("booster");
+    auto shopButton = naviButton(sceneOf<game::view::scene::City>("city")->getNavigation(), "shop");
+    ASSERT_TRUE(shopButton);
+    tapOn(shopButton);
+    ASSERT_TRUE(pump([&] {
+        advance(20);
+        return at() == "booster.2";
+    })) << at() << " " << scene();
+    game()->view->redirect("selection.shop.booster", {.time = 0});
+    ASSERT_TRUE(pump([&] {
+        advance(20);
+        return at() == "booster.3";
+    })) << at();
+    tapToContinue();
+    tapToContinue();
+    ASSERT_EQ(at(), "booster.5");
+    const double before = receiveGift();
+    auto offer = firstOffer();
+    ASSERT_TRUE(offer && offer->button);
+    // Checkpoints of this session so far are the client's own: the server records the tutorial combats itself.
+    EXPECT_TRUE(server->callsOf("Checkpoints.add").empty());
+    tapOn(offer->button);
+    ASSERT_TRUE(pump([&] {
+        advance(20);
+        return at() == "booster.6";
+    })) << at() << " " << scene();
+    // The answer set the server's purse: the gift is gone, the price paid.
+    EXPECT_DOUBLE_EQ(purse()->gold.get(), before - 300);
+    EXPECT_DOUBLE_EQ(purse()->gold.get(), serverState()["resources"]["resources"]["gold"].get<double>());
+    ASSERT_NO_FATAL_FAILURE(revealTheThreeCards());
+    EXPECT_TRUE(game()->getModel<game::model::Checkpoints>("checkpoints")->hasReached("tutorial_booster", 1));
+
+    // Every sequence of the session was started, each with its tracking number.
+    std::set<int> ids;
+    EXPECT_TRUE(pump([&] {
+        for (const auto& t : tracked())
+            if (t.contains("step")) ids.insert(t["step"].get<int>());
+        return ids == std::set<int>{1, 2, 3, 4, 5, 6, 17, 18, 19, 24, 25};
+    })) << json(ids).dump();
 }
 
 }  // namespace

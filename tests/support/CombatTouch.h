@@ -11,6 +11,30 @@
 
 namespace testsupport {
 
+// A tap: the touch begins and ends 20 ms later at the same point.
+inline void tapAt(platform::Engine& engine, double x, double y) {
+    auto& input = engine.display().input();
+    input.injectTouch("began", x, y);
+    engine.runtime().advance(20);
+    input.injectTouch("ended", x, y);
+    engine.runtime().advance(20);
+}
+
+// A hold of 400 ms at the point (long enough for the card details).
+inline void holdAt(platform::Engine& engine, double x, double y) {
+    auto& input = engine.display().input();
+    input.injectTouch("began", x, y);
+    for (int i = 0; i < 20; ++i) engine.runtime().advance(20);
+    input.injectTouch("ended", x, y);
+    engine.runtime().advance(20);
+}
+
+// The middle of the object's box on screen.
+inline platform::Point centreOf(const platform::DisplayObjectPtr& object) {
+    const auto b = object->contentBounds();
+    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+}
+
 // Drags the hand card of a slot with samples about 20 points apart onto the centre of an own field.
 inline void dragHandCard(platform::Engine& engine, game::view::component::combat::Character& side, int slot, int field) {
     auto card = side.getHand()->getCard(slot);
