@@ -287,7 +287,6 @@ private:
             frames(15);
         }
         ASSERT_TRUE(model.isFinished) << "after " << turns_ << " turns";
-        deaths_ = static_cast<int>(moments_["death"].cpuMs.size());
         phase_ = "result";
         ASSERT_TRUE(frames([&] {
             auto o = game()->view->getCurrentOverlay();
@@ -334,7 +333,7 @@ private:
     std::string phase_ = "opening";
     std::map<std::string, Moment> moments_;
     Moment combatFrames_, turnFrames_, fullestTurn_;
-    int turns_ = 0, plays_ = 0, casts_ = 0, deaths_ = 0, mostBoardCards_ = 0, fullestTurnBoards_ = -1;
+    int turns_ = 0, plays_ = 0, casts_ = 0, mostBoardCards_ = 0, fullestTurnBoards_ = -1;
 };
 
 }  // namespace
