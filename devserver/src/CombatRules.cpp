@@ -39,6 +39,8 @@ nlohmann::json spells(const CombatRules::Side& side) {
 }
 }  // namespace
 
+std::optional<int> CombatRules::wholeNumber(const nlohmann::json& v) { return whole(v); }
+
 nlohmann::json CombatRules::Card::record() const {
     nlohmann::json r = {{"cardId", cardId}, {"element", element}, {"damageBase", damage}, {"hpBase", hpMax},
                         {"level", 1},       {"mana", mana},       {"damage", damage},     {"hpMax", hpMax},
@@ -47,6 +49,7 @@ nlohmann::json CombatRules::Card::record() const {
     if (thorns) r["thorns"] = thorns;
     if (stunned) r["stunned"] = stunned;
     if (poisoned) r["poisoned"] = true;
+    for (const auto& ability : abilities) r[ability] = true;
     return r;
 }
 
@@ -101,7 +104,8 @@ CombatRules::Actions CombatRules::clientReady() {
     Actions out;
     if (started_ || finished()) return out;
     started_ = true;
-    startTurn(1, out);
+    startTurn(firstSide_, out);
+    if (sides_[turn_].computer) computerTurn(out);
     return out;
 }
 
@@ -255,8 +259,14 @@ CombatRules::Answer CombatRules::endTurn(int nr) {
 void CombatRules::computerTurn(Actions& out) {
     int nr = turn_;
     auto& s = sides_[nr];
-    // Plays the dearest affordable cards onto free fields, casts one spell at the player, ends.
-    bool played = true;
+    ++computerTurns_;
+    const auto scripted = computerPlays_ ? computerPlays_(computerTurns_) : std::vector<std::pair<int, int>>{};
+    for (const auto& [slot, field] : scripted) {
+        auto answer = playCard(nr, slot, field);
+        out.insert(out.end(), answer.actions.begin(), answer.actions.end());
+    }
+    // Otherwise plays the dearest affordable cards onto free fields; casts one spell at the player, ends.
+    bool played = scripted.empty();
     while (played) {
         played = false;
         int best = 0;

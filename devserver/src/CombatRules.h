@@ -3,8 +3,10 @@
 // (a player and the computer opponent, or two players) and answers each move with the action
 // records the client plays, or with a refusal. Not thread-safe; the combat server locks around it.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +28,8 @@ public:
         int damage = 1, hp = 1, hpMax = 1, mana = 1, armor = 0, thorns = 0;
         bool ready = false, poisoned = false;
         int stunned = 0;
+        // Ability flags the card record carries ("charge", "armorPiercing", ...); shown, not played.
+        std::vector<std::string> abilities;
         nlohmann::json record() const;
     };
     struct Side {
@@ -45,6 +49,9 @@ public:
         Actions actions;
     };
 
+    // A slot or number of a request: a whole number, also given as text; none otherwise.
+    static std::optional<int> wholeNumber(const nlohmann::json& v);
+
     // Side 1 plays `deck1`, side 2 `deck2` (card records); side 2 is the computer when `computer2`.
     CombatRules(std::vector<Card> deck1, std::vector<Card> deck2, bool computer2, double maxTurnDuration = 0);
 
@@ -52,6 +59,12 @@ public:
     nlohmann::json snapshot(int viewer) const;
     // The first turn starts once the client of side 1 is ready (again: nothing).
     Actions clientReady();
+    // The side whose turn comes first (1 by default); set before the client is ready.
+    void setFirstSide(int nr) { firstSide_ = nr == 2 ? 2 : 1; }
+    // The computer's plays (hand slot, field) for its n-th turn (from 1); an empty list lets it
+    // choose its plays itself.
+    using ComputerPlays = std::function<std::vector<std::pair<int, int>>(int computerTurn)>;
+    void setComputerPlays(ComputerPlays plays) { computerPlays_ = std::move(plays); }
     Answer playCard(int side, const nlohmann::json& cardIndex, const nlohmann::json& targetField);
     Answer castSpell(int side, const nlohmann::json& spellIndex, const nlohmann::json& targetCharacterNr,
                      const nlohmann::json& targetField);
@@ -84,6 +97,9 @@ private:
     int winner_ = 0;
     bool started_ = false;
     double maxTurnDuration_ = 0;
+    int firstSide_ = 1;
+    int computerTurns_ = 0;
+    ComputerPlays computerPlays_;
 };
 
 }  // namespace devserver

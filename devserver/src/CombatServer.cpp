@@ -68,7 +68,7 @@ CombatServer::~CombatServer() {
 void CombatServer::install(std::map<std::string, RpcMethod>& methods) {
     methods["Pve.startFightCampaign"] = [this](const RpcCall& call) { return startCombat(call, "PvE"); };
     methods["Pve.startFightRandom"] = [this](const RpcCall& call) { return startCombat(call, "PvE"); };
-    methods["Pve.startFightTutorial"] = [this](const RpcCall& call) { return startCombat(call, "PvE"); };
+    methods["Pve.startFightTutorial"] = [this](const RpcCall& call) { return startTutorial(call); };
     methods["Pvp.findOpponent"] = [this](const RpcCall& call) { return findOpponent(call); };
     methods["Pvp.cancelWaiting"] = [this](const RpcCall& call) {
         std::lock_guard lock(mutex_);
@@ -89,24 +89,36 @@ void CombatServer::useDecksOf(GameWorld& world) {
     world_ = &world;
 }
 
+std::optional<RpcReply> CombatServer::refusedStartLocked() {
+    if (!refuseStart_) return std::nullopt;
+    auto error = *refuseStart_;
+    refuseStart_.reset();
+    return RpcReply::failure({error});
+}
+
 RpcReply CombatServer::startCombat(const RpcCall& call, const char* deckMode) {
     std::lock_guard lock(mutex_);
-    if (refuseStart_) {
-        auto error = *refuseStart_;
-        refuseStart_.reset();
-        return RpcReply::failure({error});
-    }
+    if (auto refused = refusedStartLocked()) return *refused;
     return RpcReply::success(newCombatLocked(sessionOf(call), member(member(call.request, "params"), "deckId"), deckMode));
+}
+
+// A tutorial battle plays its script; another battle number is refused.
+RpcReply CombatServer::startTutorial(const RpcCall& call) {
+    std::lock_guard lock(mutex_);
+    if (auto refused = refusedStartLocked()) return *refused;
+    auto script = TutorialCombat::forBattle(whole(member(member(call.request, "params"), "battleId"), 0));
+    if (!script) return RpcReply::failure({"invalid_params"});
+    auto data = newCombatLocked(sessionOf(call), nullptr, "PvE");
+    auto& match = *matches_[sessionOf(call)];
+    match.rules = script->makeRules(maxTurnDuration_);
+    match.tutorial = std::move(script);
+    return RpcReply::success(data);
 }
 
 // The first search waits; a second player's search meets it: both get "startCombat".
 RpcReply CombatServer::findOpponent(const RpcCall& call) {
     std::lock_guard lock(mutex_);
-    if (refuseStart_) {
-        auto error = *refuseStart_;
-        refuseStart_.reset();
-        return RpcReply::failure({error});
-    }
+    if (auto refused = refusedStartLocked()) return *refused;
     const auto session = sessionOf(call);
     const auto deckId = member(member(call.request, "params"), "deckId");
     std::erase_if(pvpQueue_, [&](const auto& entry) { return entry.first == session; });
@@ -209,6 +221,8 @@ SocketEvents CombatServer::answer(const std::string& method, const nlohmann::jso
         combat_.sendEventTo(session, "init", rules.snapshot(side));
         return {};
     }
+    if (match->tutorial)
+        if (auto refusal = match->tutorial->check(method, params); !refusal.empty()) return error(refusal);
     CombatRules::Answer result;
     if (method == "clientReady") result.actions = rules.clientReady();
     else if (method == "playCard")
@@ -219,6 +233,7 @@ SocketEvents CombatServer::answer(const std::string& method, const nlohmann::jso
     else if (method == "endTurn") result = rules.endTurn(side);
     else if (method == "quit") result = rules.quit(side);
     if (!result.error.empty()) return error(result.error);
+    if (match->tutorial) match->tutorial->annotate(method, result.actions);
     sendLocked(*match, result.actions);
     return {};
 }
@@ -274,7 +289,9 @@ void CombatServer::runTimer() {
         for (const auto& match : due) {
             match->deadline.reset();
             auto result = match->rules->endTurn(match->rules->turn());
-            if (result.error.empty()) sendLocked(*match, result.actions);
+            if (!result.error.empty()) continue;
+            if (match->tutorial) match->tutorial->annotate("endTurn", result.actions);
+            sendLocked(*match, result.actions);
         }
     }
 }
@@ -335,6 +352,11 @@ nlohmann::json CombatServer::lastResult() const {
 int CombatServer::queuedForPvp() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(pvpQueue_.size());
+}
+
+int CombatServer::tutorialRound() const {
+    std::lock_guard lock(mutex_);
+    return latest_ && latest_->tutorial ? latest_->tutorial->playerRound() : -1;
 }
 
 int CombatServer::combatCount() const {

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CombatRules.h"
+#include "TutorialCombat.h"
 #include "HttpServer.h"
 #include "SocketServer.h"
 
@@ -66,6 +67,8 @@ public:
     // The last "combatResult" data sent to side 1 (also without a push socket).
     nlohmann::json lastResult() const;
     int queuedForPvp() const;
+    // The player's round of the latest tutorial combat (0 before the first, -1 without a script).
+    int tutorialRound() const;
     int combatCount() const;
 
 private:
@@ -76,10 +79,15 @@ private:
         // The turn the timer runs for, and when it ends.
         int timedTurn = 0, timedRound = -1;
         std::optional<std::chrono::steady_clock::time_point> deadline;
+        // The script of a tutorial combat.
+        std::optional<TutorialCombat> tutorial;
     };
     using MatchPtr = std::shared_ptr<Match>;
 
     RpcReply startCombat(const RpcCall& call, const char* deckMode);
+    RpcReply startTutorial(const RpcCall& call);
+    // The refusal of a start that refuseNextStart asked for (once), or none.
+    std::optional<RpcReply> refusedStartLocked();
     RpcReply findOpponent(const RpcCall& call);
     nlohmann::json newCombatLocked(const std::string& session, const nlohmann::json& deckId, const char* deckMode,
                                    std::optional<std::pair<std::string, nlohmann::json>> opponent = std::nullopt);

@@ -37,6 +37,7 @@
 #include "game/view/scene/Combat.h"
 #include "game/view/scene/combat/Result.h"
 #include "support/ClientRoad.h"
+#include "support/CombatTouch.h"
 #include "support/DevSceneShot.h"
 #include "support/GlContext.h"
 
@@ -72,23 +73,8 @@ protected:
         pumpUntil([] { return false; }, 60);
     }
     std::string shot(const std::string& name) { return saveShot("combat-screens", name); }
-    // Drags the hand card of a slot with samples about 20 points apart onto the centre of an own field.
     void dragHandCard(game::view::component::combat::Character& side, int slot, int field) {
-        auto card = side.getHand()->getCard(slot);
-        auto target = side.battlefieldArea()->getField(field);
-        if (!card || !target) return;
-        const auto c = card->localToContent(card->contentWidth() / (2 * card->xScale), card->contentHeight() / (2 * card->yScale));
-        const auto to = target->getGlobalCenterCoords();
-        auto& input = engine->display().input();
-        input.injectTouch("began", c.x, c.y);
-        engine->runtime().advance(10);
-        const int steps = std::max(1, static_cast<int>(std::hypot(to.x - c.x, to.y - c.y) / 20));
-        for (int i = 1; i <= steps; ++i) {
-            input.injectTouch("moved", c.x + (to.x - c.x) * i / steps, c.y + (to.y - c.y) * i / steps);
-            engine->runtime().advance(5);
-        }
-        input.injectTouch("ended", to.x, to.y);
-        engine->runtime().advance(10);
+        testsupport::dragHandCard(*engine, side, slot, field);
     }
     // Drags the targeting ring of an own spell slot onto a screen point with moves about 40 points
     // and 40 ms apart.

@@ -51,7 +51,9 @@ TEST(TutorialModel, IsFieldAllowedTarget) {
     };
     const json card = {{"action", "playCard"}, {"sourceSlots", {2}}, {"targetSlots", {3}}, {"targetCharacter", 1}};
     const json spell = {{"action", "castSpell"}, {"sourceSlots", {1}}, {"targetSlots", {3, 4}}, {"targetCharacter", 2}};
-    const json texts = {{"action", "playCard"}, {"sourceSlots", {"2"}}, {"targetSlots", {"3"}}, {"targetCharacter", "1"}};
+    // Numbers given as text read as the numbers they spell, in every slot and the character alike.
+    const json texts = {{"action", "castSpell"}, {"sourceSlots", {" 2 "}}, {"targetSlots", {"3", "4.0"}}, {"targetCharacter", "2"}};
+    const json unreadable = {{"action", "playCard"}, {"sourceSlots", {"2a", 2.5}}, {"targetSlots", {"three", "-3", nullptr, "3.5"}}};
     const std::vector<Case> cases = {
         {"nothing expected yet", nullptr, 5, std::nullopt, 1, true},
         {"\".*\" expects nothing", {{"action", ".*"}}, 5, 2, 3, true},
@@ -61,13 +63,26 @@ TEST(TutorialModel, IsFieldAllowedTarget) {
         {"spell on field 3 of character 1", spell, 3, 1, std::nullopt, false},
         {"spell on field 3 of character 2", spell, 3, 2, std::nullopt, true},
         {"spell on field 4 without a character", spell, 4, std::nullopt, std::nullopt, true},
-        {"slots that arrive as texts never match", texts, 3, std::nullopt, 2, false},
+        {"text slots: source 2 to field 3 of character 2", texts, 3, 2, 2, true},
+        {"text slots: field 4.0 is field 4", texts, 4, std::nullopt, 2, true},
+        {"text slots: source 1 is not source 2", texts, 3, 2, 1, false},
+        {"text slots: character 1 is not character 2", texts, 3, 1, 2, false},
+        {"unreadable texts and fractions match no source", unreadable, 3, std::nullopt, 2, false},
+        {"unreadable texts and negatives match no field", unreadable, 3, std::nullopt, std::nullopt, false},
     };
     for (const auto& c : cases) {
         game::model::Tutorial tutorial;
         if (!c.expectation.is_null()) tutorial.setExpectedAction(c.expectation);
         EXPECT_EQ(tutorial.isFieldAllowedTarget(c.field, c.character, c.source), c.allowed) << c.label;
     }
+}
+
+TEST(TutorialModel, TheFirstSlotsReadByTheSameRuleSkipWhatStandsForNoSlot) {
+    const game::model::tutorial::ExpectedAction expected(
+        json{{"action", "playCard"}, {"sourceSlots", {"x", "2", 1}}, {"targetSlots", {1.5, 4}}});
+    EXPECT_EQ(expected.firstSourceSlot(), 2);
+    EXPECT_EQ(expected.firstTargetSlot(), 4);
+    EXPECT_FALSE(game::model::tutorial::ExpectedAction(json{{"action", "castSpell"}}).firstTargetSlot());
 }
 
 TEST(TutorialModel, OnlyTheNextExpectationReplacesOrClearsTheCurrentOne) {

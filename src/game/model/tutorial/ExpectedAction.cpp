@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/model/Number.h"
+
 namespace game::model::tutorial {
 namespace {
 std::vector<nlohmann::json> slotsOf(const nlohmann::json& data, const char* key) {
@@ -21,9 +23,23 @@ ExpectedAction::ExpectedAction(const nlohmann::json& data)
       targetSlots(slotsOf(data, "targetSlots")),
       targetCharacter(data.is_object() && data.contains("targetCharacter") ? data["targetCharacter"] : nlohmann::json()) {}
 
+std::optional<int> ExpectedAction::slotNumber(const nlohmann::json& value) { return toIndex(value); }
+
 bool ExpectedAction::equals(const nlohmann::json& value, int number) {
-    return value.is_number() && value.get<double>() == static_cast<double>(number);
+    const auto slot = slotNumber(value);
+    return slot && *slot == number;
 }
+
+namespace {
+std::optional<int> firstOf(const std::vector<nlohmann::json>& slots) {
+    for (const auto& s : slots)
+        if (auto n = ExpectedAction::slotNumber(s)) return n;
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<int> ExpectedAction::firstSourceSlot() const { return firstOf(sourceSlots); }
+std::optional<int> ExpectedAction::firstTargetSlot() const { return firstOf(targetSlots); }
 
 bool ExpectedAction::holds(const std::vector<nlohmann::json>& slots, int number) {
     return std::any_of(slots.begin(), slots.end(), [number](const nlohmann::json& s) { return equals(s, number); });

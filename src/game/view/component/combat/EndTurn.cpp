@@ -1,5 +1,7 @@
 #include "game/view/component/combat/EndTurn.h"
 
+#include <utility>
+
 #include <cmath>
 
 #include "core/TaggedTimer.h"
@@ -135,6 +137,8 @@ void EndTurn::setEnemyTurn(std::function<void()> onCompleted) {
 }
 
 bool EndTurn::onTap() {
+    for (auto& observer : std::exchange(tapObservers_, {}))
+        if (observer) observer();
     const double now = std::floor(platform::Runtime::current().nowMs() / 1000);
     if (!clickable_ || now <= lastTapSecond_ + TAP_GUARD_SECONDS) return true;
     lastTapSecond_ = now;
@@ -217,6 +221,7 @@ void EndTurn::onRemove() {
     if (transition_) transition_->removeSelf();
     transition_ = nullptr;
     waiting_.clear();
+    tapObservers_.clear();
     auto shots = std::move(shots_);
     shots_.clear();
     for (auto& [id, shot] : shots) {

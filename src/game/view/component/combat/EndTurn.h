@@ -44,6 +44,8 @@ public:
     std::size_t turnDamageShots() const { return shots_.size(); }
     // The tap handling (a tap or a hold); always handled.
     bool onTap();
+    // Runs once at the next tap on the button, before the button's own reaction.
+    void addTapObserver(std::function<void()> observer) { tapObservers_.push_back(std::move(observer)); }
     const char* typeName() const override { return "game.view.component.combat.EndTurn"; }
 
 protected:
@@ -73,6 +75,7 @@ private:
     bool transitionRunning_ = false;
     std::uint64_t transitionGeneration_ = 0;
     std::vector<std::function<void()>> waiting_;
+    std::vector<std::function<void()>> tapObservers_;
     std::map<std::uint64_t, Shot> shots_;
     std::uint64_t nextShot_ = 1;
     std::shared_ptr<platform::Rect> touchArea_;

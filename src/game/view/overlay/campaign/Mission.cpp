@@ -174,6 +174,8 @@ void Mission::createOverlay() {
     view->insert(missionBackground);
     if (closeButton) closeButton->toFront();
 
+    // The first build shows the battle that is selected (the tutorial step it starts belongs to it).
+    if (!hasBattleParam && latestBattle() > 0) selectedBattle = latestBattle();
     updateOverlay();
 
     if (!isUnfinishedTutorialBattleset()) {
@@ -187,12 +189,16 @@ void Mission::createOverlay() {
     else selectDifficulty(selectedDifficulty);
 }
 
-void Mission::selectLatestBattle() {
+int Mission::latestBattle() const {
     const int count = getBattleCount();
-    if (count == 0) return;
+    if (count == 0) return 0;
     int n = static_cast<int>(model->finishedBattle.get());
     if (n < count) n += 1;
-    selectBattle(std::clamp(n, 1, count));
+    return std::clamp(n, 1, count);
+}
+
+void Mission::selectLatestBattle() {
+    if (const int n = latestBattle(); n > 0) selectBattle(n);
 }
 
 int Mission::latestDifficulty() const {

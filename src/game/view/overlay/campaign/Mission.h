@@ -93,6 +93,8 @@ private:
     void createEnemy();
     void createTutorial();
     void selectLatestBattle();
+    // The battle after the last finished one (the last when all are), 0 without battles.
+    int latestBattle() const;
     int latestDifficulty() const;
     void destroyPopup();
     void trigger(const std::string& name);

@@ -1,0 +1,102 @@
+// The second tutorial combat ("combat2"): the opponent begins; abilities, the card details of the
+// opponent's card, two card plays in one round, the armour, a further play and two turn ends.
+#include "core/Application.h"
+#include "core/application/layer/OverlayLayerManager.h"
+#include "core/application/view/Manager.h"
+#include "game/controller/Combat.h"
+#include "game/controller/tutorial/steps/CombatSteps.h"
+#include "game/model/card/combat/Active.h"
+#include "game/view/element/card/Combat.h"
+
+namespace game::controller::tutorial::steps {
+namespace {
+
+const std::string SEQ = "combat2";
+constexpr int ENEMY_FIELD = 3;
+
+// Holds the combat's action queue until step 2.
+ORV_BATTLE_STEP(Combat2Step1, noTint(), if (auto combat = combatController()) {
+    combat->pauseActions();
+    combat->setAbilityIconsAreAlwaysActive(true);
+} tapText(stepKey(SEQ, 1), standardY(), true););
+ORV_BATTLE_STEP(Combat2Step2, noTint(), if (auto combat = combatController()) combat->resumeActions(); endAtOwnRound(););
+ORV_BATTLE_STEP(Combat2Step3, tint(), highlightEnemyCardElement(ENEMY_FIELD, "abilities.1"); tapText(stepKey(SEQ, 3), bottom()););
+
+// The opponent's card on field 3 can be held for its details; the step ends when they show. While
+// the step exists the card shows as ready.
+class Combat2Step4 : public BattleStep {
+public:
+    explicit Combat2Step4(TutorialPtr c) : BattleStep(std::move(c), tint()) {}
+
+    void customTrigger(const std::string& trigger, const nlohmann::json& data) override {
+        BattleStep::customTrigger(trigger, data);
+        if (trigger == "cardDetailsShown") nextStep();
+    }
+
+protected:
+    void build() override {
+        BattleStep::build();
+        auto card = std::dynamic_pointer_cast<view::element::card::Combat>(enemyCard(ENEMY_FIELD));
+        if (card) {
+            lift(card, true);
+            if (auto m = card->model(); m && !m->ready.get()) {
+                m->ready.set(true);
+                madeReady = m;
+            }
+        }
+        plainText(stepKey(SEQ, 4), standardX(), bottom());
+        showTapAndHoldHand(0, 0, -50, -180);
+    }
+    void onRemove() override {
+        if (auto m = madeReady.lock()) m->ready.set(false);
+        madeReady.reset();
+        BattleStep::onRemove();
+    }
+
+private:
+    std::weak_ptr<model::card::combat::Active> madeReady;
+};
+
+// Keeps the card details open and highlights them.
+class Combat2Step5 : public BattleStep {
+public:
+    explicit Combat2Step5(TutorialPtr c) : BattleStep(std::move(c), keep()) {}
+
+protected:
+    void build() override {
+        BattleStep::build();
+        auto game = core::gameApplication();
+        if (game && game->view)
+            if (auto manager = game->view->getOverlayManager())
+                if (auto open = manager->getCurrentOverlay()) lift(open, false);
+        tapText(stepKey(SEQ, 5), top(), true);
+    }
+};
+
+ORV_BATTLE_STEP(Combat2Step6, tint(), highlightCardElement(2, "abilities.1"); tapText(stepKey(SEQ, 6), top()); closeOverlays(););
+ORV_DRAG_STEP(Combat2Step7, noTint(), true, plainText(stepKey(SEQ, 7), top(), true););
+ORV_DRAG_STEP(Combat2Step8, noTint(), true, plainText(stepKey(SEQ, 8), top()););
+// After the two cards: the turn ends.
+ORV_BATTLE_STEP(Combat2Step9, tint(), endTurnStep(false););
+ORV_BATTLE_STEP(Combat2Step10, tint(), highlightCardElement(1, "armor"); tapText(stepKey(SEQ, 10), top()););
+ORV_DRAG_STEP(Combat2Step11, noTint(), true, plainText(stepKey(SEQ, 11), top(), true););
+ORV_BATTLE_STEP(Combat2Step12, noTint(), endTurnStep(false););
+ORV_BATTLE_STEP(Combat2Step13, noTint(), tapText(stepKey(SEQ, 12)););
+
+}  // namespace
+
+ORV_REGISTER_TUTORIAL_STEP("combat2", 1, Combat2Step1);
+ORV_REGISTER_TUTORIAL_STEP("combat2", 2, Combat2Step2);
+ORV_REGISTER_TUTORIAL_STEP("combat2", 3, Combat2Step3);
+ORV_REGISTER_TUTORIAL_STEP("combat2", 4, Combat2Step4);
+ORV_REGISTER_TUTORIAL_STEP("combat2", 5, Combat2Step5);
+ORV_REGISTER_TUTORIAL_STEP("combat2", 6, Combat2Step6);
+ORV_REGISTER_TUTORIAL_STEP("combat2", 7, Combat2Step7);
+ORV_REGISTER_TUTORIAL_STEP("combat2", 8, Combat2Step8);
+ORV_REGISTER_TUTORIAL_STEP("combat2", 9, Combat2Step9);
+ORV_REGISTER_TUTORIAL_STEP("combat2", 10, Combat2Step10);
+ORV_REGISTER_TUTORIAL_STEP("combat2", 11, Combat2Step11);
+ORV_REGISTER_TUTORIAL_STEP("combat2", 12, Combat2Step12);
+ORV_REGISTER_TUTORIAL_STEP("combat2", 13, Combat2Step13);
+
+}  // namespace game::controller::tutorial::steps
