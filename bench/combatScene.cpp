@@ -44,6 +44,7 @@
 #include "game/view/component/combat/hand/Abstract.h"
 #include "game/view/component/combat/spellbar/Abstract.h"
 #include "game/view/component/combat/spellbar/spell/Targeting.h"
+#include "game/view/element/card/Compact.h"
 #include "game/view/overlay/combat/Result.h"
 #include "game/view/scene/Combat.h"
 #include "gameconfig.h"
@@ -154,7 +155,13 @@ private:
         const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
         if (inCombat_) {
             const int calls = engine->renderer()->lastFrameStats().drawCalls;
-            moments_[dying || deathRunning() ? "death" : phase_].add(cpu, wall, calls);
+            const std::string moment = dying || deathRunning() ? "death" : phase_;
+            auto& m = moments_[moment];
+            if (cpu > longestCpuMs_) {
+                longestCpuMs_ = cpu;
+                longestAt_ = moment + " frame " + std::to_string(m.cpuMs.size() + 1);
+            }
+            m.add(cpu, wall, calls);
             if (phase_ == "turn change") turnFrames_.add(cpu, wall, calls);
             combatFrames_.add(cpu, wall, calls);
         }
@@ -198,7 +205,10 @@ private:
         auto target = self.battlefieldArea()->getField(field);
         if (!card || !target) return false;
         const auto sent = combatSocket.requestIdsOf("playCard").size();
-        const auto c = card->localToContent(card->contentWidth() / (2 * card->xScale), card->contentHeight() / (2 * card->yScale));
+        // The middle of a compact card's face (its content box also holds the shadow and the turn).
+        auto compact = std::dynamic_pointer_cast<game::view::element::card::Compact>(card);
+        const auto c = compact ? card->localToContent(compact->getWidth() / 2, compact->getHeight() / 2)
+                               : card->localToContent(card->contentWidth() / (2 * card->xScale), card->contentHeight() / (2 * card->yScale));
         const auto to = target->getGlobalCenterCoords();
         phase_ = "drag with tilt";
         dragFrames({c.x, c.y}, {to.x, to.y}, 25);
@@ -323,14 +333,15 @@ private:
         line("turn change, fullest (" + std::to_string(fullestTurnBoards_) + " on boards)", fullestTurn_, false);
         line("whole combat", combatFrames_, false);
         const double longestCpu = Moment::most(combatFrames_.cpuMs), longestWall = Moment::most(combatFrames_.wallMs);
-        std::printf("longest frame of the combat: %.1f ms CPU, %.1f ms wall%s\n", longestCpu, longestWall,
+        std::printf("longest frame of the combat: %.1f ms CPU (%s), %.1f ms wall%s\n", longestCpu, longestAt_.c_str(), longestWall,
                     longestCpu > 100 ? "  CPU OVER 100 ms" : "");
         if (longestCpu > 100) within = false;
         return within;
     }
 
     bool inCombat_ = false, finished_ = false, dragShot_ = false, spellShot_ = false;
-    std::string phase_ = "opening";
+    std::string phase_ = "opening", longestAt_;
+    double longestCpuMs_ = 0;
     std::map<std::string, Moment> moments_;
     Moment combatFrames_, turnFrames_, fullestTurn_;
     int turns_ = 0, plays_ = 0, casts_ = 0, mostBoardCards_ = 0, fullestTurnBoards_ = -1;
