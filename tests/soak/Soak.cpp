@@ -58,6 +58,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
 int setting(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::max(0, std::atoi(v)) : fallback;
@@ -188,7 +200,10 @@ protected:
         // The frame rule holds the client to the time its main thread spends: on a shared machine the
         // wall clock also counts the time other processes hold the CPUs, and the driver's drawing
         // threads stand in for a device's GPU.
-        EXPECT_LE(longestFrameCpuMs, 100.0) << "a frame took more than 100 ms of the main thread's CPU time";
+        // A sanitizer build runs several times slower: its frames are shown, not held to the rule.
+        if (!SANITIZED) {
+            EXPECT_LE(longestFrameCpuMs, 100.0) << "a frame took more than 100 ms of the main thread's CPU time";
+        }
     }
     static void printFrames(const char* clock, std::vector<double>& ms) {
         if (ms.empty()) return;
