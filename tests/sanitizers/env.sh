@@ -10,6 +10,8 @@
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1}
+# The sanitizer build runs several times slower: the road tests' real-time limits stretch with it.
+export ORV_TEST_TIME_SCALE=${ORV_TEST_TIME_SCALE:-4}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 orv_gl_driver=${ORV_GL_DRIVER:-/usr/lib/$(cc -print-multiarch)/dri/swrast_dri.so}
