@@ -235,7 +235,7 @@ protected:
     }
     // Frames until `done`, giving the loopback servers real time between them.
     bool run(const std::function<bool()>& done, double realMs = 20000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(realMs);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(realMs * testsupport::realTimeScale());
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
             frame();
@@ -402,14 +402,19 @@ protected:
             }
         }
     }
+    // Counts the requests checked since the last report (the devserver's records still hold
+    // those of the combat before).
     void reportExactlyOnce(const std::string& what) {
         std::printf("%s: requests handled exactly once:", what.c_str());
-        for (const char* method : COMBAT_REQUESTS) std::printf(" %s %zu,", method, checkedIds[method].size());
+        for (const char* method : COMBAT_REQUESTS) {
+            std::size_t n = 0;
+            for (const auto& id : checkedIds[method]) n += reportedIds[method].insert(id).second ? 1 : 0;
+            std::printf(" %s %zu,", method, n);
+        }
         std::printf("\n");
-        checkedIds.clear();
     }
 
-    std::map<std::string, std::set<std::string>> checkedIds;
+    std::map<std::string, std::set<std::string>> checkedIds, reportedIds;
     FrameCpu frameCpu;
     double longestFrameCpuMs = 0;
     std::string longestFrameAt;
