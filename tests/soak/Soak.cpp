@@ -4,6 +4,7 @@
 //   ORV_SOAK_RESTARTS  full restarts (100)
 //   ORV_SOAK_COMBATS   combats in a row against the computer (20)
 //   ORV_SOAK_SEEDS     fault schedules, comma-separated seeds (1,2,3), each one combat
+//   ORV_SOAK_SCREENS   the screens of the cycles and restarts (city,mission,combat)
 // It prints the figures of each phase: live display objects by kind, pending timers and
 // transitions, observable subscriptions, open sockets and descriptors, resident memory, and the
 // longest frame. Growth beyond the bounds below, a frame over 100 ms, or a combat request that the
@@ -278,7 +279,9 @@ protected:
         EXPECT_LE(now.sockets, base.sockets + b.sockets) << where;
         EXPECT_LE(now.descriptors, base.descriptors + b.descriptors) << where;
         EXPECT_LE(now.textureKb, base.textureKb + b.textureKb) << where;
-        EXPECT_LE(now.residentKb, base.residentKb + b.residentKb) << where;
+        // Resident memory as the allocator leaves it once it gave its free pages back: before that,
+        // it also counts what the heap merely keeps for later.
+        EXPECT_LE(now.trimmedKb, base.trimmedKb + b.residentKb) << where;
     }
     static void report(const std::string& what, const Figures& f) {
         std::printf("%-28s %s\n  kinds: %s\n", what.c_str(), f.line().c_str(), f.topKinds().c_str());
@@ -434,9 +437,13 @@ TEST_F(Soak, SuspendResumeCyclesAndRestartsOverTheCityTheMissionAndACombat) {
              if (scene() != "game.combat") startCombat();
          }},
     };
+    // ORV_SOAK_SCREENS (e.g. "combat") runs the share of those screens only, so that the screens
+    // can run in processes side by side.
+    const char* only = std::getenv("ORV_SOAK_SCREENS");
     const auto t0 = std::chrono::steady_clock::now();
     for (std::size_t s = 0; s < screens.size(); ++s) {
         const auto& screen = screens[s];
+        if (only && *only && std::string(only).find(screen.name) == std::string::npos) continue;
         const int n = cycles / 3 + (static_cast<int>(s) < cycles % 3 ? 1 : 0);
         const int r = restarts / 3 + (static_cast<int>(s) < restarts % 3 ? 1 : 0);
         screen.show();
