@@ -6,9 +6,10 @@
 //   ORV_SOAK_SEEDS     fault schedules, comma-separated seeds (1,2,3), each one combat
 //   ORV_SOAK_SCREENS   the screens of the cycles and restarts (city,mission,combat)
 // It prints the figures of each phase: live display objects by kind, pending timers and
-// transitions, observable subscriptions, open sockets and descriptors, resident memory, and the
-// longest frame. Growth beyond the bounds below, a frame over 100 ms, or a combat request that the
-// devserver handled other than exactly once fails the run.
+// transitions, observable subscriptions, open sockets and descriptors, live textures, heap and
+// resident memory, and the frame times. Growth beyond the bounds below, a frame that took the main
+// thread over 100 ms of CPU time, or a combat request that the devserver handled other than exactly
+// once fails the run.
 #include <dirent.h>
 #include <malloc.h>
 #include <time.h>
@@ -115,7 +116,10 @@ struct Figures {
 };
 
 // The growth allowed from the figures after the warm-up to those of any later cycle or combat:
-// caches of textures, glyphs and preloaded effects fill during the warm-up and stay.
+// caches of textures, glyphs and preloaded effects fill during the warm-up and stay. The renderer's
+// live textures are held tightly. Resident memory is held more loosely: the software GL driver
+// allocates and frees heap of its own inside draw calls, and what it holds rises and falls by a few
+// tens of MB from one combat to the next while the client's own objects and textures stay flat.
 struct Bounds {
     std::size_t objects = 64, timers = 32, transitions = 16, subscriptions = 64;
     int sockets = 0, descriptors = 4;
