@@ -27,6 +27,7 @@
 #include <sstream>
 #include <thread>
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include "CombatServer.h"
@@ -96,13 +97,15 @@ struct Figures {
     // freed, by anyone in the process) and what stays resident once the allocator gave back its
     // free pages.
     long textureKb = 0, heapKb = 0, trimmedKb = 0;
+    // Texture and frame buffer names the GL driver holds alive.
+    int glTextures = 0, glFramebuffers = 0;
 
     std::string line() const {
         std::ostringstream o;
         o << "objects " << objects << ", timers " << timers << ", transitions " << transitions << ", subscriptions "
           << subscriptions << ", sockets " << sockets << ", descriptors " << descriptors << ", resident " << residentKb / 1024
           << " MB (textures " << textureKb / 1024 << " MB, heap in use " << heapKb / 1024 << " MB, resident after trim "
-          << trimmedKb / 1024 << " MB)";
+          << trimmedKb / 1024 << " MB; GL textures " << glTextures << ", GL frame buffers " << glFramebuffers << ")";
         return o.str();
     }
     std::string topKinds(std::size_t n = 6) const {
@@ -122,7 +125,7 @@ struct Figures {
 // tens of MB from one combat to the next while the client's own objects and textures stay flat.
 struct Bounds {
     std::size_t objects = 64, timers = 32, transitions = 16, subscriptions = 64;
-    int sockets = 0, descriptors = 4;
+    int sockets = 0, descriptors = 4, glNames = 16;
     long textureKb = 8 * 1024, residentKb = 48 * 1024;
 };
 
@@ -131,6 +134,15 @@ long residentKb() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The driver hands out the lowest free names, so the live ones lie below a few thousand.
+void countGlNames(int& textures, int& framebuffers) {
+    textures = framebuffers = 0;
+    for (GLuint id = 1; id <= 16384; ++id) {
+        textures += glIsTexture(id) ? 1 : 0;
+        framebuffers += glIsFramebuffer(id) ? 1 : 0;
+    }
 }
 
 long heapInUseKb() {
@@ -265,7 +277,10 @@ protected:
         f.sockets = pushSocket.openConnections() + combatSocket.openConnections();
         f.descriptors = openDescriptors();
         f.residentKb = residentKb();
-        if (auto* renderer = platform::Display::current().renderer()) f.textureKb = static_cast<long>(renderer->textureMemory() / 1024);
+        if (auto* renderer = platform::Display::current().renderer()) {
+            f.textureKb = static_cast<long>(renderer->textureMemory() / 1024);
+            countGlNames(f.glTextures, f.glFramebuffers);
+        }
         f.heapKb = heapInUseKb();
         malloc_trim(0);
         f.trimmedKb = ::residentKb();
@@ -283,6 +298,8 @@ protected:
         EXPECT_LE(now.sockets, base.sockets + b.sockets) << where;
         EXPECT_LE(now.descriptors, base.descriptors + b.descriptors) << where;
         EXPECT_LE(now.textureKb, base.textureKb + b.textureKb) << where;
+        EXPECT_LE(now.glTextures, base.glTextures + b.glNames) << where;
+        EXPECT_LE(now.glFramebuffers, base.glFramebuffers + b.glNames) << where;
         // Resident memory as the allocator leaves it once it gave its free pages back: before that,
         // it also counts what the heap merely keeps for later.
         EXPECT_LE(now.trimmedKb, base.trimmedKb + b.residentKb) << where;
