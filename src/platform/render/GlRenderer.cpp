@@ -66,8 +66,10 @@ private:
 // An atlas page: one texture shared by many small pictures and texts, packed on shelves (rows of
 // one height). A freed part leaves a hole in its shelf that a part of the same shelf height may
 // take; a page whose parts are all gone starts empty again. Every page keeps a white block for
-// untextured shapes, so that they batch with what the page holds.
-constexpr int ATLAS_PAGE = 1024;            // pixels
+// untextured shapes, so that they batch with what the page holds. A page is as large as the
+// driver allows up to ATLAS_PAGE: one page holds what a busy screen shows (the combat screen's
+// cards, numbers and widgets), so its drawing is not split between pages.
+constexpr int ATLAS_PAGE = 2048;            // pixels
 constexpr int ATLAS_MAX_PICTURE = 256;      // larger pictures get a texture of their own
 constexpr int ATLAS_MAX_TEXT_W = 512, ATLAS_MAX_TEXT_H = 256;
 constexpr int ATLAS_WHITE = 4;
@@ -75,8 +77,9 @@ constexpr int MAX_QUADS = 65536 / 4;         // a batch holds at most 65535 vert
 
 class AtlasPage {
 public:
-    explicit AtlasPage(TexturePtr texture) : texture_(std::move(texture)) {}
+    AtlasPage(TexturePtr texture, int size) : texture_(std::move(texture)), size_(size) {}
     const TexturePtr& texture() const { return texture_; }
+    int size() const { return size_; }
 
     // A place for a part of w x h pixels (its border included); false when the page is full.
     bool allocate(int w, int h, int& ox, int& oy) {
@@ -93,7 +96,7 @@ public:
                 ++live_;
                 return true;
             }
-            if (s.end + w <= ATLAS_PAGE && (!best || s.h < best->h)) best = &s;
+            if (s.end + w <= size_ && (!best || s.h < best->h)) best = &s;
         }
         if (best) {
             ox = best->end;
@@ -102,7 +105,7 @@ public:
             ++live_;
             return true;
         }
-        if (w > ATLAS_PAGE || nextY_ + h > ATLAS_PAGE) return false;
+        if (w > size_ || nextY_ + h > size_) return false;
         shelves_.push_back({nextY_, h, w, {}});
         ox = 0;
         oy = nextY_;
@@ -146,6 +149,7 @@ private:
         std::vector<std::pair<int, int>> holes;  // x, width
     };
     TexturePtr texture_;
+    int size_;
     std::vector<Shelf> shelves_;
     int nextY_ = 0;
     int live_ = 0;
@@ -156,7 +160,7 @@ class AtlasPart final : public Texture {
 public:
     AtlasPart(std::shared_ptr<AtlasPage> page, int x, int y, int w, int h)
         : page_(std::move(page)), x_(x), y_(y), w_(w), h_(h) {
-        const float s = 1.0f / ATLAS_PAGE;
+        const float s = 1.0f / page_->size();
         rect_ = {x * s, y * s, (x + w) * s, (y + h) * s};
     }
     ~AtlasPart() override { page_->release(x_ - 1, y_ - 1, w_ + 2); }
@@ -634,14 +638,15 @@ private:
     };
 
     std::shared_ptr<AtlasPage> newPage() {
-        auto page = std::make_shared<AtlasPage>(upload(ATLAS_PAGE, ATLAS_PAGE, nullptr));
+        const int size = std::min(ATLAS_PAGE, static_cast<int>(maxTextureSize_));
+        auto page = std::make_shared<AtlasPage>(upload(size, size, nullptr), size);
         pages_.push_back(page);
         int x = 0, y = 0;
         page->allocate(ATLAS_WHITE + 2, ATLAS_WHITE + 2, x, y);  // kept for the page's life
         std::vector<std::uint8_t> white(static_cast<std::size_t>(ATLAS_WHITE + 2) * (ATLAS_WHITE + 2) * 4, 255);
         glBindTexture(GL_TEXTURE_2D, page->texture()->glId());
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, ATLAS_WHITE + 2, ATLAS_WHITE + 2, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
-        const float c = (x + 1 + ATLAS_WHITE / 2.0f) / ATLAS_PAGE, r = (y + 1 + ATLAS_WHITE / 2.0f) / ATLAS_PAGE;
+        const float c = (x + 1 + ATLAS_WHITE / 2.0f) / size, r = (y + 1 + ATLAS_WHITE / 2.0f) / size;
         page->white = {c, r, c, r};
         return page;
     }

@@ -56,7 +56,8 @@ void Abstract::updateCardAmount() {
     for (int i = 1; i <= amount; ++i) {
         // Each back turns about its centre, which lies on its place.
         auto holder = platform::makeDisplayObject<platform::Group>();
-        auto back = element::card::compact::Back::create(BACK_SCALE);
+        // The backs of a pile draw together, as pictures of the atlas rather than snapshots.
+        auto back = element::card::compact::Back::create(BACK_SCALE, true, false);
         back->x = -element::card::compact::Back::WIDTH * BACK_SCALE / 2;
         back->y = -element::card::compact::Back::HEIGHT * BACK_SCALE / 2;
         holder->insert(back);

@@ -17,11 +17,13 @@ constexpr const char* UI = "game/assets/img/ui/card/compact/";
 constexpr const char* DESATURATE = "filter.desaturate";
 }  // namespace
 
-std::shared_ptr<Back> Back::create(double scale, bool) {
+std::shared_ptr<Back> Back::create(double scale, bool, bool asSnapshot) {
+    constexpr double OFFSET_X = 4;  // of the pictures inside the back
     auto back = platform::makeDisplayObject<Back>();
-    back->makeSnapshot(WIDTH, HEIGHT, 4, 0);
-    back->insert(image(std::string(UI) + "shadow.png", 166, 219));
-    back->insert(image(std::string(UI) + "flipside.png", 144, 197, 11, 11));
+    if (asSnapshot) back->makeSnapshot(WIDTH, HEIGHT, OFFSET_X, 0);
+    const double x = asSnapshot ? 0 : OFFSET_X;
+    back->insert(image(std::string(UI) + "shadow.png", 166, 219, x));
+    back->insert(image(std::string(UI) + "flipside.png", 144, 197, x + 11, 11));
     back->xScale = back->yScale = scale;
     return back;
 }
