@@ -20,7 +20,7 @@ add_custom_target(placeholders ALL
   VERBATIM)
 
 function(orv_placeholder_dependencies)
-  foreach(t orvantis test_game test_integration)
+  foreach(t orvantis test_game test_integration soak)
     if(TARGET ${t})
       add_dependencies(${t} placeholders)
     endif()

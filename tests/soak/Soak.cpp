@@ -4,11 +4,15 @@
 //   ORV_SOAK_RESTARTS  full restarts (100)
 //   ORV_SOAK_COMBATS   combats in a row against the computer (20)
 //   ORV_SOAK_SEEDS     fault schedules, comma-separated seeds (1,2,3), each one combat
+//   ORV_SOAK_SCREENS   the screens of the cycles and restarts (city,mission,combat)
 // It prints the figures of each phase: live display objects by kind, pending timers and
-// transitions, observable subscriptions, open sockets and descriptors, resident memory, and the
-// longest frame. Growth beyond the bounds below, a frame over 100 ms, or a combat request that the
-// devserver handled other than exactly once fails the run.
+// transitions, observable subscriptions, open sockets and descriptors, live textures, heap and
+// resident memory, and the frame times. Growth beyond the bounds below, a frame that took the main
+// thread over 100 ms of CPU time, or a combat request that the devserver handled other than exactly
+// once fails the run.
 #include <dirent.h>
+#include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +27,7 @@
 #include <sstream>
 #include <thread>
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include "CombatServer.h"
@@ -49,9 +54,24 @@
 #include "game/view/scene/Combat.h"
 #include "lobby/controller/Application.h"
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Display.h"
+#include "platform/render/Renderer.h"
+#include "support/CombatTouch.h"
 #include "support/PushRoad.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
 
 int setting(const char* name, int fallback) {
     const char* v = std::getenv(name);
@@ -73,12 +93,19 @@ struct Figures {
     std::size_t objects = 0, timers = 0, transitions = 0, subscriptions = 0;
     int sockets = 0, descriptors = 0;
     long residentKb = 0;
+    // Where the resident memory is: the renderer's live textures, the heap in use (malloc'd and not
+    // freed, by anyone in the process) and what stays resident once the allocator gave back its
+    // free pages.
+    long textureKb = 0, heapKb = 0, trimmedKb = 0;
+    // Texture and frame buffer names the GL driver holds alive.
+    int glTextures = 0, glFramebuffers = 0;
 
     std::string line() const {
         std::ostringstream o;
         o << "objects " << objects << ", timers " << timers << ", transitions " << transitions << ", subscriptions "
           << subscriptions << ", sockets " << sockets << ", descriptors " << descriptors << ", resident " << residentKb / 1024
-          << " MB";
+          << " MB (textures " << textureKb / 1024 << " MB, heap in use " << heapKb / 1024 << " MB, resident after trim "
+          << trimmedKb / 1024 << " MB; GL textures " << glTextures << ", GL frame buffers " << glFramebuffers << ")";
         return o.str();
     }
     std::string topKinds(std::size_t n = 6) const {
@@ -92,11 +119,14 @@ struct Figures {
 };
 
 // The growth allowed from the figures after the warm-up to those of any later cycle or combat:
-// caches of textures, glyphs and preloaded effects fill during the warm-up and stay.
+// caches of textures, glyphs and preloaded effects fill during the warm-up and stay. The renderer's
+// live textures are held tightly. Resident memory is held more loosely: the software GL driver
+// allocates and frees heap of its own inside draw calls, and what it holds rises and falls by a few
+// tens of MB from one combat to the next while the client's own objects and textures stay flat.
 struct Bounds {
     std::size_t objects = 64, timers = 32, transitions = 16, subscriptions = 64;
-    int sockets = 0, descriptors = 4;
-    long residentKb = 48 * 1024;
+    int sockets = 0, descriptors = 4, glNames = 16;
+    long textureKb = 8 * 1024, residentKb = 48 * 1024;
 };
 
 long residentKb() {
@@ -105,6 +135,61 @@ long residentKb() {
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
+
+// The driver hands out the lowest free names, so the live ones lie below a few thousand.
+void countGlNames(int& textures, int& framebuffers) {
+    textures = framebuffers = 0;
+    for (GLuint id = 1; id <= 16384; ++id) {
+        textures += glIsTexture(id) ? 1 : 0;
+        framebuffers += glIsFramebuffer(id) ? 1 : 0;
+    }
+}
+
+long heapInUseKb() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+}
+
+double cpuMs(clockid_t clock) {
+    timespec t{};
+    if (clock_gettime(clock, &t) != 0) return 0;
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// CPU time of the threads of this process that draw: the main thread, which runs the client's
+// frame, and the software GL driver's drawing threads, which raster what it hands them (the work a
+// device's GPU does). CPU time leaves out the time a thread waits for a CPU other processes hold.
+class FrameCpu {
+public:
+    static double mainThreadMs() { return cpuMs(CLOCK_THREAD_CPUTIME_ID); }
+    // All drawing threads of the driver together.
+    double driverMs() const {
+        double sum = 0;
+        for (const clockid_t c : driver_) sum += cpuMs(c);
+        return sum;
+    }
+    std::size_t driverThreads() const { return driver_.size(); }
+    // Threads of the driver are named after it ("llvmpipe-N"); they come with the GL context.
+    void findDriverThreads() {
+        driver_.clear();
+        DIR* d = opendir("/proc/self/task");
+        if (!d) return;
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            if (name.rfind("llvmpipe", 0) != 0) continue;
+            // The CPU-time clock of a thread of this process by its id (see clock_getcpuclockid(3)).
+            const auto tid = static_cast<clockid_t>(std::atoi(e->d_name));
+            driver_.push_back((~tid << 3) | 6);
+        }
+        closedir(d);
+    }
+
+private:
+    std::vector<clockid_t> driver_;
+};
 
 int openDescriptors() {
     int n = 0;
@@ -124,29 +209,50 @@ protected:
     }
     void TearDown() override {
         PushRoad::TearDown();
-        if (!frameMs.empty()) {
-            std::sort(frameMs.begin(), frameMs.end());
-            const auto over = frameMs.end() - std::upper_bound(frameMs.begin(), frameMs.end(), 100.0);
-            std::printf("frames: %ld, median %.1f ms, 99th percentile %.1f ms, longest %.1f ms, %ld over 100 ms\n", frames,
-                        frameMs[frameMs.size() / 2], frameMs[frameMs.size() * 99 / 100], longestFrameMs, static_cast<long>(over));
+        printFrames("wall", frameMs);
+        printFrames("main-thread CPU", frameCpuMs);
+        printFrames("GL driver's drawing CPU, its threads together", frameDriverMs);
+        std::printf("GL driver's drawing threads: %zu\n", frameCpu.driverThreads());
+        if (!frameCpuMs.empty()) std::printf("longest frame (CPU) on %s\n", longestFrameAt.c_str());
+        // The frame rule holds the client to the time its main thread spends: on a shared machine the
+        // wall clock also counts the time other processes hold the CPUs, and the driver's drawing
+        // threads stand in for a device's GPU.
+        // A sanitizer build runs several times slower: its frames are shown, not held to the rule.
+        if (!SANITIZED) {
+            EXPECT_LE(longestFrameCpuMs, 100.0) << "a frame took more than 100 ms of the main thread's CPU time";
         }
-        EXPECT_LE(longestFrameMs, 100.0) << "a frame took longer than 100 ms";
+    }
+    static void printFrames(const char* clock, std::vector<double>& ms) {
+        if (ms.empty()) return;
+        std::sort(ms.begin(), ms.end());
+        const auto over = ms.end() - std::upper_bound(ms.begin(), ms.end(), 100.0);
+        std::printf("frames (%s): %zu, median %.1f ms, 99th percentile %.1f ms, longest %.1f ms, %ld over 100 ms\n", clock, ms.size(),
+                    ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back(), static_cast<long>(over));
     }
 
     std::shared_ptr<game::controller::Combat> controller() const { return game()->getController<game::controller::Combat>("combat"); }
 
-    // One frame of the manual clock, timed by the wall clock (layout, animation, drawing).
+    // One frame of the manual clock (layout, animation, drawing), timed by the wall clock and by the
+    // main thread's CPU time.
     void frame(double ms = 1000.0 / 60) {
         const auto t0 = std::chrono::steady_clock::now();
+        if (frameCpuMs.size() % 300 == 0) frameCpu.findDriverThreads();
+        const double c0 = FrameCpu::mainThreadMs(), d0 = frameCpu.driverMs();
         engine->runtime().advance(ms);
+        const double cpu = FrameCpu::mainThreadMs() - c0;
+        frameDriverMs.push_back(std::max(0.0, frameCpu.driverMs() - d0));
         const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        longestFrameMs = std::max(longestFrameMs, took);
         frameMs.push_back(took);
-        ++frames;
+        frameCpuMs.push_back(cpu);
+        if (cpu > 50) std::printf("slow frame: %.1f ms of main-thread CPU (%.1f ms wall) on %s\n", cpu, took, scene().c_str());
+        if (cpu > longestFrameCpuMs) {
+            longestFrameCpuMs = cpu;
+            longestFrameAt = scene();
+        }
     }
     // Frames until `done`, giving the loopback servers real time between them.
     bool run(const std::function<bool()>& done, double realMs = 20000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(realMs);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(realMs * testsupport::realTimeScale());
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
             frame();
@@ -171,10 +277,19 @@ protected:
         f.sockets = pushSocket.openConnections() + combatSocket.openConnections();
         f.descriptors = openDescriptors();
         f.residentKb = residentKb();
+        if (auto* renderer = platform::Display::current().renderer()) {
+            f.textureKb = static_cast<long>(renderer->textureMemory() / 1024);
+            countGlNames(f.glTextures, f.glFramebuffers);
+        }
+        f.heapKb = heapInUseKb();
+        malloc_trim(0);
+        f.trimmedKb = ::residentKb();
         return f;
     }
     // Fails when `now` grew past `base` by more than the bounds.
     void expectWithin(const Figures& base, const Figures& now, const std::string& where) const {
+        std::printf("  %-26s %s\n", where.c_str(), now.line().c_str());
+        std::fflush(stdout);
         const Bounds b;
         EXPECT_LE(now.objects, base.objects + b.objects) << where << ": " << now.topKinds() << " (was " << base.topKinds() << ")";
         EXPECT_LE(now.timers, base.timers + b.timers) << where;
@@ -182,7 +297,12 @@ protected:
         EXPECT_LE(now.subscriptions, base.subscriptions + b.subscriptions) << where;
         EXPECT_LE(now.sockets, base.sockets + b.sockets) << where;
         EXPECT_LE(now.descriptors, base.descriptors + b.descriptors) << where;
-        EXPECT_LE(now.residentKb, base.residentKb + b.residentKb) << where;
+        EXPECT_LE(now.textureKb, base.textureKb + b.textureKb) << where;
+        EXPECT_LE(now.glTextures, base.glTextures + b.glNames) << where;
+        EXPECT_LE(now.glFramebuffers, base.glFramebuffers + b.glNames) << where;
+        // Resident memory as the allocator leaves it once it gave its free pages back: before that,
+        // it also counts what the heap merely keeps for later.
+        EXPECT_LE(now.trimmedKb, base.trimmedKb + b.residentKb) << where;
     }
     static void report(const std::string& what, const Figures& f) {
         std::printf("%-28s %s\n  kinds: %s\n", what.c_str(), f.line().c_str(), f.topKinds().c_str());
@@ -241,24 +361,6 @@ protected:
         ASSERT_TRUE(run([&] { return game::model::Combat::instance().isFinished || (view->isOpened() && controller()->isOwnTurn() && queueIdle()); }, 60000));
     }
 
-    void dragHandCard(game::view::component::combat::Character& side, int slot, int field) {
-        auto card = side.getHand()->getCard(slot);
-        auto target = side.battlefieldArea()->getField(field);
-        if (!card || !target) return;
-        const auto c = card->localToContent(card->contentWidth() / (2 * card->xScale), card->contentHeight() / (2 * card->yScale));
-        const auto to = target->getGlobalCenterCoords();
-        auto& input = engine->display().input();
-        input.injectTouch("began", c.x, c.y);
-        frame(10);
-        const int steps = std::max(1, static_cast<int>(std::hypot(to.x - c.x, to.y - c.y) / 20));
-        for (int i = 1; i <= steps; ++i) {
-            input.injectTouch("moved", c.x + (to.x - c.x) * i / steps, c.y + (to.y - c.y) * i / steps);
-            frame(5);
-        }
-        input.injectTouch("ended", to.x, to.y);
-        frame(10);
-    }
-
     // Plays the running combat to its result with touches (cards dragged onto free fields), the
     // first spell at the opponent and the end-turn button; `eachTurn` runs before every turn.
     // Ends back on the world screens.
@@ -275,17 +377,19 @@ protected:
                 if (!controller()->canPlayCard(h)) continue;
                 for (int f = 1; f <= 5; ++f) {
                     if (taken.count(f) || model.self->battlefieldArea.cards.getByIndex(f)) continue;
-                    dragHandCard(*self, h, f);
+                    testsupport::dragHandCard(*engine, *self, h, f);
                     taken.insert(f);
                     break;
                 }
             }
             if (controller()->canCastSpell(1)) controller()->castSpell(1, std::stoi(model.enemyGroup), 0);
             settleCombat();
+            checkExactlyOnce("turn " + std::to_string(turn));
             if (model.isFinished) break;
             view->endTurnButton()->onTap();
             run([&] { return (controller()->isOwnTurn() && queueIdle()) || model.isFinished; }, 90000);
             idleFrames(30);
+            checkExactlyOnce("turn " + std::to_string(turn) + " ended");
         }
         ASSERT_TRUE(model.isFinished);
         ASSERT_TRUE(run([&] {
@@ -300,24 +404,45 @@ protected:
         result->onTap({});
         ASSERT_TRUE(run([&] { return scene() == "game.campaign.world" || scene() == "game.city"; })) << scene();
         idleFrames(30);
+        checkExactlyOnce("combat's end");
     }
 
-    // Every combat request the client sent was handled by the devserver exactly once.
-    void expectExactlyOnce(const std::string& where) {
-        for (const char* method : {"playCard", "castSpell", "endTurn", "clientReady", "animationComplete"}) {
+    // Every combat request the client sent was handled by the devserver exactly once. The devserver
+    // keeps the latest MAX_KEPT requests and dispatches, so this runs after every turn (far fewer
+    // messages): each request id it kept was dispatched, and no id was dispatched twice. The
+    // dispatches reach further back than the requests (each dispatch has a request), so the
+    // dispatch of every kept request is still there.
+    static constexpr const char* COMBAT_REQUESTS[] = {"playCard", "castSpell", "endTurn", "clientReady", "animationComplete"};
+    void checkExactlyOnce(const std::string& where) {
+        for (const char* method : COMBAT_REQUESTS) {
             const auto sent = combatSocket.requestIdsOf(method);
             const auto handled = combatSocket.dispatchedIdsOf(method);
-            const std::set<std::string> distinct(sent.begin(), sent.end());
             std::map<std::string, int> times;
             for (const auto& id : handled) ++times[id];
-            for (const auto& id : distinct) EXPECT_EQ(times[id], 1) << where << ": " << method << " " << id;
-            EXPECT_EQ(handled.size(), distinct.size()) << where << ": " << method;
+            for (const auto& [id, n] : times) EXPECT_EQ(n, 1) << where << ": " << method << " " << id << " handled " << n << " times";
+            for (const auto& id : std::set<std::string>(sent.begin(), sent.end())) {
+                EXPECT_EQ(times.count(id), 1u) << where << ": " << method << " " << id << " sent but never handled";
+                checkedIds[method].insert(id);
+            }
         }
     }
+    // Counts the requests checked since the last report (the devserver's records still hold
+    // those of the combat before).
+    void reportExactlyOnce(const std::string& what) {
+        std::printf("%s: requests handled exactly once:", what.c_str());
+        for (const char* method : COMBAT_REQUESTS) {
+            std::size_t n = 0;
+            for (const auto& id : checkedIds[method]) n += reportedIds[method].insert(id).second ? 1 : 0;
+            std::printf(" %s %zu,", method, n);
+        }
+        std::printf("\n");
+    }
 
-    double longestFrameMs = 0;
-    long frames = 0;
-    std::vector<double> frameMs;
+    std::map<std::string, std::set<std::string>> checkedIds, reportedIds;
+    FrameCpu frameCpu;
+    double longestFrameCpuMs = 0;
+    std::string longestFrameAt;
+    std::vector<double> frameMs, frameCpuMs, frameDriverMs;
 };
 
 TEST_F(Soak, SuspendResumeCyclesAndRestartsOverTheCityTheMissionAndACombat) {
@@ -333,9 +458,13 @@ TEST_F(Soak, SuspendResumeCyclesAndRestartsOverTheCityTheMissionAndACombat) {
              if (scene() != "game.combat") startCombat();
          }},
     };
+    // ORV_SOAK_SCREENS (e.g. "combat") runs the share of those screens only, so that the screens
+    // can run in processes side by side.
+    const char* only = std::getenv("ORV_SOAK_SCREENS");
     const auto t0 = std::chrono::steady_clock::now();
     for (std::size_t s = 0; s < screens.size(); ++s) {
         const auto& screen = screens[s];
+        if (only && *only && std::string(only).find(screen.name) == std::string::npos) continue;
         const int n = cycles / 3 + (static_cast<int>(s) < cycles % 3 ? 1 : 0);
         const int r = restarts / 3 + (static_cast<int>(s) < restarts % 3 ? 1 : 0);
         screen.show();
@@ -401,7 +530,7 @@ TEST_F(Soak, CombatsInARowAgainstTheComputer) {
         }
     }
     if (combats > 0) report("after " + std::to_string(combats) + " combats", figures());
-    expectExactlyOnce("combats");
+    reportExactlyOnce("combats");
     std::printf("play: %d combats in %.0f s\n", combats, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
 }
 
@@ -456,6 +585,7 @@ TEST_F(Soak, CombatsUnderSeededNetworkFaults) {
         clear();
         if (::testing::Test::HasFatalFailure()) return;
         toCity();
+        reportExactlyOnce("seed " + std::to_string(seed));
         std::printf("seed %u:", seed);
         for (const auto& [fault, n] : applied) std::printf(" %s %d,", fault.c_str(), n);
         std::printf("\n");
@@ -466,7 +596,6 @@ TEST_F(Soak, CombatsUnderSeededNetworkFaults) {
         }
     }
     if (base) report("after the fault runs", figures());
-    expectExactlyOnce("fault runs");
 }
 
 }  // namespace
