@@ -733,7 +733,17 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
              tapToContinue();
              // The devserver's mine holds finds: "city4_2" follows at once.
              EXPECT_EQ(at(), "city4_2.1");
+             // Ended from outside, the step puts the fields it offered back onto the map and
+             // reports nothing left behind.
+             std::vector<std::shared_ptr<game::view::component::mine::Field>> offered;
+             for (const auto& f : mine()->map->fields)
+                 if (f && step()->isLifted(f.get())) offered.push_back(f);
+             ASSERT_FALSE(offered.empty());
+             const auto reports = server->callsOf("Error.log").size();
              tutorial()->finishCurrentTutorial();
+             for (const auto& f : offered) EXPECT_TRUE(isInside(f, mine()->map.get()));
+             settle(300);
+             EXPECT_EQ(server->callsOf("Error.log").size(), reports);
          },
          {{{"group", 6}, {"id", 1}}}},
         // "city4_2" always starts "city4_3", which starts "city4_4" for a find of quality 3 or more.

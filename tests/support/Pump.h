@@ -1,8 +1,9 @@
 #pragma once
 // Drives a manual-clock runtime while answers arrive over real loopback sockets: each round
 // advances the clock by `stepMs` and sleeps 1 ms of real time, until `done` or `realMs` have
-// passed. `realMs` is multiplied by ORV_TEST_TIME_SCALE (at least 1), which slower builds such as
-// the sanitizer build set, so that a wait that is a way out under load does not become a failure.
+// passed. A `realMs` of a second or more is a way out of a wait, and it is multiplied by
+// ORV_TEST_TIME_SCALE (at least 1), which slower runs such as the sanitizer build set. Shorter ones
+// let answers arrive for a while and stay as they are, so that they do not move the clock further.
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -23,7 +24,7 @@ inline double realTimeScale() {
 
 inline bool pumpUntil(platform::Runtime& runtime, const std::function<bool()>& done, double realMs = 5000,
                       double stepMs = 10) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(realMs * realTimeScale()));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(realMs >= 1000 ? realMs * realTimeScale() : realMs));
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         runtime.advance(stepMs);

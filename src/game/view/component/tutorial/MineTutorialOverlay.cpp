@@ -50,6 +50,9 @@ void MineTutorialOverlay::fieldChanged() {
 
 void MineTutorialOverlay::onRemove() {
     unsubscribeFields();
+    // Ended from outside (the sequence finished, the mine left): the offered fields, which can be
+    // most of the map, go back onto it rather than each being reported as left behind.
+    restoreAll();
     TutorialOverlay::onRemove();
 }
 
