@@ -70,8 +70,10 @@ std::string HttpServer::gameUrl() const { return baseUrl() + "/game"; }
 bool HttpServer::start() {
     server_ = std::make_unique<httplib::Server>();
     // One request per connection, so that stop() need not wait for idle keep-alive connections.
+    // The wait for that one request is as long as the read: a client whose frame stalls between
+    // its connect and its send (a loaded machine, a long first draw) would otherwise get no answer.
     server_->set_keep_alive_max_count(1);
-    server_->set_keep_alive_timeout(1);
+    server_->set_keep_alive_timeout(10);
     // Generous: on a loaded test machine a request can take seconds to arrive whole, and a read that
     // times out closes the connection without an answer.
     server_->set_read_timeout(10);

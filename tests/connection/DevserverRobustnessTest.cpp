@@ -4,6 +4,9 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <thread>
+
 #include "HttpServer.h"
 #include "NetSupport.h"
 #include "SocketServer.h"
@@ -77,6 +80,23 @@ TEST(DevserverRobustness, KeepsOnlyTheMostRecentRecords) {
     EXPECT_EQ(kept.front().second["n"], 5);
     EXPECT_EQ(kept.back().second["n"], reports - 1);
     EXPECT_EQ(http.calls().size(), devserver::HttpServer::MAX_KEPT);
+}
+
+// A client's frame can stall between its connect and its send; the request that comes late is
+// still answered.
+TEST(DevserverRobustness, ARequestSentWellAfterItsConnectIsAnswered) {
+    devserver::HttpServer http;
+    ASSERT_TRUE(http.start());
+    RawClient late(http.port());
+    ASSERT_TRUE(late.connected);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string body =
+        json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "Error.log"}, {"session", ""}, {"params", json::object()}}.dump();
+    late.send("POST /lobby HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+              "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    std::string got;
+    EXPECT_TRUE(late.receive("{\"success\":true}", got)) << got;
+    EXPECT_EQ(got.rfind("HTTP/1.1 200", 0), 0u) << got;
 }
 
 }  // namespace

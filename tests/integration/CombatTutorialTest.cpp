@@ -3,8 +3,10 @@
 // over the mission overlay, and a step that outlives its combat scene.
 #include <SDL_image.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,14 @@ protected:
                                              << (t ? t->getCurrentStep() : -1);
     }
     void tap(double x, double y) { testsupport::tapAt(*engine, x, y); }
+    // Runs `clockMs` of the manual clock in frames of 10 ms, whatever the machine's load: a refused
+    // drop's card is back in the hand afterwards, so the next drag takes it from there.
+    void clockFor(double clockMs) {
+        for (double t = 0; t < clockMs; t += 10) {
+            engine->runtime().advance(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     void hold(platform::Point p) { testsupport::holdAt(*engine, p.x, p.y); }
     static platform::Point centreOf(const platform::DisplayObjectPtr& o) { return testsupport::centreOf(o); }
     // Taps through the tap-to-continue step on screen, once its box is fully shown.
@@ -191,7 +201,7 @@ TEST_F(CombatTutorial, TheFirstCombatLetsOnlyTheExpectedPlaysThroughAndWaitsForT
     EXPECT_TRUE(step()->isLifted(hand->getCard(1).get()));
     const auto playsBefore = sent("playCard");
     testsupport::dragHandCard(*engine, *self(), 1, 3);
-    pumpUntil([] { return false; }, 400);
+    clockFor(400);
     EXPECT_EQ(sent("playCard"), playsBefore) << "no play while dragging is off";
     EXPECT_TRUE(game::model::Combat::instance().self->hasCardOnHand(1));
     hold(centreOf(hand->getCard(1)));
@@ -221,7 +231,7 @@ TEST_F(CombatTutorial, TheFirstCombatLetsOnlyTheExpectedPlaysThroughAndWaitsForT
     EXPECT_TRUE(card1->getTutorialHighlight()) << "the expected card is marked";
     // Field 2 is not allowed: refused on the client, nothing sent, the step goes on.
     testsupport::dragHandCard(*engine, *self(), 1, 2);
-    pumpUntil([] { return false; }, 500);
+    clockFor(500);
     EXPECT_EQ(sent("playCard"), playsBefore);
     EXPECT_TRUE(at("combat1", 9));
     EXPECT_TRUE(game::model::Combat::instance().self->hasCardOnHand(1));

@@ -5,6 +5,7 @@
 //   ORV_SOAK_COMBATS   combats in a row against the computer (20)
 //   ORV_SOAK_SEEDS     fault schedules, comma-separated seeds (1,2,3), each one combat
 //   ORV_SOAK_SCREENS   the screens of the cycles and restarts (city,mission,combat)
+//   ORV_SOAK_TRACE     set: the figures after every restart, not only at the checks
 // It prints the figures of each phase: live display objects by kind, pending timers and
 // transitions, observable subscriptions, open sockets and descriptors, live textures, heap and
 // resident memory, and the frame times. Growth beyond the bounds below, a frame that took the main
@@ -503,6 +504,7 @@ TEST_F(Soak, SuspendResumeCyclesAndRestartsOverTheCityTheMissionAndACombat) {
                 << scene();
             idleFrames(20);
             if (i == 0) restartBase = figures();
+            if (std::getenv("ORV_SOAK_TRACE")) report(std::string(screen.name) + " restart " + std::to_string(i), figures());
             if (restartBase && (i % 10 == 9 || i == r - 1)) expectWithin(*restartBase, figures(), std::string(screen.name) + " restart " + std::to_string(i));
         }
         if (r > 0) report(std::string(screen.name) + ": after " + std::to_string(r) + " restarts", figures());

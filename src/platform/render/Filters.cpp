@@ -157,10 +157,23 @@ vec4 filterMain(sampler2D tex, vec2 uv, float time) {
         add({"filter.bloom", FilterKind::Bloom, "", bloom});
     }
 
+    // The same definition registered again keeps its generation, so its compiled programs (and
+    // the driver's code for them) live on: screens register their filters each time they open.
     void add(FilterDef def) {
+        auto it = filters.find(def.name);
+        if (it != filters.end() && sameDefinition(*it->second, def)) return;
         def.generation = nextGeneration++;
         auto name = def.name;
         filters[name] = std::make_shared<FilterDef>(std::move(def));
+    }
+
+    static bool sameDefinition(const FilterDef& a, const FilterDef& b) {
+        if (a.kind != b.kind || a.body != b.body || a.params.size() != b.params.size()) return false;
+        for (std::size_t i = 0; i < a.params.size(); ++i)
+            if (a.params[i].uniform != b.params[i].uniform || a.params[i].keys != b.params[i].keys ||
+                a.params[i].defaultValue != b.params[i].defaultValue)
+                return false;
+        return true;
     }
 };
 

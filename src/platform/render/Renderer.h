@@ -190,7 +190,7 @@ public:
     // Shader filters: built-ins above, and programs' own from a GLSL ES body that defines
     // `vec4 filterMain(sampler2D tex, vec2 uv, float time)`; params become float uniforms of the same
     // name (GLSL identifiers, default 0). Textures are premultiplied and so is the returned colour.
-    // Registering a name again replaces its body.
+    // Registering a name again replaces its body; the same body again changes nothing.
     static void registerFilter(const std::string& name, const std::string& fragmentBody, std::vector<std::string> params);
 };
 

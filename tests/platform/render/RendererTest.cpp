@@ -1,3 +1,4 @@
+#include "platform/render/Filters.h"
 #include "platform/render/Fonts.h"
 #include "platform/render/Renderer.h"
 
@@ -312,6 +313,18 @@ TEST_F(RendererTest, RegisteredFilterGetsItsParametersAndTheTime) {
                              {"amount"});
     EXPECT_TRUE(near(filtered(*r, {0, 0, 255, 255}, {"filter.test.paramsAndTime", {{"amount", 0.5f}}}),
                      {0, 0, 128, 255}));
+    // The same body again (a screen opened a second time) keeps the definition and its program.
+    const auto before = findFilter("filter.test.paramsAndTime");
+    Renderer::registerFilter("filter.test.paramsAndTime",
+                             "vec4 filterMain(sampler2D tex, vec2 uv, float time) { return vec4(0.0, 0.0, amount, 1.0); }",
+                             {"amount"});
+    EXPECT_EQ(findFilter("filter.test.paramsAndTime"), before);
+    Renderer::registerFilter("filter.test.paramsAndTime",
+                             "vec4 filterMain(sampler2D tex, vec2 uv, float time) { return vec4(0.0, 0.0, strength, 1.0); }",
+                             {"strength"});
+    EXPECT_NE(findFilter("filter.test.paramsAndTime"), before);
+    EXPECT_TRUE(near(filtered(*r, {0, 0, 255, 255}, {"filter.test.paramsAndTime", {{"strength", 1.0f}}}),
+                     {0, 0, 255, 255}));
 }
 
 TEST_F(RendererTest, FilterErrorsAreClear) {
