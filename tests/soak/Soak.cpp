@@ -503,10 +503,11 @@ TEST_F(Soak, SuspendResumeCyclesAndRestartsOverTheCityTheMissionAndACombat) {
             ASSERT_TRUE(run([&] { return game() && game()->initialized && scene() != "game.main" && scene().rfind("game.", 0) == 0; }, 30000))
                 << scene();
             idleFrames(20);
-            if (i == 0) restartBase = figures();
+            if (i == 2) restartBase = figures();  // caches of the screens fill over the first restarts
             if (std::getenv("ORV_SOAK_TRACE")) report(std::string(screen.name) + " restart " + std::to_string(i), figures());
             if (restartBase && (i % 10 == 9 || i == r - 1)) expectWithin(*restartBase, figures(), std::string(screen.name) + " restart " + std::to_string(i));
         }
+        if (restartBase) report(std::string(screen.name) + ": after 3 restarts", *restartBase);
         if (r > 0) report(std::string(screen.name) + ": after " + std::to_string(r) + " restarts", figures());
     }
     std::printf("lifecycle: %d cycles and %d restarts in %.0f s\n", cycles, restarts,

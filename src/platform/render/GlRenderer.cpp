@@ -142,6 +142,9 @@ public:
 
     // The white block's texture coordinates.
     std::array<float, 4> white{};
+    // Drawn from since the frame began: a write into the page now would make the driver finish
+    // the draws so far first.
+    bool drawn = false;
 
 private:
     struct Shelf {
@@ -155,24 +158,28 @@ private:
     int live_ = 0;
 };
 
-// A part of an atlas page; x, y, w, h without its one-pixel border.
+// A part of an atlas page; x, y, w, h without its one-pixel border. A part made while its page was
+// drawn from in the frame draws from a texture of its own until the next frame writes it into
+// the page.
 class AtlasPart final : public Texture {
 public:
-    AtlasPart(std::shared_ptr<AtlasPage> page, int x, int y, int w, int h)
-        : page_(std::move(page)), x_(x), y_(y), w_(w), h_(h) {
+    AtlasPart(std::shared_ptr<AtlasPage> page, int x, int y, int w, int h, TexturePtr own = nullptr)
+        : page_(std::move(page)), own_(std::move(own)), x_(x), y_(y), w_(w), h_(h) {
         const float s = 1.0f / page_->size();
         rect_ = {x * s, y * s, (x + w) * s, (y + h) * s};
     }
     ~AtlasPart() override { page_->release(x_ - 1, y_ - 1, w_ + 2); }
     int width() const override { return w_; }
     int height() const override { return h_; }
-    std::uint32_t glId() const override { return page_->texture()->glId(); }
+    std::uint32_t glId() const override { return own_ ? own_->glId() : page_->texture()->glId(); }
     std::size_t bytes() const override { return static_cast<std::size_t>(w_) * h_ * 4; }
-    const std::array<float, 4>* atlasRect() const override { return &rect_; }
+    const std::array<float, 4>* atlasRect() const override { return own_ ? nullptr : &rect_; }
     AtlasPage* page() const { return page_.get(); }
+    void settle() { own_.reset(); }  // its pixels are in the page now
 
 private:
     std::shared_ptr<AtlasPage> page_;
+    TexturePtr own_;
     int x_, y_, w_, h_;
     std::array<float, 4> rect_;
 };
@@ -346,6 +353,7 @@ public:
         scratch_.clear();
         levels_.clear();
         copies_.clear();
+        pendingParts_.clear();
         pages_.clear();
         for (auto& [k, p] : programs_) glDeleteProgram(p.id);
         GLuint bufs[4] = {vbo_, ibo_, quadVbo_, quadIbo_};
@@ -369,6 +377,7 @@ public:
     void setTime(float seconds) override { time_ = seconds; }
 
     void beginFrame(const Color& clear) override {
+        writePendingParts();
         frame_ = {};
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -677,10 +686,30 @@ private:
                             &rgba[(static_cast<std::size_t>(sy) * w + sx) * 4], 4);
             }
         }
+        if (page->drawn) {
+            auto part = std::make_shared<AtlasPart>(page, x + 1, y + 1, w, h, upload(w, h, rgba));
+            pendingParts_.push_back({part, page, x, y, pw, ph, std::move(padded)});
+            return part;
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, page->texture()->glId());
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
         return std::make_shared<AtlasPart>(page, x + 1, y + 1, w, h);
+    }
+
+    // Before the frame's first draw: the parts made while their pages were drawn from move in.
+    // A part gone meanwhile has given its place back, so its pixels are not written.
+    void writePendingParts() {
+        for (auto& p : pendingParts_) {
+            auto part = p.part.lock();
+            if (!part) continue;
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, p.page->texture()->glId());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.w, p.h, GL_RGBA, GL_UNSIGNED_BYTE, p.padded.data());
+            part->settle();
+        }
+        pendingParts_.clear();
+        for (auto& page : pages_) page->drawn = false;
     }
 
     // A texture of its own with the pixels of an atlas part, for filters that read neighbouring
@@ -860,6 +889,7 @@ private:
             page = static_cast<const AtlasPart*>(tex.get())->page();
             rect = tex->atlasRect();
         }
+        if (page) page->drawn = true;
         const GLuint texId = page ? page->texture()->glId() : tex->glId();
         GLuint maskId = mask && mask->texture ? mask->texture->glId() : 0;
         if (!vertices_.empty()) {
@@ -1086,6 +1116,13 @@ private:
     float time_ = 0;
     GLuint vbo_ = 0, ibo_ = 0, quadVbo_ = 0, quadIbo_ = 0, qVbo_ = 0;
     std::vector<std::shared_ptr<AtlasPage>> pages_;
+    struct PendingPart {
+        std::weak_ptr<AtlasPart> part;
+        std::shared_ptr<AtlasPage> page;
+        int x, y, w, h;  // the place with its border
+        std::vector<std::uint8_t> padded;
+    };
+    std::vector<PendingPart> pendingParts_;
     // Copies of atlas parts: the part (weakly) and its copy.
     std::unordered_map<const Texture*, std::pair<std::weak_ptr<Texture>, TexturePtr>> copies_;
     bool blendOff_ = false;  // copying: the pixels replace what is there

@@ -658,16 +658,21 @@ TEST_F(DisplayRender, TextPicturesPlaceholdersAndShapesBatchTogetherAndKeepTheir
     round->x = 400;
     round->y = 10;
     round->setFillColor(0, 1, 0);
-    frame();
-    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
-    EXPECT_TRUE(near(at(30, 30), RED));
-    EXPECT_TRUE(near(at(420, 30), GREEN));
-    EXPECT_TRUE(near(at(600, 300), {0, 0, 128}));
-    int lit = 0;
-    for (int y = 10; y < 45; ++y)
-        for (int x = 100; x < 220; ++x)
-            if (at(x, y).r > 200 && at(x, y).g > 200) ++lit;
-    EXPECT_GT(lit, 100) << "the text's glyphs";
+    // What loads during the first frame, after the page was drawn from, draws from textures of its
+    // own in that frame and from the page from the next one on.
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n == 1 ? "the first frame" : "the second frame");
+        frame();
+        if (n == 2) EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+        EXPECT_TRUE(near(at(30, 30), RED));
+        EXPECT_TRUE(near(at(420, 30), GREEN));
+        EXPECT_TRUE(near(at(600, 300), {0, 0, 128}));
+        int lit = 0;
+        for (int y = 10; y < 45; ++y)
+            for (int x = 100; x < 220; ++x)
+                if (at(x, y).r > 200 && at(x, y).g > 200) ++lit;
+        EXPECT_GT(lit, 100) << "the text's glyphs";
+    }
 
     // A blur reads neighbouring texels: it sees the picture alone, not its neighbours on the page.
     red->setFilter(Filter{"blur.gaussian", {{"horizontal.blurSize", 16}, {"vertical.blurSize", 16}}});

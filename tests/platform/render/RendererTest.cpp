@@ -486,6 +486,49 @@ TEST_F(RendererTest, TexturesAreCachedByPathAndAccounted) {
     std::filesystem::remove(jpg);
 }
 
+// A write into an atlas page that the frame has drawn from would make the driver finish those
+// draws first: a picture loaded then draws from a texture of its own, and joins its page when the
+// next frame begins.
+TEST_F(RendererTest, APictureLoadedAfterItsPageWasDrawnFromDrawsAtOnceAndJoinsThePageNextFrame) {
+    const std::string dir = ::testing::TempDir();
+    auto picture = [&](const std::string& name, Rgba c) {
+        const std::string path = dir + "/" + name + ".png";
+        EXPECT_TRUE(savePng(path, 8, 8, solid(8, 8, c)));
+        return path;
+    };
+    const auto red = picture("pend_red", {255, 0, 0, 255}), green = picture("pend_green", {0, 255, 0, 255}),
+               blue = picture("pend_blue", {0, 0, 255, 255}), yellow = picture("pend_yellow", {255, 255, 0, 255});
+    auto a = r->loadTexture(red);
+    ASSERT_TRUE(a && a->atlasRect());
+
+    r->beginFrame({0, 0, 0, 1});
+    r->drawQuad(a, rect(0, 0, 8, 8));
+    auto b = r->loadTexture(green);
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->atlasRect()) << "a texture of its own while the page is drawn from";
+    r->drawQuad(b, rect(8, 0, 8, 8));
+    auto gone = r->loadTexture(blue);
+    gone.reset();  // its place goes back before its pixels reach the page
+    auto d = r->loadTexture(yellow);
+    r->drawQuad(d, rect(16, 0, 8, 8));
+    r->endFrame();
+    EXPECT_TRUE(near(frame().at(4, 4), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(frame().at(12, 4), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(frame().at(20, 4), {255, 255, 0, 255}));
+
+    r->beginFrame({0, 0, 0, 1});
+    EXPECT_TRUE(b->atlasRect() && d->atlasRect()) << "in the page from the next frame on";
+    r->drawQuad(a, rect(0, 0, 8, 8));
+    r->drawQuad(b, rect(8, 0, 8, 8));
+    r->drawQuad(d, rect(16, 0, 8, 8));
+    r->endFrame();
+    EXPECT_EQ(r->lastFrameStats().drawCalls, 1);
+    EXPECT_TRUE(near(frame().at(4, 4), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(frame().at(12, 4), {0, 255, 0, 255}));
+    EXPECT_TRUE(near(frame().at(20, 4), {255, 255, 0, 255}));
+    for (const auto& p : {red, green, blue, yellow}) std::filesystem::remove(p);
+}
+
 TEST_F(RendererTest, SavePngRoundTripsThePixels) {
     r->beginFrame({0, 0, 0, 1});
     r->drawQuad(nullptr, rect(0, 0, 32, 64, {1, 0.5f, 0, 1}));
