@@ -10,10 +10,12 @@
 // (the own turn with nothing moving). Per moment it prints the main thread's CPU time per frame
 // (CLOCK_THREAD_CPUTIME_ID: the software renderer's worker threads, the devserver's threads and the
 // machine's load do not count), the wall time per frame (each frame waits for the GPU with
-// glFinish, so the software renderer's full-screen lava is inside it) and the renderer's draw calls.
+// glFinish, so the software renderer's full-screen lava is inside it) and the renderer's draw calls:
+// the mean, the most, and the most of the frames that made texts or pictures after their atlas page
+// was drawn from (each of those draws in calls of its own for that one frame).
 //
-// Bounds: mean CPU per frame of every moment at most 8 ms, at most 60 draw calls at rest, no frame
-// of the combat over 100 ms of CPU. The longest wall frame is printed beside them. Exit status 1
+// Bounds: mean CPU per frame of every moment at most 8 ms, at most 60 draw calls at rest in frames
+// that made nothing late, no frame of the combat over 100 ms of CPU. The longest wall frame is printed beside them. Exit status 1
 // when a bound is exceeded or the combat could not be played.
 //
 // Run: build/bench/bench_combatScene   (ORV_BENCH_SHOTS=1 also saves the screen of each moment
@@ -64,12 +66,13 @@ double threadCpuMs() {
 // The frames of one moment.
 struct Moment {
     std::vector<double> cpuMs, wallMs;
-    std::vector<int> drawCalls;
+    std::vector<int> drawCalls, lateParts;
 
-    void add(double cpu, double wall, int calls) {
+    void add(double cpu, double wall, int calls, int late) {
         cpuMs.push_back(cpu);
         wallMs.push_back(wall);
         drawCalls.push_back(calls);
+        lateParts.push_back(late);
     }
     static double mean(const std::vector<double>& v) {
         double s = 0;
@@ -88,6 +91,13 @@ struct Moment {
         return drawCalls.empty() ? 0 : s / static_cast<double>(drawCalls.size());
     }
     int mostDrawCalls() const { return drawCalls.empty() ? 0 : *std::max_element(drawCalls.begin(), drawCalls.end()); }
+    // The most of the frames that made no atlas part late (or of those that did).
+    int mostDrawCalls(bool withLateParts) const {
+        int most = 0;
+        for (std::size_t i = 0; i < drawCalls.size(); ++i)
+            if ((lateParts[i] > 0) == withLateParts) most = std::max(most, drawCalls[i]);
+        return most;
+    }
 };
 
 class CombatSceneBench : public testsupport::PushRoad {
@@ -154,16 +164,17 @@ private:
         const double cpu = threadCpuMs() - c0;
         const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
         if (inCombat_) {
-            const int calls = engine->renderer()->lastFrameStats().drawCalls;
+            const auto stats = engine->renderer()->lastFrameStats();
+            const int calls = stats.drawCalls, late = stats.lateParts;
             const std::string moment = dying || deathRunning() ? "death" : phase_;
             auto& m = moments_[moment];
             if (cpu > longestCpuMs_) {
                 longestCpuMs_ = cpu;
                 longestAt_ = moment + " frame " + std::to_string(m.cpuMs.size() + 1);
             }
-            m.add(cpu, wall, calls);
-            if (phase_ == "turn change") turnFrames_.add(cpu, wall, calls);
-            combatFrames_.add(cpu, wall, calls);
+            m.add(cpu, wall, calls, late);
+            if (phase_ == "turn change") turnFrames_.add(cpu, wall, calls, late);
+            combatFrames_.add(cpu, wall, calls, late);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -311,7 +322,7 @@ private:
         std::printf("\ncombat: %d turns, %d cards played, %d spells cast, at most %d cards on the boards\n", turns_, plays_, casts_,
                     mostBoardCards_);
         std::printf("%-30s %6s | %-22s | %-22s | %-11s\n", "moment", "frames", "CPU ms/frame mean p95 max",
-                    "wall ms/frame mean max", "draw calls");
+                    "wall ms/frame mean max", "draw calls mean max, max late");
         auto line = [&](const std::string& name, const Moment& m, bool restBound) {
             if (m.cpuMs.empty()) {
                 std::printf("%-30s %6s   (not reached)\n", name.c_str(), "0");
@@ -320,11 +331,11 @@ private:
             const double cpuMean = Moment::mean(m.cpuMs);
             std::string over;
             if (cpuMean > 8) over += "  CPU OVER 8 ms";
-            if (restBound && m.mostDrawCalls() > 60) over += "  DRAW CALLS OVER 60";
+            if (restBound && m.mostDrawCalls(false) > 60) over += "  DRAW CALLS OVER 60";
             if (!over.empty()) within = false;
-            std::printf("%-30s %6zu | %6.2f %6.2f %7.2f | %9.2f %9.2f | %5.1f %4d%s\n", name.c_str(), m.cpuMs.size(), cpuMean,
+            std::printf("%-30s %6zu | %6.2f %6.2f %7.2f | %9.2f %9.2f | %5.1f %4d %4d%s\n", name.c_str(), m.cpuMs.size(), cpuMean,
                         Moment::percentile(m.cpuMs, 0.95), Moment::most(m.cpuMs), Moment::mean(m.wallMs), Moment::most(m.wallMs),
-                        m.meanDrawCalls(), m.mostDrawCalls(), over.c_str());
+                        m.meanDrawCalls(), m.mostDrawCalls(false), m.mostDrawCalls(true), over.c_str());
         };
         for (const char* name : {"opening", "drag with tilt", "spell cast", "turn change", "death", "rest", "result"}) {
             auto it = moments_.find(name);

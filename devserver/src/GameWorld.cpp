@@ -277,6 +277,11 @@ json GameWorld::snapshotOf(const std::string& session) const {
     return it == snapshots_.end() ? seed_ : it->second;
 }
 
+std::size_t GameWorld::forgetSessionsBut(const std::string& keep) {
+    std::lock_guard lock(mutex_);
+    return std::erase_if(snapshots_, [&](const auto& entry) { return entry.first != keep; });
+}
+
 void GameWorld::editSession(const std::string& session, const std::function<void(json& snapshot)>& change) {
     std::lock_guard lock(mutex_);
     change(snapshotFor(session));

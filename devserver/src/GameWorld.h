@@ -68,6 +68,9 @@ public:
     double addGold(const std::string& session, double amount);
     // The session of a character of that name seen so far ("" when none).
     std::string sessionNamed(const std::string& characterName) const;
+    // Forgets the snapshot of every session but `keep`, as a server lets sessions expire; a
+    // client that logs in again gets a new session. Answers how many were forgotten.
+    std::size_t forgetSessionsBut(const std::string& keep);
     // Gold paid per level reached.
     static constexpr double LEVEL_UP_GOLD = 100;
 

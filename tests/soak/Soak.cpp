@@ -5,7 +5,7 @@
 //   ORV_SOAK_COMBATS   combats in a row against the computer (20)
 //   ORV_SOAK_SEEDS     fault schedules, comma-separated seeds (1,2,3), each one combat
 //   ORV_SOAK_SCREENS   the screens of the cycles and restarts (city,mission,combat)
-//   ORV_SOAK_TRACE     set: the figures after every restart, not only at the checks
+//   ORV_SOAK_TRACE     set: the figures after every cycle and restart, not only at the checks
 // It prints the figures of each phase: live display objects by kind, pending timers and
 // transitions, observable subscriptions, open sockets and descriptors, live textures, heap and
 // resident memory, and the frame times. Growth beyond the bounds below, a frame that took the main
@@ -359,7 +359,20 @@ protected:
         ASSERT_EQ(scene(), "game.combat");
         auto view = std::dynamic_pointer_cast<game::view::scene::Combat>(game()->view->getScene("combat"));
         ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(run([&] { return game::model::Combat::instance().isFinished || (view->isOpened() && controller()->isOwnTurn() && queueIdle()); }, 60000));
+        ASSERT_TRUE(run([&] { return combatShown(); }, 60000));
+    }
+    // The devserver shares this process and keeps a world for every character session it has
+    // seen (some hundred kB each); a reload or restart logs in with a new one. The sessions the
+    // client left are let go, as a server lets them expire, so that the figures are the client's.
+    void forgetLeftSessions() {
+        const auto n = server->gameWorld().forgetSessionsBut(connection::game().session);
+        if (std::getenv("ORV_SOAK_TRACE") && n) std::printf("devserver: %zu left sessions forgotten\n", n);
+    }
+    // The combat screen has played its opening and waits for the player's move (or shows the end).
+    bool combatShown() const {
+        if (scene() != "game.combat") return false;
+        auto view = std::dynamic_pointer_cast<game::view::scene::Combat>(game()->view->getScene("combat"));
+        return view && (game::model::Combat::instance().isFinished || (view->isOpened() && controller()->isOwnTurn() && queueIdle()));
     }
 
     // Plays the running combat to its result with touches (cards dragged onto free fields), the
@@ -451,17 +464,22 @@ TEST_F(Soak, SuspendResumeCyclesAndRestartsOverTheCityTheMissionAndACombat) {
     struct Screen {
         const char* name;
         std::function<void()> show;
+        // After a resume: the screen is whole again (a reload opens the combat with its opening).
+        std::function<bool()> shown;
     };
     const std::vector<Screen> screens = {
-        {"city", [&] { toCity(); }},
-        {"mission", [&] { toMission(); }},
+        {"city", [&] { toCity(); }, [&] { return scene() == "game.city"; }},
+        {"mission", [&] { toMission(); }, [&] { return scene() == "game.campaign.world"; }},
         {"combat", [&] {
              if (scene() != "game.combat") startCombat();
-         }},
+         }, [&] { return combatShown(); }},
     };
     // ORV_SOAK_SCREENS (e.g. "combat") runs the share of those screens only, so that the screens
     // can run in processes side by side.
     const char* only = std::getenv("ORV_SOAK_SCREENS");
+    // The combat stays on its first turn: the devserver's turn timer runs on the wall clock, and a
+    // combat that moved on shows other cards than the one the figures were first taken on.
+    combat->setMaxTurnDuration(24 * 3600);
     const auto t0 = std::chrono::steady_clock::now();
     for (std::size_t s = 0; s < screens.size(); ++s) {
         const auto& screen = screens[s];
@@ -469,7 +487,7 @@ TEST_F(Soak, SuspendResumeCyclesAndRestartsOverTheCityTheMissionAndACombat) {
         const int n = cycles / 3 + (static_cast<int>(s) < cycles % 3 ? 1 : 0);
         const int r = restarts / 3 + (static_cast<int>(s) < restarts % 3 ? 1 : 0);
         screen.show();
-        std::optional<Figures> base;
+        std::optional<Figures> shortBase, longBase;
         for (int i = 0; i < n; ++i) {
             SCOPED_TRACE(std::string(screen.name) + " cycle " + std::to_string(i));
             screen.show();
@@ -485,14 +503,21 @@ TEST_F(Soak, SuspendResumeCyclesAndRestartsOverTheCityTheMissionAndACombat) {
                 return h && !h->reloading() && game() && game()->initialized && scene().rfind("game.", 0) == 0 &&
                        scene() != "game.main";
             }, 30000)) << scene();
+            ASSERT_TRUE(run(screen.shown, 60000)) << scene();
+            forgetLeftSessions();
             idleFrames(20);
-            if (i == 1) base = figures();  // after one short and one long cycle
-            if (base && (i % 50 == 49 || i == n - 1)) {
+            // A reload rebuilds the screen, a short resume keeps it as it was: each kind of cycle is
+            // held to a base of its own kind, taken after one cycle of each.
+            auto& base = long_ ? longBase : shortBase;
+            if (i == 2 || i == 3) base = figures();
+            if (std::getenv("ORV_SOAK_TRACE")) report(std::string(screen.name) + " cycle " + std::to_string(i), figures());
+            if (i > 3 && (i % 50 == 49 || i % 50 == 48 || i == n - 1)) {
                 const auto now = figures();
-                expectWithin(*base, now, std::string(screen.name) + " cycle " + std::to_string(i));
+                expectWithin(*base, now, std::string(screen.name) + (long_ ? " long" : " short") + " cycle " + std::to_string(i));
             }
         }
-        if (base) report(std::string(screen.name) + ": after warm-up", *base);
+        if (shortBase) report(std::string(screen.name) + ": after warm-up, short cycle", *shortBase);
+        if (longBase) report(std::string(screen.name) + ": after warm-up, long cycle", *longBase);
         if (n > 0) report(std::string(screen.name) + ": after " + std::to_string(n) + " cycles", figures());
         std::optional<Figures> restartBase;
         for (int i = 0; i < r; ++i) {
@@ -502,6 +527,7 @@ TEST_F(Soak, SuspendResumeCyclesAndRestartsOverTheCityTheMissionAndACombat) {
             lobby::controller::Application::restartClient();
             ASSERT_TRUE(run([&] { return game() && game()->initialized && scene() != "game.main" && scene().rfind("game.", 0) == 0; }, 30000))
                 << scene();
+            forgetLeftSessions();
             idleFrames(20);
             if (i == 2) restartBase = figures();  // caches of the screens fill over the first restarts
             if (std::getenv("ORV_SOAK_TRACE")) report(std::string(screen.name) + " restart " + std::to_string(i), figures());
@@ -525,11 +551,14 @@ TEST_F(Soak, CombatsInARowAgainstTheComputer) {
         playCombat();
         if (::testing::Test::HasFatalFailure()) return;
         toCity();
-        if (i == 0) {
+        // The GL driver's caches of shader variants fill over the first combats.
+        if (i == 2) {
             base = figures();
-            report("after the first combat", *base);
-        } else {
+            report("after three combats", *base);
+        } else if (base) {
             expectWithin(*base, figures(), "combat " + std::to_string(i));
+        } else {
+            report("after combat " + std::to_string(i), figures());
         }
     }
     if (combats > 0) report("after " + std::to_string(combats) + " combats", figures());

@@ -307,7 +307,9 @@ public:
     GlRenderer(SDL_Window* window, SDL_GLContext ctx, bool headless) : window_(window), ctx_(ctx), headless_(headless) {
         GLint fb = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
-        windowFbo_ = static_cast<GLuint>(fb);
+        windowFbo_ = boundFbo_ = static_cast<GLuint>(fb);
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        waitForScenes_ = renderer && std::strstr(renderer, "llvmpipe");
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
         SDL_GL_GetDrawableSize(window_, &ww_, &wh_);
         designW_ = static_cast<float>(ww_);
@@ -411,8 +413,9 @@ public:
         }
         last_ = frame_;
         frame_ = {};
-        if (headless_) glFlush();
-        else SDL_GL_SwapWindow(window_);
+        if (waitForScenes_) glFinish();
+        else if (headless_) glFlush();
+        if (!headless_) SDL_GL_SwapWindow(window_);
         if (unbalanced) throw LogicError("endFrame with a render target or clip still pushed");
     }
 
@@ -547,10 +550,10 @@ public:
         auto tex = upload(widthPx, heightPx, nullptr);
         GLuint fbo = 0;
         glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        bindFramebuffer(fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->glId(), 0);
         GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        glBindFramebuffer(GL_FRAMEBUFFER, levels_.back().fbo);
+        bindFramebuffer(levels_.back().fbo);
         auto target = std::make_shared<GlTarget>(shared_, fbo, std::move(tex));
         if (status != GL_FRAMEBUFFER_COMPLETE)
             throw std::runtime_error("render target " + std::to_string(widthPx) + "x" + std::to_string(heightPx) +
@@ -599,9 +602,9 @@ public:
         PixelRect r = intersect({x, y, w, h}, {0, 0, ww_, wh_});
         if (r.w > 0 && r.h > 0) {
             std::vector<std::uint8_t> buf(static_cast<std::size_t>(r.w) * r.h * 4);
-            glBindFramebuffer(GL_FRAMEBUFFER, windowFbo_);
+            bindFramebuffer(windowFbo_);
             glReadPixels(r.x, wh_ - r.y - r.h, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
-            glBindFramebuffer(GL_FRAMEBUFFER, levels_.back().fbo);
+            bindFramebuffer(levels_.back().fbo);
             for (int row = 0; row < r.h; ++row) {
                 // GL rows go bottom-up.
                 const std::uint8_t* src = buf.data() + static_cast<std::size_t>(r.h - 1 - row) * r.w * 4;
@@ -617,10 +620,10 @@ public:
         if (!gt) throw std::invalid_argument("readTarget needs a target of this renderer");
         flush();
         std::vector<std::uint8_t> out(static_cast<std::size_t>(gt->width()) * gt->height() * 4);
-        glBindFramebuffer(GL_FRAMEBUFFER, gt->fbo());
+        bindFramebuffer(gt->fbo());
         // Target rows start at the top of the content (see Level::proj).
         glReadPixels(0, 0, gt->width(), gt->height(), GL_RGBA, GL_UNSIGNED_BYTE, out.data());
-        glBindFramebuffer(GL_FRAMEBUFFER, levels_.back().fbo);
+        bindFramebuffer(levels_.back().fbo);
         return out;
     }
 
@@ -687,6 +690,7 @@ private:
             }
         }
         if (page->drawn) {
+            ++frame_.lateParts;
             auto part = std::make_shared<AtlasPart>(page, x + 1, y + 1, w, h, upload(w, h, rgba));
             pendingParts_.push_back({part, page, x, y, pw, ph, std::move(padded)});
             return part;
@@ -767,8 +771,19 @@ private:
                   static_cast<int>(std::lround(designH_ * scale_))};
     }
 
+    // Mesa's llvmpipe takes a finished scene for the next one once its fence reads signalled,
+    // without the fence's lock, and frees the fence while the last of its rasteriser threads may
+    // still be signalling it: that thread then writes into freed heap. A scene ends when the frame
+    // buffer changes and at the end of a frame; waiting for the driver there first leaves no
+    // fence in flight when it takes a scene again.
+    void bindFramebuffer(GLuint fbo) {
+        if (fbo != boundFbo_ && waitForScenes_) glFinish();
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        boundFbo_ = fbo;
+    }
+
     void bindLevel(const Level& l) {
-        glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
+        bindFramebuffer(l.fbo);
         glViewport(0, 0, l.pw, l.ph);
     }
 
@@ -1016,7 +1031,7 @@ private:
         auto scratch = scratchFor(w, h);
         auto idx = blurParamIndex(*batch_.def);
         const Program& p = *batch_.prepass;
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GlTarget*>(scratch.get())->fbo());
+        bindFramebuffer(static_cast<GlTarget*>(scratch.get())->fbo());
         glViewport(0, 0, w, h);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
@@ -1109,7 +1124,8 @@ private:
     SDL_GLContext ctx_;
     bool headless_;
     std::shared_ptr<GlShared> shared_ = std::make_shared<GlShared>();
-    GLuint windowFbo_ = 0;
+    GLuint windowFbo_ = 0, boundFbo_ = 0;
+    bool waitForScenes_ = false;  // the driver is llvmpipe (see bindFramebuffer)
     GLint maxTextureSize_ = 2048;
     int ww_ = 0, wh_ = 0;
     float designW_ = 1, designH_ = 1, scale_ = 1;

@@ -118,6 +118,9 @@ inline std::array<Vertex, 4> rectQuad(const Affine& m, double x0, double y0, dou
 struct RenderStats {
     int drawCalls = 0;  // every glDrawElements, the passes of two-pass filters included
     int quads = 0;
+    // Pictures and texts made for the atlas after their page was drawn from in the frame: they
+    // draw from a texture of their own, in calls of their own, until the next frame.
+    int lateParts = 0;
 };
 
 class Renderer {

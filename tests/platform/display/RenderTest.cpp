@@ -663,7 +663,9 @@ TEST_F(DisplayRender, TextPicturesPlaceholdersAndShapesBatchTogetherAndKeepTheir
     for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE(n == 1 ? "the first frame" : "the second frame");
         frame();
-        if (n == 2) EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+        if (n == 2) {
+            EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+        }
         EXPECT_TRUE(near(at(30, 30), RED));
         EXPECT_TRUE(near(at(420, 30), GREEN));
         EXPECT_TRUE(near(at(600, 300), {0, 0, 128}));

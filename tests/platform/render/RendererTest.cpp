@@ -512,6 +512,7 @@ TEST_F(RendererTest, APictureLoadedAfterItsPageWasDrawnFromDrawsAtOnceAndJoinsTh
     auto d = r->loadTexture(yellow);
     r->drawQuad(d, rect(16, 0, 8, 8));
     r->endFrame();
+    EXPECT_EQ(r->lastFrameStats().lateParts, 3);
     EXPECT_TRUE(near(frame().at(4, 4), {255, 0, 0, 255}));
     EXPECT_TRUE(near(frame().at(12, 4), {0, 255, 0, 255}));
     EXPECT_TRUE(near(frame().at(20, 4), {255, 255, 0, 255}));
@@ -523,6 +524,7 @@ TEST_F(RendererTest, APictureLoadedAfterItsPageWasDrawnFromDrawsAtOnceAndJoinsTh
     r->drawQuad(d, rect(16, 0, 8, 8));
     r->endFrame();
     EXPECT_EQ(r->lastFrameStats().drawCalls, 1);
+    EXPECT_EQ(r->lastFrameStats().lateParts, 0);
     EXPECT_TRUE(near(frame().at(4, 4), {255, 0, 0, 255}));
     EXPECT_TRUE(near(frame().at(12, 4), {0, 255, 0, 255}));
     EXPECT_TRUE(near(frame().at(20, 4), {255, 255, 0, 255}));
