@@ -70,6 +70,7 @@ struct SocketServer::Impl {
     // Requests dispatched, by "<client session> <id>", with when; a repeat within the window is
     // acknowledged again but not dispatched again (the client resends until acknowledged).
     std::map<std::string, std::chrono::steady_clock::time_point> dispatchedAt;
+    std::map<std::string, std::string> latestDispatched;  // client session: id of its latest request
     std::deque<std::pair<std::string, std::string>> dispatched;  // method, id
     int accepted = 0;
     int dropAcks = 0;
@@ -253,8 +254,11 @@ void SocketServer::Session::handle(const std::string& text) {
         delay = server.ackDelayMs;
         twice = server.duplicateAcks;
         const auto now = std::chrono::steady_clock::now();
-        std::erase_if(server.dispatchedAt, [now](const auto& e) { return now - e.second > REPEAT_WINDOW; });
-        const bool repeat = !server.dispatchedAt.emplace(decoded->session + " " + id, now).second;
+        const auto window = server.options.repeatWindow.value_or(REPEAT_WINDOW);
+        std::erase_if(server.dispatchedAt, [now, window](const auto& e) { return now - e.second > window; });
+        std::string& latest = server.latestDispatched[decoded->session];
+        const bool repeat = !server.dispatchedAt.emplace(decoded->session + " " + id, now).second || latest == id;
+        latest = id;
         auto it = server.methods.find(method);
         if (!repeat) {
             keep(server.dispatched, std::make_pair(method, id));

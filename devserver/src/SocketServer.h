@@ -25,6 +25,8 @@ struct SocketServerOptions {
     std::optional<std::filesystem::path> certFile, keyFile;
     // Events that the client does not acknowledge are sent again this often; 0: never.
     int resendIntervalMs = 0;
+    // How long a handled request id is known again (SocketServer::REPEAT_WINDOW when absent).
+    std::optional<std::chrono::milliseconds> repeatWindow;
 };
 
 // Events the server sends in answer to a client request: (event name, payload) pairs.
@@ -80,7 +82,9 @@ public:
     std::vector<nlohmann::json> requests() const;
     std::vector<std::string> requestIdsOf(const std::string& method) const;
     // The ids of the requests handed to their handler, in order: a request read again within
-    // REPEAT_WINDOW (a resend) is acknowledged but handled once. The last MAX_KEPT.
+    // REPEAT_WINDOW (a resend) is acknowledged but handled once, and so is a client session's
+    // latest request however late it comes again (a client has one request out at a time and
+    // resends it until acknowledged). The last MAX_KEPT.
     std::vector<std::string> dispatchedIdsOf(const std::string& method) const;
     // The ids the client acknowledged, in order (repeats included).
     std::vector<std::string> acknowledgements() const;

@@ -100,3 +100,29 @@ TEST(DevserverRobustness, ARequestSentWellAfterItsConnectIsAnswered) {
 }
 
 }  // namespace
+
+// A client has one request out at a time and resends it until acknowledged. However late the
+// resend of its latest request comes (the acknowledgement was lost while the client's frames
+// stalled), it is handled once; an older id is known again only within the repeat window.
+TEST(DevserverRobustness, AClientsLatestRequestIsHandledOnceHoweverLateItsResendComes) {
+    devserver::SocketServerOptions options;
+    options.repeatWindow = std::chrono::milliseconds(50);
+    devserver::SocketServer server(options);
+    ASSERT_TRUE(server.start());
+    RawClient client(server.port());
+    ASSERT_TRUE(client.connected);
+    auto sendAcknowledged = [&](const std::string& id) {
+        client.send(request(id));
+        std::string got;
+        EXPECT_TRUE(client.receive(R"({"id":")" + id + R"(","type":"acknowledge"})", got)) << id << ": " << got;
+    };
+    sendAcknowledged("a");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    sendAcknowledged("a");
+    EXPECT_EQ(server.dispatchedIdsOf("get"), (std::vector<std::string>{"a"}));
+
+    sendAcknowledged("b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    sendAcknowledged("a");
+    EXPECT_EQ(server.dispatchedIdsOf("get"), (std::vector<std::string>{"a", "b", "a"}));
+}
