@@ -15,8 +15,8 @@
 // was drawn from (each of those draws in calls of its own for that one frame).
 //
 // Bounds: mean CPU per frame of every moment at most 8 ms, at most 60 draw calls at rest in frames
-// that made nothing late, no frame of the combat over 100 ms of CPU. The longest wall frame is printed beside them. Exit status 1
-// when a bound is exceeded or the combat could not be played.
+// that made nothing late, no frame of the combat over 100 ms of CPU. The longest wall frame is
+// printed beside them. Exit status 1 when a bound is exceeded or the combat could not be played.
 //
 // Run: build/bench/bench_combatScene   (ORV_BENCH_SHOTS=1 also saves the screen of each moment
 // under build/bench-combat-scene/)
@@ -90,7 +90,6 @@ struct Moment {
         for (int x : drawCalls) s += x;
         return drawCalls.empty() ? 0 : s / static_cast<double>(drawCalls.size());
     }
-    int mostDrawCalls() const { return drawCalls.empty() ? 0 : *std::max_element(drawCalls.begin(), drawCalls.end()); }
     // The most of the frames that made no atlas part late (or of those that did).
     int mostDrawCalls(bool withLateParts) const {
         int most = 0;

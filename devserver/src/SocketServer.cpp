@@ -256,6 +256,9 @@ void SocketServer::Session::handle(const std::string& text) {
         const auto now = std::chrono::steady_clock::now();
         const auto window = server.options.repeatWindow.value_or(REPEAT_WINDOW);
         std::erase_if(server.dispatchedAt, [now, window](const auto& e) { return now - e.second > window; });
+        // Sessions are the client's words: a client that makes up new ones does not grow this.
+        if (server.latestDispatched.size() >= MAX_KEPT && !server.latestDispatched.count(decoded->session))
+            server.latestDispatched.erase(server.latestDispatched.begin());
         std::string& latest = server.latestDispatched[decoded->session];
         const bool repeat = !server.dispatchedAt.emplace(decoded->session + " " + id, now).second || latest == id;
         latest = id;
