@@ -520,7 +520,7 @@ TEST_F(LobbyRoad, WhileTheLookUpWaitsTheStartScreenSaysSoFromTheFirstFrame) {
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
 }
 
-TEST_F(LobbyRoad, TheLookUpFailurePanelRetriesAtOnceOnATapAndOnItsOwnEveryThreeSeconds) {
+TEST_F(LobbyRoad, TheLookUpFailurePanelShowsItsTextAndRetriesAtOnceOnATap) {
     startServer(696);
     const std::string reachable = config.lookUpServerUrl;
     config.lookUpServerUrl = "http://127.0.0.1:1/lookup/";
