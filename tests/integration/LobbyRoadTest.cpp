@@ -86,6 +86,19 @@ protected:
     static bool showsRawKey(const std::vector<std::string>& texts) {
         return std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.size() > 2 && t.front() == '*' && t.back() == '*'; });
     }
+    // The "new" scene with its start and login buttons, once it is shown.
+    struct NewScene {
+        std::shared_ptr<lobby::view::scene::New> scene;
+        std::shared_ptr<core::widget::Button> start, login;
+    };
+    NewScene newScene() const {
+        NewScene n;
+        n.scene = std::dynamic_pointer_cast<lobby::view::scene::New>(core::lobbyApplication()->view->getScene("new"));
+        if (!n.scene) return n;
+        n.start = std::dynamic_pointer_cast<core::widget::Button>(n.scene->layout->getDisplayObject("startButton"));
+        n.login = std::dynamic_pointer_cast<core::widget::Button>(n.scene->layout->getDisplayObject("loginButton"));
+        return n;
+    }
     std::shared_ptr<platform::Group> sceneView(const std::string& name) const {
         auto s = core::lobbyApplication()->view->getScene(name);
         return s ? s->view() : nullptr;
@@ -182,11 +195,10 @@ TEST_F(LobbyRoad, ADeviceWithoutAccountShowsNewWhoseStartCreatesTheAccountAndRes
     server->lobby().setOptions({.registerUnknownDevices = false});
     startClient();
     ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.new"; })) << scene();
-    auto newScene = std::dynamic_pointer_cast<lobby::view::scene::New>(core::lobbyApplication()->view->getScene("new"));
-    ASSERT_NE(newScene, nullptr);
-    auto start = std::dynamic_pointer_cast<core::widget::Button>(newScene->layout->getDisplayObject("startButton"));
-    auto login = std::dynamic_pointer_cast<core::widget::Button>(newScene->layout->getDisplayObject("loginButton"));
-    ASSERT_TRUE(start && login);
+    const auto shown = newScene();
+    ASSERT_TRUE(shown.scene && shown.start && shown.login);
+    const auto& start = shown.start;
+    const auto& login = shown.login;
     EXPECT_TRUE(start->isActive());
     start->triggerPressEvent();
     EXPECT_FALSE(start->isActive());
@@ -549,17 +561,16 @@ TEST_F(LobbyRoad, ARefusedAccountCreationShowsTheRefusalAndSwitchesTheButtonsOnA
     server->lobby().setOptions({.registerUnknownDevices = false, .refuseAccountCreation = "device_blocked"});
     startClient();
     ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.new"; })) << scene();
-    auto newScene = std::dynamic_pointer_cast<lobby::view::scene::New>(core::lobbyApplication()->view->getScene("new"));
-    ASSERT_NE(newScene, nullptr);
-    auto start = std::dynamic_pointer_cast<core::widget::Button>(newScene->layout->getDisplayObject("startButton"));
-    auto login = std::dynamic_pointer_cast<core::widget::Button>(newScene->layout->getDisplayObject("loginButton"));
-    ASSERT_TRUE(start && login);
+    const auto shown = newScene();
+    ASSERT_TRUE(shown.scene && shown.start && shown.login);
+    const auto& start = shown.start;
+    const auto& login = shown.login;
     ASSERT_TRUE(pumpUntil([&] { return start->alpha >= 1 && start->isActive(); }));  // faded in
     tapCentreOf(start);
     EXPECT_FALSE(start->isActive());
     EXPECT_FALSE(login->isActive());
-    ASSERT_TRUE(pumpUntil([&] { return newScene->refusal && newScene->refusal->isVisible; }));
-    EXPECT_EQ(newScene->refusal->text, "The account could not be created (device_blocked).");
+    ASSERT_TRUE(pumpUntil([&] { return shown.scene->refusal && shown.scene->refusal->isVisible; }));
+    EXPECT_EQ(shown.scene->refusal->text, "The account could not be created (device_blocked).");
     EXPECT_TRUE(start->isActive());
     EXPECT_TRUE(login->isActive());
     EXPECT_EQ(scene(), "lobby.new");
@@ -568,7 +579,7 @@ TEST_F(LobbyRoad, ARefusedAccountCreationShowsTheRefusalAndSwitchesTheButtonsOnA
     server->lobby().setOptions({.registerUnknownDevices = false});
     engine->runtime().advance(500);  // past the button's press lock
     tapCentreOf(start);
-    EXPECT_FALSE(newScene->refusal->isVisible);
+    EXPECT_FALSE(shown.scene->refusal->isVisible);
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; }, 12000)) << scene();
     EXPECT_EQ(server->callsOf("Account.createAccount").size(), 2u);
 }

@@ -21,7 +21,7 @@ public:
 
     New() : Scene("lobby", "new") {}
 
-    static constexpr double REFUSAL_Y = 600;
+    static constexpr double REFUSAL_Y = 665;  // below the login button
 
     std::shared_ptr<core::animator::Animator> layout;
     // The text of the last refusal; none before one.
