@@ -26,7 +26,7 @@ void onSignal(int) { stopRequested = 1; }
 
 const char* USAGE =
     "usage: devserver [--http-port N] [--socket-port N] [--push-port N] [--tls-port N --tls-dir DIR]\n"
-    "                 [--serve VERSION]... [--default-world NAME] [--fixtures DIR]\n"
+    "                 [--serve VERSION]... [--default-world WORLD] [--fixtures DIR]\n"
     "                 [--refuse-unknown-devices] [--combat-over-tls]\n"
     "Ports 0 (the default) take any free port. --tls-dir receives a throw-away CA (ca.pem) that\n"
     "the client must trust (--ca-file). The TLS port serves combats too; with --combat-over-tls\n"
@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
             servedGiven = true;
             http.versions.insert(*v);
         } else if (arg == "--default-world" && (v = value())) {
-            http.defaultWorld = *v;
+            // Digits name a world number; "false" none; anything else a world's text.
+            const bool digits = !v->empty() && v->size() < 16 && v->find_first_not_of("0123456789") == std::string::npos;
+            http.defaultWorld = digits ? nlohmann::json(std::stoll(*v)) : *v == "false" ? nlohmann::json(false) : nlohmann::json(*v);
         } else if (arg == "--fixtures" && (v = value())) {
             http.fixtures = *v;
         } else if (arg == "--refuse-unknown-devices") {

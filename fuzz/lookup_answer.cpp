@@ -1,5 +1,5 @@
 // Fuzzes the handling of a look-up answer body: exactly one outcome, and a lobby URL is stored
-// only together with the success callback.
+// only together with the success callback; a default world kept is a whole number or a text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,5 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     connection::JsonRpc::handleAnswer(false, body, options);
     if (calls != 1) std::abort();
     if (config.lobbyUrl != url) std::abort();
+    if (config.defaultRound && !config.defaultRound->is_number_integer() &&
+        !(config.defaultRound->is_string() && !config.defaultRound->get<std::string>().empty()))
+        std::abort();
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 struct GameConfig {
     std::string environment = "live";   // "live", "dev" or "external"
     std::string version = "1.00.0";
@@ -12,7 +14,7 @@ struct GameConfig {
     bool sslEnabled = false;
     bool cardTilt = true;
     bool achievements = true;
-    std::optional<std::string> defaultRound;  // a world, or none
+    std::optional<nlohmann::json> defaultRound;  // a world (a number or a text, as the look-up wrote it), or none
     std::optional<std::string> lobbyUrl;      // none: ask the look-up server
     std::string lookUpServerUrl;              // deployment setting
     // The legal pages (the privacy policy lies below it by language) and the maker's contact page.

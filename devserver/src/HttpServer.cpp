@@ -1,5 +1,6 @@
 #include "HttpServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
@@ -102,6 +103,14 @@ bool HttpServer::start() {
                 keep(calls_, call);
             }
             RpcReply reply = dispatch(call);
+            {
+                std::lock_guard lock(mutex_);
+                const std::string method = call.request.is_object() && call.request.contains("method") && call.request["method"].is_string()
+                                               ? call.request["method"].get<std::string>()
+                                               : std::string();
+                if (const auto it = answerDelays_.find(method); it != answerDelays_.end())
+                    reply.delayMs = std::max(reply.delayMs, it->second);
+            }
             if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
             res.status = reply.status;
             res.set_content(reply.body, "application/json");
@@ -136,7 +145,7 @@ bool HttpServer::start() {
             return;
         }
         nlohmann::json result = {{"url", lobbyUrl()}};
-        result["default"] = options_.defaultWorld.empty() ? nlohmann::json(false) : nlohmann::json(options_.defaultWorld);
+        if (!options_.defaultWorld.is_null()) result["default"] = options_.defaultWorld;
         res.set_content(nlohmann::json{{"success", true}, {"result", result}}.dump(), "application/json");
     });
     const int port = options_.port == 0 ? server_->bind_to_any_port("127.0.0.1")
@@ -253,6 +262,11 @@ std::vector<std::pair<std::string, nlohmann::json>> HttpServer::errorReports() c
 void HttpServer::setLookUpDelay(int ms) {
     std::lock_guard lock(mutex_);
     lookUpDelayMs_ = ms;
+}
+
+void HttpServer::setAnswerDelay(const std::string& method, int ms) {
+    std::lock_guard lock(mutex_);
+    answerDelays_[method] = ms;
 }
 
 std::vector<std::string> HttpServer::lookUpNames() const {

@@ -56,8 +56,9 @@ struct HttpServerOptions {
     // Client versions whose look-up document is served, under every environment name
     // ("<environment>_<version>.json"); each answers the lobby endpoint.
     std::set<std::string> versions = {"1.00.0"};
-    // The default world the look-up names; empty: none (false).
-    std::string defaultWorld = "w1";
+    // The look-up's `default`: the world characters are made and logged in on without a choice
+    // (a number, as the game servers name worlds), false for none; null leaves the member out.
+    nlohmann::json defaultWorld = 696;
 };
 
 class HttpServer {
@@ -102,6 +103,8 @@ public:
     std::string fileAddress(const std::string& name) const;
     // Holds every later look-up answer back by this long (a slow look-up server).
     void setLookUpDelay(int ms);
+    // Holds every later answer of the method back by this long (0: at once).
+    void setAnswerDelay(const std::string& method, int ms);
     // "Config.set" and "Shop.buyPremium" with their state and test controls.
     GameServices& gameServices() { return *gameServices_; }
     // The game endpoint's player state per character session, with its test controls.
@@ -137,6 +140,7 @@ private:
     FileServer files_;
     std::unique_ptr<LobbyMethods> lobby_;
     int lookUpDelayMs_ = 0;
+    std::map<std::string, int> answerDelays_;
     std::vector<std::string> lookUpNames_;
     std::shared_ptr<GameServices> gameServices_;
     std::shared_ptr<GameWorld> gameWorld_;

@@ -202,6 +202,7 @@ RpcReply LobbyMethods::createAccount(const RpcCall& call, bool withEmail) {
     const std::string identifier = textOf(params, "identifier");
     if (identifier.empty()) return RpcReply::failure({"identifier_missing"});
     std::lock_guard lock(mutex_);
+    if (!withEmail && !options_.refuseAccountCreation.empty()) return RpcReply::failure({options_.refuseAccountCreation});
     auto& account = accounts_[identifier];
     if (account.id == 0) account.id = nextAccountId_++;
     if (withEmail) account.email = textOf(params, "email");

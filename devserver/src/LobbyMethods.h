@@ -22,6 +22,8 @@ struct LobbyOptions {
     // A device that logs in without an account gets one (the run command's road); false: the
     // login is refused with `success` false until "Account.createAccount".
     bool registerUnknownDevices = true;
+    // When set, "Account.createAccount" is refused with this error code.
+    std::string refuseAccountCreation;
     // The client configuration that "Application.getConfig" answers.
     nlohmann::json config = {{"feature_flags", {{"closed_beta", false}}},
                              {"text_length", {{"player", {{"length_min", 3}, {"length_max", 12}}},

@@ -1,8 +1,30 @@
 #include "connection/LookUpServer.h"
 
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
 #include "core/helper/debugHelper.h"
 
 namespace connection {
+
+namespace {
+
+// A world is a whole number (as the servers write it) or a non-empty text; false, a missing member or
+// anything else means the player chooses a world.
+std::optional<nlohmann::json> worldOf(const nlohmann::json& value) {
+    if (value.is_number_integer()) return value;
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) <= 9007199254740992.0)
+            return nlohmann::json(static_cast<std::int64_t>(d));
+    }
+    if (value.is_string() && !value.get<std::string>().empty()) return value;
+    if (!value.is_boolean() && !value.is_null()) core::helper::debugHelper::print("Look-up default world ignored: " + value.dump());
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::string LookUpServer::getLookUpServerUrl() const {
     return config_->lookUpServerUrl + config_->environment + "_" + config_->version + ".json";
@@ -32,10 +54,7 @@ CallOptions LookUpServer::answerOptions(std::function<void(const std::string& ur
         core::helper::debugHelper::print(lobbyUrl);
         config->lobbyUrl = lobbyUrl;
         const auto def = result.find("default");
-        if (def != result.end() && def->is_string())
-            config->defaultRound = def->get<std::string>();
-        else
-            config->defaultRound.reset();  // false or missing: the player chooses a world
+        config->defaultRound = def != result.end() ? worldOf(*def) : std::nullopt;
         if (callback) callback(lobbyUrl);
     };
     options.onError = std::move(onError);

@@ -198,6 +198,7 @@ void Server::onSignal(SocketSignal signal) {
         break;
     case SocketSignal::Reconnected:
         resendPaused_ = false;
+        if (authenticatesOnReconnect_) authenticate();
         dispatch("reconnected", {{"server", serverId_}});
         break;
     case SocketSignal::Disconnect:

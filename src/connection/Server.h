@@ -51,6 +51,10 @@ public:
     std::string call(const std::string& method, std::optional<nlohmann::json> params = std::nullopt);
     // Drops the outstanding request (the queue stays) and sends "authenticate".
     void authenticate();
+    // With it set, every automatic reconnection after the server closed the connection
+    // authenticates again before "reconnected" is told, as a connect does: a peer that learns the
+    // session from the first request of a connection routes nothing to one that sends none.
+    void setAuthenticatesOnReconnect(bool on) { authenticatesOnReconnect_ = on; }
 
     void on(const std::string& eventName, const std::shared_ptr<SocketObserver>& observer);
     void remove(const std::string& eventName, const std::shared_ptr<SocketObserver>& observer);
@@ -97,6 +101,7 @@ private:
     core::Queue<std::pair<std::string, nlohmann::json>> waiting_;
     std::map<std::string, core::TaggedTimer::TimerId> received_;
     bool resendPaused_ = false;
+    bool authenticatesOnReconnect_ = false;
     std::uint64_t messageCounter_ = 0;
     std::uint64_t destroyListener_ = 0;
     std::string boundMark_;

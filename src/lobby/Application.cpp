@@ -1,5 +1,8 @@
 #include "lobby/Application.h"
 
+#include <map>
+#include <utility>
+
 #include "connection/Connection.h"
 #include "connection/LookUpServer.h"
 #include "core/ClassRegistry.h"
@@ -97,10 +100,37 @@ std::shared_ptr<Application> Application::create() {
     return app;
 }
 
-std::string Application::translate(const std::string& category, const std::string& key) {
+std::optional<std::string> Application::builtInText(const std::string& category, const std::string& key) {
+    static const std::map<std::pair<std::string, std::string>, std::string> texts = {
+        {{"general", "retry"}, "Retry"},
+        {{"global", "noConnection"}, "No connection to the server."},
+        {{"global", "reloading"}, "Reloading..."},
+        {{"global", "connecting"}, "Connecting"},
+        {{"lookup", "noConnection"}, NO_CONNECTION_FALLBACK},
+        {{"update", "title"}, "Update"},
+        {{"update", "message"}, "A new version is available."},
+        {{"maintenance", "title"}, "Maintenance"},
+        {{"maintenance", "message"}, "The servers are being maintained. Please come back later."},
+        {{"maintenance", "exit"}, "Exit"},
+        {{"maintenance", "tickerTitle"}, "Maintenance ahead"},
+        {{"maintenance", "tickerMessageMinutes"}, "The servers go down for maintenance in #minutes minutes."},
+        {{"maintenance", "tickerMessageSeconds"}, "The servers go down for maintenance in #seconds seconds."},
+        {{"download", "mandatory"}, "Downloading game data"},
+        {{"download", "failed"}, "The game data could not be downloaded."},
+        {{"splashNew", "start"}, "Start"},
+        {{"splashNew", "createFailed"}, "The account could not be created (#code)."},
+        {{"login", "submitButton"}, "Log in"},
+    };
+    const auto it = texts.find({category, key});
+    if (it == texts.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string Application::translate(const std::string& category, const std::string& key, const nlohmann::json& params) {
     auto lobby = std::dynamic_pointer_cast<Application>(core::lobbyApplication());
-    if (lobby && lobby->loca) return lobby->loca->get(category, key);
-    return "*" + key + "*";
+    const auto builtIn = builtInText(category, key);
+    if (lobby && lobby->loca) return lobby->loca->get(category, key, params, builtIn);
+    return loca::Loca::fillPlaceholders(builtIn.value_or("*" + key + "*"), params);
 }
 
 nlohmann::json Application::versionPlaceholders() {
@@ -134,6 +164,13 @@ void Application::init() {
     }
     const std::uint64_t run = ++lookUpRun_;
     lookUpPending_ = true;
+    // The start screen with its connecting sign from the first frame; a retry from the failure
+    // panel keeps the panel.
+    if (view->getCurrentSceneName() != std::optional<std::string>("lobby.lookupservererror")) {
+        core::application::view::RedirectOptions immediately;
+        immediately.time = 0;
+        view->redirect("main", std::move(immediately));
+    }
     std::weak_ptr<core::Application> weak = weak_from_this();
     // The lobby, when this look-up is still the current one; the look-up is then no longer on its way.
     auto current = [weak, run]() -> std::shared_ptr<Application> {

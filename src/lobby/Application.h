@@ -3,6 +3,7 @@
 // for the mandatory download before its "main" scene.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/Application.h"
@@ -35,8 +36,14 @@ public:
     // version is accepted and no maintenance is due.
     void resumeApplication(bool reloadData, Callback onComplete) override;
 
-    // The lobby's translation of (category, key).
-    static std::string translate(const std::string& category, const std::string& key);
+    // The lobby's translation of (category, key) with its placeholders filled; the built-in text
+    // while the table lacks it, "*" key "*" without either.
+    static std::string translate(const std::string& category, const std::string& key,
+                                 const nlohmann::json& params = nullptr);
+    // The client's own text, in its default language, for what can show before (or without) the
+    // server's translations: the no-connection and maintenance screens, the update alert, the
+    // new-player scene, the download and reload screens.
+    static std::optional<std::string> builtInText(const std::string& category, const std::string& key);
     // The lobby's translation with placeholders, or the fallback filled with them.
     std::string translate(const std::string& category, const std::string& key, const nlohmann::json& params,
                           const std::string& fallbackText) const;

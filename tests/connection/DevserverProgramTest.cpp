@@ -20,7 +20,7 @@ using testsupport::Process;
 
 TEST(DevserverProgram, PrintsItsPortsAndServesTheLookUp) {
     Process p;
-    const json ready = testsupport::startDevserver(p, {"--serve", "2.0.0", "--default-world", "w7"});
+    const json ready = testsupport::startDevserver(p, {"--serve", "2.0.0", "--default-world", "697"});
     ASSERT_TRUE(ready.is_object());
     EXPECT_GT(ready["http"].get<int>(), 0);
     EXPECT_GT(ready["socket"].get<int>(), 0);
@@ -35,7 +35,7 @@ TEST(DevserverProgram, PrintsItsPortsAndServesTheLookUp) {
     lookUp.requestServerUrl([&](const std::string& u) { url = u; }, {}, {});
     ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return !url.empty(); }));
     EXPECT_EQ(url, ready["lobbyUrl"]);
-    EXPECT_EQ(config.defaultRound, "w7");
+    EXPECT_EQ(config.defaultRound, json(697));
 
     connection::Connection lobby;
     lobby.setUrl(url);

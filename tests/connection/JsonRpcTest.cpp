@@ -1,4 +1,6 @@
 // JSON-RPC calls and the look-up against the devserver over loopback.
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "HttpServer.h"
@@ -235,7 +237,7 @@ TEST_F(LookUpTest, StoresTheLobbyUrlAndDefaultWorldSoASecondInitAsksNothing) {
     lobbyInit();
     EXPECT_EQ(urls, (std::vector<std::string>{server.lobbyUrl(), server.lobbyUrl()}));
     EXPECT_EQ(config.lobbyUrl, server.lobbyUrl());
-    EXPECT_EQ(config.defaultRound, "w1");
+    EXPECT_EQ(config.defaultRound, json(696));
     EXPECT_EQ(server.lookUpCount(), 1);
     const auto call = server.calls();
     EXPECT_TRUE(call.empty());  // the look-up is no RPC endpoint call
@@ -262,20 +264,38 @@ TEST_F(LookUpTest, UnservedVersionGoesToOnErrorAndRefusalToOnConnectionError) {
     EXPECT_EQ(errors, 1);
 }
 
-TEST_F(LookUpTest, ADocumentWithoutDefaultWorldLeavesTheChoiceToThePlayer) {
+TEST_F(LookUpTest, TheDefaultWorldIsKeptAsTheDocumentWritesItOrLeavesTheChoiceToThePlayer) {
     server.stop();
-    devserver::HttpServerOptions options;
-    options.defaultWorld = "";
-    devserver::HttpServer noDefault(options);
-    ASSERT_TRUE(noDefault.start());
-    config.lookUpServerUrl = noDefault.lookUpBaseUrl();
-    config.defaultRound = "stale";
-    connection::LookUpServer lookUp(config);
-    bool done = false;
-    lookUp.requestServerUrl([&](const std::string&) { done = true; }, {}, {});
-    ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return done; }));
-    EXPECT_EQ(config.lobbyUrl, noDefault.lobbyUrl());
-    EXPECT_FALSE(config.defaultRound);
+    const struct Case {
+        json sent;  // null: no `default` member
+        std::optional<json> kept;
+    } cases[] = {
+        {696, json(696)},
+        {696.0, json(696)},
+        {"w1", json("w1")},
+        {false, std::nullopt},
+        {nullptr, std::nullopt},
+        {"", std::nullopt},
+        {6.5, std::nullopt},
+        {1e300, std::nullopt},
+        {json::object({{"id", 696}}), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent.dump());
+        devserver::HttpServerOptions options;
+        options.defaultWorld = c.sent;
+        devserver::HttpServer peer(options);
+        ASSERT_TRUE(peer.start());
+        config.lookUpServerUrl = peer.lookUpBaseUrl();
+        config.defaultRound = "stale";
+        connection::LookUpServer lookUp(config);
+        bool done = false;
+        lookUp.requestServerUrl([&](const std::string&) { done = true; }, {}, {});
+        ASSERT_TRUE(nettest::pumpUntil(rt, [&] { return done; }));
+        EXPECT_EQ(config.lobbyUrl, peer.lobbyUrl());
+        EXPECT_EQ(config.defaultRound, c.kept);
+        peer.stop();
+    }
 }
 
 // An HTTP peer on loopback that reads one request head and writes `answer` (then closes).

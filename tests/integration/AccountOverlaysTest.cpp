@@ -46,7 +46,7 @@ protected:
         ClientRoad::SetUp();
         startServer();
         writeIdentifier(DEVICE);
-        server->lobby().addAccount(DEVICE, {{8, "Bea", "de", "w1"}});
+        server->lobby().addAccount(DEVICE, {{8, "Bea", "de", 696}});
         std::filesystem::create_directories(dir());
     }
     void TearDown() override {
@@ -89,6 +89,14 @@ protected:
         line.getField()->field()->setText("");
         line.getField()->field()->injectText(text);
         line.getField()->field()->injectReturn();
+    }
+    // A finger put down and lifted on the middle of what is drawn.
+    void tapCentreOf(const platform::DisplayObjectPtr& object) {
+        const auto b = object->contentBounds();
+        const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+        engine->display().input().injectTouch("began", x, y);
+        engine->runtime().advance(50);
+        engine->display().input().injectTouch("ended", x, y);
     }
     static std::string error(const InputLine& line) { return line.getErrorText()->isVisible ? line.getErrorText()->text : ""; }
     // "ok", "x" or "" (no icon).
@@ -235,6 +243,73 @@ TEST_F(AccountOverlays, CreatingAndLoggingInApplyTheOnePasswordRuleOfTheConfigur
     ASSERT_TRUE(restarted);
     ASSERT_TRUE(pump([&] { return game() && game()->initialized && scene() == "game.city"; }, 15000));
     EXPECT_EQ(server->callsOf("Account.linkDevice").size(), 2u);
+}
+
+// Limits other than the built-in 4..20 (6..9 here), and taps on the submit button while the
+// server has not answered yet: one request, the button off until the answer.
+TEST_F(AccountOverlays, TheFormsFollowTheConfiguredPasswordLimitsAndSubmitOnceAtATime) {
+    devserver::LobbyOptions limits;
+    limits.config["text_length"]["password"] = {{"length_min", 6}, {"length_max", 9}};
+    server->lobby().setOptions(limits);
+    reachCity();
+    using game::view::overlay::settings::account::Create;
+    using game::view::overlay::settings::account::Login;
+    struct Case {
+        std::string typed, kept, icon, createError, loginError;
+    };
+    const Case cases[] = {
+        {"abcde", "abcde", "x", "The password is too short or too long.", "Between 6 and 9 characters."},
+        {"abcdef", "abcdef", "ok", "", ""},
+        {"abcdefghijkl", "abcdefghi", "ok", "", ""},
+    };
+    auto create = open<Create>("settings.account.Create");
+    ASSERT_NE(create, nullptr);
+    type(*create->getEmail(), "mira@home.example");
+    for (const auto& c : cases) {
+        SCOPED_TRACE("create " + c.typed);
+        type(*create->getPassword(), c.typed);
+        EXPECT_EQ(create->getPassword()->getValue(), c.kept);
+        EXPECT_EQ(icon(*create->getPassword()), c.icon);
+        EXPECT_EQ(error(*create->getPassword()), c.createError);
+    }
+    type(*create->getConfirmation(), "abcdefghi");
+    ASSERT_TRUE(create->getSubmitButton()->isActive());
+    server->setAnswerDelay("Account.linkEmail", 1500);
+    tapCentreOf(create->getSubmitButton());
+    settle();  // past the button's press lock, the answer still on its way
+    EXPECT_TRUE(create->isSubmitting());
+    EXPECT_FALSE(create->getSubmitButton()->isActive());
+    tapCentreOf(create->getSubmitButton());
+    type(*create->getConfirmation(), "abcdefghi");  // a field losing focus does not switch it on
+    EXPECT_FALSE(create->getSubmitButton()->isActive());
+    ASSERT_TRUE(pump([&] { return overlayName() == "settings.account.signup.Confirmation"; }));
+    EXPECT_EQ(server->callsOf("Account.linkEmail").size(), 1u);
+
+    auto login = open<Login>("settings.account.Login", {{"loca", {{"title", {{"category", "login"}, {"key", "titleLogin"}}}}},
+                                                          {"email", {{"hasPassword", true}}}});
+    ASSERT_NE(login, nullptr);
+    type(*login->getEmail(), "mira@home.example");
+    for (const auto& c : cases) {
+        SCOPED_TRACE("login " + c.typed);
+        type(*login->getPassword(), c.typed);
+        EXPECT_EQ(login->getPassword()->getValue(), c.kept);
+        EXPECT_EQ(icon(*login->getPassword()), c.icon);
+        EXPECT_EQ(error(*login->getPassword()), c.loginError);
+        EXPECT_EQ(login->getSubmitButton()->isActive(), c.icon == "ok");
+    }
+    // A wrong password, submitted twice while the answer is on its way: one refusal, after which
+    // the button takes the next try.
+    type(*login->getPassword(), "zzzzzzzz");
+    server->setAnswerDelay("Account.linkDevice", 1500);
+    tapCentreOf(login->getSubmitButton());
+    settle();
+    EXPECT_FALSE(login->getSubmitButton()->isActive());
+    tapCentreOf(login->getSubmitButton());
+    ASSERT_TRUE(pump([&] { return error(*login->getEmail()) == "The password does not match."; }));
+    EXPECT_FALSE(login->isSubmitting());
+    EXPECT_TRUE(login->getSubmitButton()->isActive());
+    settle();
+    EXPECT_EQ(server->callsOf("Account.linkDevice").size(), 1u);
 }
 
 TEST_F(AccountOverlays, TheNameOverlayKeepsItsButtonUntilTheServerTakesTheName) {

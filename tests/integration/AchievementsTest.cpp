@@ -31,7 +31,7 @@ protected:
         ClientRoad::SetUp();
         writeIdentifier("device-a");
         startServer();
-        server->lobby().addAccount("device-a", {{8, "Ada", "de", "w1"}});
+        server->lobby().addAccount("device-a", {{8, "Ada", "de", 696}});
     }
     std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
     std::shared_ptr<Achievements> overview(bool graphics = false) {

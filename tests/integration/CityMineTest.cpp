@@ -65,7 +65,7 @@ protected:
         config.environment = "external";
         drawn = true;
         startServer();
-        server->lobby().addAccount("device-c", {{9, "Cai", "de", "w1"}});
+        server->lobby().addAccount("device-c", {{9, "Cai", "de", 696}});
     }
     // Starts the client drawing headless and waits for the city.
     void reachCity() {

@@ -42,7 +42,7 @@ protected:
         ClientRoad::SetUp();
         writeIdentifier("device-c");
         startServer();
-        server->lobby().addAccount("device-c", {{8, "Bea", "de", "w1"}});
+        server->lobby().addAccount("device-c", {{8, "Bea", "de", 696}});
     }
     // Starts the client and waits for the game's first screen (the city).
     void reachFirstScreen(bool graphics = false) {

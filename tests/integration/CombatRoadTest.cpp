@@ -50,7 +50,7 @@ protected:
         ClientRoad::SetUp();
         writeIdentifier("device-c");
         startServer();
-        server->lobby().addAccount("device-c", {{8, "Bea", "de", "w1"}});
+        server->lobby().addAccount("device-c", {{8, "Bea", "de", 696}});
         ASSERT_TRUE(socket.start());
         combatServer.install(*server);
     }

@@ -50,7 +50,7 @@ protected:
         ClientRoad::SetUp();
         writeIdentifier("device-ct");
         startServer();
-        server->lobby().addAccount("device-ct", {{8, "Ira", "de", "w1"}});
+        server->lobby().addAccount("device-ct", {{8, "Ira", "de", 696}});
         ASSERT_TRUE(socket.start());
         combatServer.install(*server);
     }

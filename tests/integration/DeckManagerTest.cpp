@@ -56,7 +56,7 @@ protected:
         ClientRoad::SetUp();
         writeIdentifier("device-d");
         startServer();
-        server->lobby().addAccount("device-d", {{8, "Bea", "de", "w1"}});
+        server->lobby().addAccount("device-d", {{8, "Bea", "de", 696}});
     }
     void reachFirstScreen(bool graphics = false) {
         drawn = graphics;

@@ -68,7 +68,7 @@ protected:
         ClientRoad::SetUp();
         writeIdentifier("device-g");
         startServer();
-        server->lobby().addAccount("device-g", {{8, "Bea", "de", "w1"}});
+        server->lobby().addAccount("device-g", {{8, "Bea", "de", 696}});
         server->gameWorld().setCombatSocket("127.0.0.1", 4711);
     }
     void settle(double realMs = 200) { ClientRoad::settle(realMs); }

@@ -16,12 +16,18 @@
 #include "core/widget/Text.h"
 #include "lobby/controller/Account.h"
 #include "lobby/controller/Application.h"
+#include "lobby/controller/Download.h"
+#include "core/application/AssetBundles.h"
+#include "platform/display/Text.h"
+#include "lobby/Application.h"
 #include "lobby/model/Account.h"
 #include "lobby/model/Download.h"
 #include "lobby/model/Service.h"
 #include "lobby/view/component/NoConnection.h"
 #include "lobby/view/scene/Characters.h"
 #include "lobby/view/scene/Dev.h"
+#include "lobby/view/scene/Download.h"
+#include "lobby/view/scene/Lookupservererror.h"
 #include "lobby/view/scene/Main.h"
 #include "lobby/view/scene/New.h"
 #include "platform/scene/SceneManager.h"
@@ -39,7 +45,7 @@ const std::vector<std::string> ROAD_METHODS = {"Application.validateVersion", "A
 class LobbyRoad : public testsupport::ClientRoad {
 protected:
     LobbyRoad() : ClientRoad("road") {}
-    void startServer(std::string defaultWorld = "w1") { ClientRoad::startServer({.defaultWorld = std::move(defaultWorld)}); }
+    void startServer(nlohmann::json defaultWorld = 696) { ClientRoad::startServer({.defaultWorld = std::move(defaultWorld)}); }
     std::optional<std::string> readIdentifier() const {
         std::ifstream in(dataRoot / "documents" / "identifier.txt", std::ios::binary);
         if (!in) return std::nullopt;
@@ -61,13 +67,49 @@ protected:
         return core::lobbyApplication()->getController<lobby::controller::Account>("account");
     }
     static bool isHex32(const std::string& s) { return std::regex_match(s, std::regex("[0-9a-f]{32}")); }
+    // The texts drawn in the subtree, in display order.
+    static std::vector<std::string> textsOf(const platform::DisplayObjectPtr& root) {
+        std::vector<std::string> out;
+        std::function<void(const platform::DisplayObjectPtr&)> walk = [&](const platform::DisplayObjectPtr& o) {
+            if (!o || !o->isVisible) return;
+            if (auto t = std::dynamic_pointer_cast<core::widget::Text>(o)) out.push_back(t->text);
+            if (auto t = std::dynamic_pointer_cast<platform::Text>(o)) out.push_back(t->text());
+            if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
+                for (const auto& c : g->children()) walk(c);
+        };
+        walk(root);
+        return out;
+    }
+    static bool shows(const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    static bool showsRawKey(const std::vector<std::string>& texts) {
+        return std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.size() > 2 && t.front() == '*' && t.back() == '*'; });
+    }
+    // The "new" scene with its start and login buttons, once it is shown.
+    struct NewScene {
+        std::shared_ptr<lobby::view::scene::New> scene;
+        std::shared_ptr<core::widget::Button> start, login;
+    };
+    NewScene newScene() const {
+        NewScene n;
+        n.scene = std::dynamic_pointer_cast<lobby::view::scene::New>(core::lobbyApplication()->view->getScene("new"));
+        if (!n.scene) return n;
+        n.start = std::dynamic_pointer_cast<core::widget::Button>(n.scene->layout->getDisplayObject("startButton"));
+        n.login = std::dynamic_pointer_cast<core::widget::Button>(n.scene->layout->getDisplayObject("loginButton"));
+        return n;
+    }
+    std::shared_ptr<platform::Group> sceneView(const std::string& name) const {
+        auto s = core::lobbyApplication()->view->getScene(name);
+        return s ? s->view() : nullptr;
+    }
 };
 
 TEST_F(LobbyRoad, GoesFromTheLookUpToTheGameWithTheFirstCharacterOfTheDefaultWorld) {
-    startServer("w1");
+    startServer(696);
     writeIdentifier("device-1");
     // The first listed character lives on another world: the one on the default world is logged in.
-    server->lobby().addAccount("device-1", {{7, "Ada", "de", "w9"}, {8, "Bea", "de", "w1"}, {9, "Cid", "de", "w1"}});
+    server->lobby().addAccount("device-1", {{7, "Ada", "de", 695}, {8, "Bea", "de", 696}, {9, "Cid", "de", 696}});
     startClient();
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
     settle(100);
@@ -84,7 +126,7 @@ TEST_F(LobbyRoad, GoesFromTheLookUpToTheGameWithTheFirstCharacterOfTheDefaultWor
     EXPECT_TRUE(fields["deviceName"].is_string());
     EXPECT_EQ(lastParams("Account.resetBadges"), (nlohmann::json{{"deviceIdentifier", "device-1"}}));
     EXPECT_EQ(lastParams("Character.getList"), nlohmann::json::object());
-    EXPECT_EQ(lastParams("Character.login"), (nlohmann::json{{"characterId", 8}, {"shard", "de"}, {"world", "w1"}}));
+    EXPECT_EQ(lastParams("Character.login"), (nlohmann::json{{"characterId", 8}, {"shard", "de"}, {"world", 696}}));
     // The account session of the login is sent from then on.
     const std::string accountSession = server->callsOf("Character.getList")[0].request["session"];
     EXPECT_TRUE(isHex32(accountSession)) << accountSession;
@@ -102,9 +144,9 @@ TEST_F(LobbyRoad, GoesFromTheLookUpToTheGameWithTheFirstCharacterOfTheDefaultWor
 }
 
 TEST_F(LobbyRoad, TheTutorialsNameChangeRenamesTheCurrentCharacterInBothApplications) {
-    startServer("w1");
+    startServer(696);
     writeIdentifier("device-6");
-    server->lobby().addAccount("device-6", {{8, "Bea", "de", "w1"}});
+    server->lobby().addAccount("device-6", {{8, "Bea", "de", 696}});
     startClient();
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main" && core::gameApplication()->initialized; })) << scene();
     std::vector<std::string> errors;
@@ -115,26 +157,26 @@ TEST_F(LobbyRoad, TheTutorialsNameChangeRenamesTheCurrentCharacterInBothApplicat
     accountController()->changeNameTutorial("Zed", [&] { renamed = true; });
     ASSERT_TRUE(pumpUntil([&] { return renamed; }));
     EXPECT_EQ(lastParams("Character.changeNameTutorial"),
-              (nlohmann::json{{"characterId", 8}, {"shard", "de"}, {"world", "w1"}, {"newCharacterName", "Zed"}}));
+              (nlohmann::json{{"characterId", 8}, {"shard", "de"}, {"world", 696}, {"newCharacterName", "Zed"}}));
     EXPECT_EQ(core::lobbyApplication()->getModel<lobby::model::Account>("account")->currentCharacter->name, "Zed");
     EXPECT_EQ(core::gameApplication()->getModel<game::model::Character>("character")->name.get(), "Zed");
     EXPECT_EQ(server->lobby().charactersOf("device-6")[0].name, "Zed");
 }
 
 TEST_F(LobbyRoad, WithoutACharacterOnTheDefaultWorldOneIsCreatedThere) {
-    startServer("w1");
+    startServer(696);
     writeIdentifier("device-2");
-    server->lobby().addAccount("device-2", {{7, "Ada", "de", "w9"}});
+    server->lobby().addAccount("device-2", {{7, "Ada", "de", 695}});
     startClient();
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
     EXPECT_TRUE(server->callsOf("Character.login").empty());
-    EXPECT_EQ(lastParams("Character.create"), (nlohmann::json{{"shard", "de"}, {"world", "w1"}}));
+    EXPECT_EQ(lastParams("Character.create"), (nlohmann::json{{"shard", "de"}, {"world", 696}}));
     const auto chars = server->lobby().charactersOf("device-2");
     ASSERT_EQ(chars.size(), 2u);
     auto current = core::lobbyApplication()->getModel<lobby::model::Account>("account")->currentCharacter;
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->id, chars[1].id);
-    EXPECT_EQ(current->round, "w1");
+    EXPECT_EQ(current->round, 696);
 }
 
 TEST_F(LobbyRoad, MaintenanceNowShowsTheMaintenanceSceneAndLoadsNoConfiguration) {
@@ -149,15 +191,14 @@ TEST_F(LobbyRoad, MaintenanceNowShowsTheMaintenanceSceneAndLoadsNoConfiguration)
 }
 
 TEST_F(LobbyRoad, ADeviceWithoutAccountShowsNewWhoseStartCreatesTheAccountAndRestartsIntoTheGame) {
-    startServer("w1");
+    startServer(696);
     server->lobby().setOptions({.registerUnknownDevices = false});
     startClient();
     ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.new"; })) << scene();
-    auto newScene = std::dynamic_pointer_cast<lobby::view::scene::New>(core::lobbyApplication()->view->getScene("new"));
-    ASSERT_NE(newScene, nullptr);
-    auto start = std::dynamic_pointer_cast<core::widget::Button>(newScene->layout->getDisplayObject("startButton"));
-    auto login = std::dynamic_pointer_cast<core::widget::Button>(newScene->layout->getDisplayObject("loginButton"));
-    ASSERT_TRUE(start && login);
+    const auto shown = newScene();
+    ASSERT_TRUE(shown.scene && shown.start && shown.login);
+    const auto& start = shown.start;
+    const auto& login = shown.login;
     EXPECT_TRUE(start->isActive());
     start->triggerPressEvent();
     EXPECT_FALSE(start->isActive());
@@ -175,7 +216,7 @@ TEST_F(LobbyRoad, ADeviceWithoutAccountShowsNewWhoseStartCreatesTheAccountAndRes
 }
 
 TEST_F(LobbyRoad, WithoutDefaultWorldTheCharacterTableLogsInTheTappedRowOnce) {
-    startServer("");
+    startServer(false);
     writeIdentifier("device-3");
     server->lobby().addAccount("device-3", {{7, "Ada", "de", 696}, {8, "Bea", "de", 698}});
     startClient();
@@ -203,7 +244,7 @@ TEST_F(LobbyRoad, WithoutDefaultWorldTheCharacterTableLogsInTheTappedRowOnce) {
 }
 
 TEST_F(LobbyRoad, TheCharacterTableScrollsToRowsBelowItsEndAndKeepsThemOutOfSightTillThen) {
-    startServer("");
+    startServer(false);
     writeIdentifier("device-9");
     std::vector<devserver::LobbyMethods::CharacterRecord> characters;
     for (int i = 1; i <= 9; ++i) characters.push_back({i, "Hero " + std::to_string(i), "de", 696});
@@ -251,7 +292,7 @@ TEST_F(LobbyRoad, TheCharacterTableScrollsToRowsBelowItsEndAndKeepsThemOutOfSigh
 }
 
 TEST_F(LobbyRoad, ANewCharacterOnAPickedDevelopmentWorldIsCreatedOnce) {
-    startServer("");
+    startServer(false);
     writeIdentifier("device-5");
     server->lobby().addAccount("device-5");
     startClient();
@@ -277,7 +318,7 @@ TEST_F(LobbyRoad, ANewCharacterOnAPickedDevelopmentWorldIsCreatedOnce) {
 }
 
 TEST_F(LobbyRoad, WithoutAccountAndDefaultWorldTheStartLeadsToDevWhichCreatesTheAccount) {
-    startServer("");
+    startServer(false);
     server->lobby().setOptions({.registerUnknownDevices = false});
     startClient();
     ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.new"; })) << scene();
@@ -335,9 +376,9 @@ TEST_F(LobbyRoad, TransportFailuresAndRefusalsOnTheRoadShowTheNoConnectionScreen
                           {"Application.getConfig", true},        {"Account.loginDevice", false},
                           {"Character.getList", false},           {"Character.getList", true},
                           {"Character.login", false},             {"Character.login", true}};
-    startServer("w1");
+    startServer(696);
     writeIdentifier("device-4");
-    server->lobby().addAccount("device-4", {{8, "Bea", "de", "w1"}});
+    server->lobby().addAccount("device-4", {{8, "Bea", "de", 696}});
     for (const auto& c : cases) {
         const std::string label = std::string(c.method) + (c.refuse ? " refused" : " dropped");
         server->clearMethodControls();
@@ -353,7 +394,7 @@ TEST_F(LobbyRoad, TransportFailuresAndRefusalsOnTheRoadShowTheNoConnectionScreen
 }
 
 TEST_F(LobbyRoad, TheNoConnectionScreensRestartRunsTheRoadAgain) {
-    startServer("w1");
+    startServer(696);
     server->dropMethod("Application.getConfig");
     startClient();
     ASSERT_TRUE(pumpUntil([] { return lobby::controller::Application::isNoConnectionScreenShown(); }));
@@ -383,7 +424,7 @@ std::vector<std::string> tickerMessages(platform::Engine& engine) {
 }
 
 TEST_F(LobbyRoad, AnnouncedMaintenanceShowsTickersDownToTheExitAlert) {
-    startServer("w1");
+    startServer(696);
     server->setService(75);
     startClient();
     // Follows the countdown on the manual clock, recording each new ticker once.
@@ -415,7 +456,7 @@ TEST_F(LobbyRoad, AnnouncedMaintenanceShowsTickersDownToTheExitAlert) {
 }
 
 TEST_F(LobbyRoad, APushedCountdownDuringTheGameShowsItsTickerOverTheGame) {
-    startServer("w1");
+    startServer(696);
     startClient();
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
     auto service = core::lobbyApplication()->getModel<lobby::model::Service>("service");
@@ -434,6 +475,147 @@ TEST_F(LobbyRoad, APushedCountdownDuringTheGameShowsItsTickerOverTheGame) {
     EXPECT_GT(tickerAt - top.begin(), scenesAt - top.begin());
     engine->runtime().advance(5000);
     EXPECT_TRUE(tickerMessages(*engine).empty());
+}
+
+// With the translations refused, every screen of the lobby's roads shows the client's own texts.
+TEST_F(LobbyRoad, ScreensShownWithoutTheTranslationsShowTheClientsOwnTexts) {
+    const struct Case {
+        const char* label;
+        std::function<void()> arrange;
+        std::function<std::shared_ptr<platform::DisplayObject>()> shown;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"maintenance", [&] { server->setService(0); },
+         [&]() -> std::shared_ptr<platform::DisplayObject> {
+             return scene() == "lobby.maintenance" ? sceneView("maintenance") : nullptr;
+         },
+         {"The servers are being maintained. Please come back later.", "Exit"}},
+        {"no connection", [&] { server->dropMethod("Account.loginDevice"); },
+         [&]() -> std::shared_ptr<platform::DisplayObject> { return lobby::controller::Application::getNoConnectionScreen(); },
+         {"No connection to the server.", "Restart"}},
+        {"new player", [&] { server->lobby().setOptions({.registerUnknownDevices = false}); },
+         [&]() -> std::shared_ptr<platform::DisplayObject> { return scene() == "lobby.new" ? sceneView("new") : nullptr; },
+         {"Start", "Log in"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        startServer(696);
+        server->refuseMethod("Loca.get");
+        c.arrange();
+        startClient();
+        std::shared_ptr<platform::DisplayObject> shown;
+        ASSERT_TRUE(pumpUntil([&] { return (shown = c.shown()) != nullptr; })) << scene();
+        settle(100);
+        EXPECT_EQ(server->callsOf("Loca.get").size(), 2u);  // the device's language, then "us"
+        const auto texts = textsOf(shown);
+        for (const auto& text : c.expected) EXPECT_TRUE(shows(texts, text)) << text;
+        EXPECT_FALSE(showsRawKey(texts));
+        stopClient();
+        server->stop();
+    }
+}
+
+TEST_F(LobbyRoad, WhileTheLookUpWaitsTheStartScreenSaysSoFromTheFirstFrame) {
+    startServer(696);
+    server->setLookUpDelay(1500);
+    startClient();
+    engine->runtime().advance(34);  // the first frame
+    ASSERT_EQ(scene(), "lobby.main");
+    auto main = std::dynamic_pointer_cast<lobby::view::scene::Main>(core::lobbyApplication()->view->getScene("main"));
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->connectingText()->isVisible);
+    const std::string first = main->connectingText()->text();
+    EXPECT_EQ(first.rfind("Connecting", 0), 0u) << first;
+    engine->runtime().advance(lobby::view::scene::Main::CONNECTING_TICK_MS);
+    EXPECT_NE(main->connectingText()->text(), first);  // the dots count on
+    ASSERT_TRUE(pumpUntil([&] { return server->lookUpCount() == 1 && !main->connectingText()->isVisible; }));
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
+}
+
+TEST_F(LobbyRoad, TheLookUpFailurePanelShowsItsTextAndRetriesAtOnceOnATap) {
+    startServer(696);
+    const std::string reachable = config.lookUpServerUrl;
+    config.lookUpServerUrl = "http://127.0.0.1:1/lookup/";
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.lookupservererror"; })) << scene();
+    engine->runtime().advance(300);  // fully shown
+    auto panel = std::dynamic_pointer_cast<lobby::view::scene::Lookupservererror>(
+        core::lobbyApplication()->view->getScene("lookupservererror"));
+    ASSERT_NE(panel, nullptr);
+    const auto texts = textsOf(panel->view());
+    EXPECT_TRUE(shows(texts, lobby::Application::NO_CONNECTION_FALLBACK));
+    EXPECT_TRUE(shows(texts, "Retry"));
+    EXPECT_FALSE(showsRawKey(texts));
+
+    gameconfig().lookUpServerUrl = reachable;
+    const double tapped = engine->runtime().nowMs();
+    tapCentreOf(panel->retryButton());
+    ASSERT_TRUE(pumpUntil([&] { return server->lookUpCount() == 1; }));
+    EXPECT_LT(engine->runtime().nowMs() - tapped, lobby::view::scene::Lookupservererror::RETRY_MS);
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
+    EXPECT_EQ(server->lookUpCount(), 1);
+}
+
+TEST_F(LobbyRoad, ARefusedAccountCreationShowsTheRefusalAndSwitchesTheButtonsOnAgain) {
+    startServer(696);
+    server->lobby().setOptions({.registerUnknownDevices = false, .refuseAccountCreation = "device_blocked"});
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.new"; })) << scene();
+    const auto shown = newScene();
+    ASSERT_TRUE(shown.scene && shown.start && shown.login);
+    const auto& start = shown.start;
+    const auto& login = shown.login;
+    ASSERT_TRUE(pumpUntil([&] { return start->alpha >= 1 && start->isActive(); }));  // faded in
+    tapCentreOf(start);
+    EXPECT_FALSE(start->isActive());
+    EXPECT_FALSE(login->isActive());
+    ASSERT_TRUE(pumpUntil([&] { return shown.scene->refusal && shown.scene->refusal->isVisible; }));
+    EXPECT_EQ(shown.scene->refusal->text, "The account could not be created (device_blocked).");
+    EXPECT_TRUE(start->isActive());
+    EXPECT_TRUE(login->isActive());
+    EXPECT_EQ(scene(), "lobby.new");
+
+    // The next tap, once the server takes it, goes on into the game.
+    server->lobby().setOptions({.registerUnknownDevices = false});
+    engine->runtime().advance(500);  // past the button's press lock
+    tapCentreOf(start);
+    EXPECT_FALSE(shown.scene->refusal->isVisible);
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; }, 12000)) << scene();
+    EXPECT_EQ(server->callsOf("Account.createAccount").size(), 2u);
+}
+
+// A mandatory file that keeps failing: the automatic retries end, the download scene shows the
+// failure with a retry button, and a tap on it fetches the file once it is served.
+TEST_F(LobbyRoad, AMandatoryDownloadThatKeepsFailingOffersARetryThatCompletesIt) {
+    startServer(696);
+    writeIdentifier("device-dl");
+    server->lobby().addAccount("device-dl", {{8, "Bea", "de", 696}});
+    server->files().put("m.bin", std::string(4000, 'm'));
+    server->files().setMissing("m.bin", true);
+    struct DropBundles {
+        ~DropBundles() { core::application::assetbundles::setBundles(nullptr); }
+    } dropBundles;
+    core::application::assetbundles::setBundles(
+        {{"core", {{"mandatory", true}, {"priority", 1}, {"files", {{"m.bin", {{"path", server->fileAddress("m.bin")}, {"size", 4000}}}}}}}});
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "lobby.download"; })) << scene();
+    auto downloadScene = std::dynamic_pointer_cast<lobby::view::scene::Download>(core::lobbyApplication()->view->getScene("download"));
+    ASSERT_NE(downloadScene, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return downloadScene->retryButton->isVisible; }, 20000, 50));
+    EXPECT_EQ(server->files().requestCount("m.bin"), 1 + lobby::controller::Download::MAX_AUTOMATIC_RETRIES);
+    EXPECT_TRUE(downloadScene->failure->isVisible);
+    EXPECT_EQ(downloadScene->failure->text, "The game data could not be downloaded.");
+    EXPECT_FALSE(downloadScene->bar.view->isVisible);
+    engine->runtime().advance(30000);
+    settle(100);
+    EXPECT_EQ(server->files().requestCount("m.bin"), 1 + lobby::controller::Download::MAX_AUTOMATIC_RETRIES);
+    EXPECT_EQ(scene(), "lobby.download");
+
+    server->files().setMissing("m.bin", false);
+    tapCentreOf(downloadScene->retryButton);
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; }, 12000)) << scene();
+    EXPECT_EQ(server->files().requestCount("m.bin"), 2 + lobby::controller::Download::MAX_AUTOMATIC_RETRIES);
+    EXPECT_EQ(std::filesystem::file_size(engine->files().cachesDirectory() / "m.bin"), 4000u);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ protected:
         ClientRoad::SetUp();
         writeIdentifier("device-m");
         startServer();
-        server->lobby().addAccount("device-m", {{8, "Bea", "de", "w1"}});
+        server->lobby().addAccount("device-m", {{8, "Bea", "de", 696}});
         server->gameWorld().setCombatSocket("127.0.0.1", 4711);
         server->gameWorld().edit([](json& s) {
             json set1 = {{"id", 1}, {"finishedDifficulty", "none"}, {"finishedBattle", 1}, {"battles", json::object()}};

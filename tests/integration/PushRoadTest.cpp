@@ -224,11 +224,24 @@ TEST_F(PushRoad, AResumeReconnectsThePushSocketAndAsksForTheQueueHealthAtOnce) {
     core::suspendResumeHandler()->onResume();
     EXPECT_TRUE(pumpUntil([&] { return push->authentications() == 2 && pushController()->isConnected; }));
     EXPECT_TRUE(pumpUntil([&] { return health() == 3; }));
-    // The automatic reconnect after a server close sends nothing.
-    pushSocket.closeConnections();
-    EXPECT_TRUE(pumpUntil([&] { return pushSocket.acceptedConnections() == 3; }));
-    pumpUntil([] { return false; }, 300);
-    EXPECT_EQ(push->authentications(), 2);
+}
+
+TEST_F(PushRoad, AfterTheServerClosesThePushSocketTheReconnectionAuthenticatesAndEventsArriveAgain) {
+    reachCity();
+    auto taxes = model<game::model::Taxes>("taxes");
+    for (const int round : {1, 2}) {
+        SCOPED_TRACE(round);
+        pushSocket.closeConnections();
+        ASSERT_TRUE(pumpUntil([&] { return pushSocket.acceptedConnections() == 1 + round; }));
+        ASSERT_TRUE(pumpUntil([&] { return push->authentications() == 1 + round; }));
+        EXPECT_EQ(push->authenticatedSessions().count(session), 1u);
+        // The devserver routes by the session of the connection's last request: only an
+        // authenticated connection is told.
+        const int max = 900 + round;
+        server->gameWorld().setTaxes(40, max, 15);
+        EXPECT_TRUE(pumpUntil([&] { return taxes->max.get() == max; }, 4000));
+        EXPECT_TRUE(pushController()->isConnected);
+    }
 }
 
 TEST_F(PushRoad, AWaitingPlayerIsOfferedALevelMatchThenTheComputerWhoseCombatStartsByPush) {

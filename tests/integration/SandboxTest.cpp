@@ -40,7 +40,7 @@ protected:
         writeIdentifier("device-s");
         drawn = true;
         startServer();
-        server->lobby().addAccount("device-s", {{12, "Sif", "de", "w1"}});
+        server->lobby().addAccount("device-s", {{12, "Sif", "de", 696}});
     }
     void reachCity() {
         try {

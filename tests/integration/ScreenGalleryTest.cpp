@@ -51,7 +51,7 @@ protected:
         config.startScene = game::view::scene::dev::Screens::SCENE_NAME;
         writeIdentifier("device-g");
         startServer();
-        server->lobby().addAccount("device-g", {{8, "Bea", "de", "w1"}});
+        server->lobby().addAccount("device-g", {{8, "Bea", "de", 696}});
         startClient();
         ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() != "game.main"; }, 8000, 10)) << scene();
     }

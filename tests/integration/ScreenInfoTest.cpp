@@ -119,7 +119,7 @@ protected:
         fixtureObjects.clear();
         writeIdentifier("device-s");
         startServer();
-        server->lobby().addAccount("device-s", {{8, "Bea", "de", "w1"}});
+        server->lobby().addAccount("device-s", {{8, "Bea", "de", 696}});
         startClient();
         ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() != "game.main"; }, 8000, 10)) << scene();
     }

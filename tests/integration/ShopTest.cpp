@@ -61,7 +61,7 @@ protected:
         ClientRoad::SetUp();
         writeIdentifier("device-s");
         startServer();
-        server->lobby().addAccount("device-s", {{8, "Sam", "de", "w1"}});
+        server->lobby().addAccount("device-s", {{8, "Sam", "de", 696}});
         TriggerRecorder::seen().clear();
     }
     void reachFirstScreen(bool graphics = false) {

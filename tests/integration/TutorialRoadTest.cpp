@@ -73,7 +73,7 @@ protected:
         ClientRoad::SetUp();
         writeIdentifier("device-t");
         startServer();
-        server->lobby().addAccount("device-t", {{8, "Tia", "de", "w1"}});
+        server->lobby().addAccount("device-t", {{8, "Tia", "de", 696}});
         ProbeStep::made = 0;
     }
     // The city, with these checkpoints in the snapshot.

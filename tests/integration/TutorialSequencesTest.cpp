@@ -83,7 +83,7 @@ protected:
         ClientRoad::SetUp();
         writeIdentifier("device-q");
         startServer();
-        server->lobby().addAccount("device-q", {{8, "Quin", "de", "w1"}});
+        server->lobby().addAccount("device-q", {{8, "Quin", "de", 696}});
     }
     // Starts the client, drawn, on a snapshot with these checkpoints.
     void start(const json& checkpoints) {
@@ -273,7 +273,7 @@ TEST_F(TutorialSequences, AfterTheTutorialCombatsWithoutANameTheWorldSequenceLea
     })) << at() << " " << overlayName() << " " << server->callsOf("Character.changeNameTutorial").size() << " "
         << input->getSubmitButton()->isActive() << " [" << input->getName()->getValue() << "]";
     EXPECT_EQ(lastParams("Character.changeNameTutorial"),
-              (json{{"characterId", 8}, {"shard", "de"}, {"world", "w1"}, {"newCharacterName", "Quinlan"}}));
+              (json{{"characterId", 8}, {"shard", "de"}, {"world", 696}, {"newCharacterName", "Quinlan"}}));
     EXPECT_EQ(server->lobby().charactersOf("device-q").at(0).name, "Quinlan");
     EXPECT_EQ(overlayName(), "");
 

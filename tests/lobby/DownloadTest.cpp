@@ -1,16 +1,19 @@
 // The asset-bundle download against the devserver's file server: order of bundles and required
 // bundles, complete bundles passed over, byte progress, the pause flag in "downloadStatus.txt",
 // and failed files (wrong size, 404, unsafe names) that store nothing.
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include <asio.hpp>
 #include <gtest/gtest.h>
 
 #include "HttpServer.h"
 #include "core/application/AssetBundles.h"
 #include "core/application/DownloadController.h"
+#include "core/helper/errorReport.h"
 #include "lobby/controller/Download.h"
 #include "lobby/model/Download.h"
 #include "platform/engine/Engine.h"
@@ -54,6 +57,8 @@ protected:
     }
     std::shared_ptr<DownloadModel> model() const { return std::dynamic_pointer_cast<DownloadModel>((*models)["download"]); }
     bool pumpUntil(const std::function<bool()>& done) { return testsupport::pumpUntil(engine->runtime(), done); }
+    // Lets transfers on their way arrive for a while of real time.
+    void settleFor(double realMs) { testsupport::pumpUntil(engine->runtime(), [] { return false; }, realMs); }
     int status() const { return model()->downloadStatus.get(); }
     std::string statusFile() const {
         std::ifstream in(documents / DownloadModel::STATUS_FILE);
@@ -151,6 +156,111 @@ TEST_F(Download, AFileOfTheWrongSizeOrA404IsAnErrorAndNothingIsStored) {
         ASSERT_TRUE(pumpUntil([&] { return status() == DownloadModel::DONE; })) << c.label;
         EXPECT_EQ(cachedFiles(), (std::vector<std::string>{"e1.bin"})) << c.label;
     }
+}
+
+// A one-file server whose first answer announces the whole length, sends a third of the body and
+// closes the connection; later answers are whole.
+class CuttingServer {
+public:
+    explicit CuttingServer(std::string body)
+        : body_(std::move(body)), acceptor_(io_, {asio::ip::make_address("127.0.0.1"), 0}), thread_([this] { serve(); }) {}
+    ~CuttingServer() {
+        stop_ = true;
+        asio::error_code ec;
+        asio::ip::tcp::socket wake(io_);
+        wake.connect(acceptor_.local_endpoint(), ec);
+        thread_.join();
+    }
+    std::string address() const { return "//127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()) + "/big.bin"; }
+    int requests() const { return requests_; }
+
+private:
+    void serve() {
+        while (!stop_) {
+            asio::ip::tcp::socket socket(io_);
+            asio::error_code ec;
+            acceptor_.accept(socket, ec);
+            if (ec || stop_) return;
+            asio::streambuf request;
+            asio::read_until(socket, request, "\r\n\r\n", ec);
+            const bool cut = requests_++ == 0;
+            const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                                     std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n";
+            asio::write(socket, asio::buffer(head), ec);
+            asio::write(socket, asio::buffer(body_.data(), cut ? body_.size() / 3 : body_.size()), ec);
+            socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+        }
+    }
+    std::string body_;
+    asio::io_context io_;
+    asio::ip::tcp::acceptor acceptor_;
+    std::atomic<int> requests_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(Download, ATransferCutMidBodyKeepsNothingAndTheRetryCompletes) {
+    constexpr std::size_t SIZE = 256 * 1024;
+    CuttingServer peer(std::string(SIZE, 'b'));
+    make<lobby::model::Download, lobby::controller::Download>(
+        {{"bundle", {{"mandatory", true}, {"priority", 1}, {"files", {{"big.bin", {{"path", peer.address()}, {"size", SIZE}}}}}}}});
+    controller->init([] {});
+    ASSERT_TRUE(pumpUntil([&] { return status() == DownloadModel::ERROR; }));
+    EXPECT_EQ(peer.requests(), 1);
+    EXPECT_TRUE(cachedFiles().empty());  // neither the name nor a partial file
+    EXPECT_EQ(model()->currentTotalProgress.get(), 0);
+
+    engine->runtime().advance(lobby::controller::Download::NETWORK_ERROR_RETRY_DELAY);
+    ASSERT_TRUE(pumpUntil([&] { return status() == DownloadModel::DONE; }));
+    EXPECT_EQ(peer.requests(), 2);
+    EXPECT_EQ(cachedFiles(), (std::vector<std::string>{"big.bin"}));
+    EXPECT_EQ(std::filesystem::file_size(caches / "big.bin"), SIZE);
+    EXPECT_EQ(model()->currentTotalProgress.get(), static_cast<std::int64_t>(SIZE));
+}
+
+// A file that keeps failing is fetched again a bounded number of times; a list entry without a
+// usable size is reported and never fetched. Either way the lobby then waits for the player.
+TEST_F(Download, TheLobbyStopsRetryingAFileThatKeepsFailingAndABadEntryAtOnce) {
+    std::vector<std::string> reports;
+    core::helper::errorReport::setReporter(
+        [&](core::helper::errorReport::Level, const std::string& title, const nlohmann::json&) { reports.push_back(title); });
+    constexpr int TRIES = 1 + lobby::controller::Download::MAX_AUTOMATIC_RETRIES;
+    const struct Case {
+        const char* label;
+        std::function<nlohmann::json()> entry;
+        int requests;
+        bool reported;
+    } cases[] = {
+        {"404 for ever", [&] { auto e = serve("f.bin", 100); server.files().setMissing("f.bin", true); return e; }, TRIES, false},
+        {"too long for ever", [&] { auto e = serve("f.bin", 100); server.files().setPadding("f.bin", 1); return e; }, TRIES, false},
+        {"size 0", [&] { return nlohmann::json{{"path", serve("f.bin", 0)["path"]}, {"size", 0}}; }, 0, true},
+        {"no size", [&] { return nlohmann::json{{"path", serve("f.bin", 100)["path"]}}; }, 0, true},
+        {"fractional size", [&] { return nlohmann::json{{"path", serve("f.bin", 100)["path"]}, {"size", 99.5}}; }, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        reports.clear();
+        server.files().setMissing("f.bin", false);
+        server.files().setPadding("f.bin", 0);
+        const int before = server.files().requestCount("f.bin");
+        make<lobby::model::Download, lobby::controller::Download>(
+            {{"bundle", {{"mandatory", true}, {"priority", 1}, {"files", {{"f.bin", c.entry()}}}}}});
+        auto lobbyModel = std::dynamic_pointer_cast<lobby::model::Download>(model());
+        controller->init([] {});
+        // Each retry waits its 5 s on the manual clock.
+        ASSERT_TRUE(pumpUntil([&] {
+            if (!lobbyModel->failed.get()) engine->runtime().advance(100);
+            return lobbyModel->failed.get();
+        }));
+        engine->runtime().advance(60000);
+        settleFor(200);
+        EXPECT_EQ(server.files().requestCount("f.bin") - before, c.requests);
+        EXPECT_EQ(status(), DownloadModel::ERROR);
+        EXPECT_TRUE(cachedFiles().empty());
+        EXPECT_EQ(std::count(reports.begin(), reports.end(), "Bad download list entry"), c.reported ? 1 : 0);
+        controller.reset();
+    }
+    core::helper::errorReport::resetReporter();
 }
 
 TEST_F(Download, NamesThatAreNoPlainFileNamesAreNeverFetched) {

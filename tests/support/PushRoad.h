@@ -35,7 +35,7 @@ protected:
         server->gameWorld().setPushServer(push.get());
         pvp = std::make_unique<devserver::PvpServer>(*server, server->gameWorld(), *combat, push.get(),
                                                       devserver::PvpOptions{.levelOfferAfterMs = 100, .aiOfferAfterMs = 300});
-        server->lobby().addAccount("device-p", {{8, "Bea", "de", "w1"}});
+        server->lobby().addAccount("device-p", {{8, "Bea", "de", 696}});
     }
     void TearDown() override {
         stopGame();

@@ -9,6 +9,7 @@
 #include "core/application/AssetBundles.h"
 #include "core/helper.h"
 #include "core/helper/debugHelper.h"
+#include "core/helper/errorReport.h"
 #include "platform/engine/Engine.h"
 #include "platform/net/Http.h"
 #include "platform/runtime/Runtime.h"
@@ -25,7 +26,7 @@ std::int64_t wholeNumber(const nlohmann::json& record, const char* key) {
     const auto it = record.find(key);
     if (it == record.end() || !it->is_number()) return 0;
     const double v = it->get<double>();
-    if (!std::isfinite(v) || v < 0 || v > 9.0e15) return 0;
+    if (!std::isfinite(v) || v < 0 || v > 9.0e15 || v != std::floor(v)) return 0;
     return static_cast<std::int64_t>(v);
 }
 
@@ -192,10 +193,32 @@ bool DownloadController::downloadNextFileInBundle(const nlohmann::json* bundle, 
         const std::string path = it->is_object() && it->contains("path") && (*it)["path"].is_string()
                                      ? (*it)["path"].get<std::string>()
                                      : std::string();
-        downloadFile(it.key(), path, wholeNumber(*it, "size"));
+        const std::int64_t size = wholeNumber(*it, "size");
+        if (size <= 0) {
+            badEntry(it.key(), *it);
+            return true;
+        }
+        downloadFile(it.key(), path, size);
         return true;
     }
     return false;
+}
+
+void DownloadController::badEntry(const std::string& fileName, const nlohmann::json& entry) {
+    cancelTransfer();
+    helper::errorReport::logError("Bad download list entry",
+                                  {{"file", fileName}, {"size", entry.is_object() && entry.contains("size") ? entry["size"] : nullptr},
+                                   {"reason", "the size is missing, 0 or no whole number of bytes"}});
+    fail(fileName, "bad list entry", true);
+}
+
+void DownloadController::fail(const std::string& fileName, const std::string& error, bool permanent) {
+    helper::debugHelper::print("Download of " + fileName + " failed: " + error);
+    auto m = model();
+    m->currentFileProgress.set(0);
+    m->maxFileProgress.set(0);
+    setStatus(DownloadModel::ERROR);
+    afterError(permanent);
 }
 
 void DownloadController::cancelTransfer() {
@@ -252,15 +275,8 @@ void DownloadController::downloadFile(const std::string& fileName, const std::st
 void DownloadController::finishFile(std::uint64_t run, const std::string& fileName, std::int64_t size, bool ok,
                                     const std::string& error) {
     if (run != transferRun_) return;
+    if (!ok) return fail(fileName, error, false);
     auto m = model();
-    if (!ok) {
-        helper::debugHelper::print("Download of " + fileName + " failed: " + error);
-        m->currentFileProgress.set(0);
-        m->maxFileProgress.set(0);
-        setStatus(DownloadModel::ERROR);
-        afterError();
-        return;
-    }
     m->currentTotalProgress.set(m->currentTotalProgress.get() + size);
     afterFileStored(size);
     m->currentFileProgress.set(0);

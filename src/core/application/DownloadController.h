@@ -7,7 +7,8 @@
 //
 // A file is stored only when its transfer ended with a 2xx status and exactly the listed `size`;
 // names that are not plain file names (a "/", "\\", "..", an absolute or empty name) are never
-// fetched and do not count.
+// fetched and do not count. A file whose `size` is missing, 0 or no whole number is a bad list
+// entry: it is reported and fails the download without a transfer (no size could ever match).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -57,8 +58,9 @@ protected:
     void downloadFile(const std::string& fileName, const std::string& path, std::int64_t size);
     int getStatus() const;
     void setStatus(int status);
-    // After a failed transfer; the base waits for a resume.
-    virtual void afterError() {}
+    // After a failed file; `permanent` for a bad list entry, which no retry mends. The base waits
+    // for a resume.
+    virtual void afterError(bool permanent) { (void)permanent; }
     // After a file of `size` bytes was stored, before the next step.
     virtual void afterFileStored(std::int64_t size) { (void)size; }
     // Runs a step after NETWORK_ERROR_RETRY_DELAY unless a wait is pending.
@@ -77,6 +79,8 @@ protected:
     std::string tag_;
 
 private:
+    void badEntry(const std::string& fileName, const nlohmann::json& entry);
+    void fail(const std::string& fileName, const std::string& error, bool permanent);
     void finishFile(std::uint64_t transfer, const std::string& fileName, std::int64_t size, bool ok,
                     const std::string& error);
     std::uint64_t transferRun_ = 0;

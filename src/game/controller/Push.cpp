@@ -88,6 +88,7 @@ void Push::init(Callback callback) {
     dropListeners();
     registerEvents();
     auto& push = connection::push();
+    push.setAuthenticatesOnReconnect(true);
     const auto config = getModel<model::Config>("config");
     const json address = config->push.value_or(json());
     std::weak_ptr<Controller> weak = weak_from_this();

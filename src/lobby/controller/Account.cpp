@@ -111,7 +111,7 @@ void Account::onCharacterList(const nlohmann::json& result) {
     // The first character listed on the default world; a new one there when it has none.
     const nlohmann::json world = *defaultWorld;
     for (const auto& [index, c] : account->characters.get()) {
-        if (c && model::account::Character::text(c->round) == *defaultWorld) {
+        if (c && model::account::Character::text(c->round) == model::account::Character::text(world)) {
             loginCharacter(c->round, c->id);
             return;
         }
@@ -229,6 +229,7 @@ void Account::linkEmail(const std::string& email, const std::string& password, s
     options.onError = [errorCallback](const nlohmann::json& response) {
         if (errorCallback) errorCallback(firstErrorCode(response));
     };
+    options.onConnectionError = noConnection;
     connection::lobby().call("Account.linkEmail", std::move(options));
 }
 
@@ -254,10 +255,11 @@ void Account::linkDevice(const std::string& email, const std::string& password, 
     options.onError = [errorCallback](const nlohmann::json& response) {
         if (errorCallback) errorCallback(firstErrorCode(response));
     };
+    options.onConnectionError = noConnection;
     connection::lobby().call("Account.linkDevice", std::move(options));
 }
 
-void Account::linkBetaEmail(const std::string& email, std::function<void()> successCallback) {
+void Account::linkBetaEmail(const std::string& email, std::function<void()> successCallback, ErrorCodeHandler errorCallback) {
     std::weak_ptr<Controller> weak = weak_from_this();
     connection::CallOptions options;
     nlohmann::json params = deviceFields();
@@ -267,7 +269,10 @@ void Account::linkBetaEmail(const std::string& email, std::function<void()> succ
         if (auto self = std::static_pointer_cast<Account>(weak.lock())) self->hideGameOverlayAndRestart();
         if (successCallback) successCallback();
     };
-    options.onError = [](const nlohmann::json&) {};
+    options.onError = [errorCallback](const nlohmann::json& response) {
+        if (errorCallback) errorCallback(firstErrorCode(response));
+    };
+    options.onConnectionError = noConnection;
     connection::lobby().call("Account.createAccountWithEmail", std::move(options));
 }
 

@@ -42,7 +42,8 @@ public:
                    ErrorCodeHandler errorCallback = {});
     void linkDevice(const std::string& email, const std::string& password, std::function<void()> successCallback = {},
                     ErrorCodeHandler errorCallback = {});
-    void linkBetaEmail(const std::string& email, std::function<void()> successCallback = {});
+    void linkBetaEmail(const std::string& email, std::function<void()> successCallback = {},
+                       ErrorCodeHandler errorCallback = {});
     void createAccount(AnswerHandler errorCallback = {});
     void recoverPassword(const std::string& email);
 

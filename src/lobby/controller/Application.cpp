@@ -129,13 +129,10 @@ std::shared_ptr<platform::Group> Application::makeTicker(std::int64_t seconds) {
                                        TICKER_WIDTH);
     title->y = 14;
     ticker->insert(title);
-    std::string message;
-    auto lobbyApp = std::dynamic_pointer_cast<lobby::Application>(core::lobbyApplication());
     const bool minutes = seconds > 60;
     const nlohmann::json params = minutes ? nlohmann::json{{"minutes", seconds / 60}} : nlohmann::json{{"seconds", seconds}};
     const char* key = minutes ? "tickerMessageMinutes" : "tickerMessageSeconds";
-    message = lobbyApp && lobbyApp->loca ? lobbyApp->loca->get("maintenance", key, params)
-                                         : lobby::Application::translate("maintenance", key);
+    const std::string message = lobby::Application::translate("maintenance", key, params);
     auto body = view::component::text(message, "text", "darkGrey", 260);
     body->x = (TICKER_WIDTH - 260) / 2;
     body->y = 56;

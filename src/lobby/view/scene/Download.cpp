@@ -29,8 +29,27 @@ void Download::onCreate(const platform::SceneEvent& event) {
     progress->y = h / 2 + 130;
     view()->insert(progress);
 
+    failure = component::text(Application::translate("download", "failed"), "header2", "beige", w - 80);
+    failure->x = 40;
+    failure->y = h / 2 + 90;
+    view()->insert(failure);
+    std::weak_ptr<core::Application> weakLobby = app();
+    retryButton = component::textButton(Application::translate("general", "retry"), "green", [weakLobby] {
+        auto lobbyApp = weakLobby.lock();
+        if (auto download = lobbyApp ? lobbyApp->getController<controller::Download>("download") : nullptr) download->retry();
+    });
+    retryButton->x = (w - retryButton->contentWidth()) / 2;
+    retryButton->y = h / 2 + 150;
+    view()->insert(retryButton);
+
     auto model = getModel<model::Download>("download");
     model_ = model;
+    std::weak_ptr<Download> weakScene = std::static_pointer_cast<Download>(shared_from_this());
+    model->failed.subscribe(
+        [weakScene](const bool& failed, const bool&) {
+            if (auto self = weakScene.lock()) self->showFailed(failed);
+        },
+        this);
     std::weak_ptr<model::Download> weak = model;
     auto setProgress = bar.setProgress;
     std::weak_ptr<core::widget::Text> weakText = progress;
@@ -58,8 +77,18 @@ void Download::onCreate(const platform::SceneEvent& event) {
 void Download::onDestroy(const platform::SceneEvent& event) {
     if (removeResumeListener_) removeResumeListener_();
     removeResumeListener_ = nullptr;
-    if (auto m = std::dynamic_pointer_cast<model::Download>(model_.lock())) m->currentTotalProgress.unsubscribe(this);
+    if (auto m = std::dynamic_pointer_cast<model::Download>(model_.lock())) {
+        m->currentTotalProgress.unsubscribe(this);
+        m->failed.unsubscribe(this);
+    }
     Scene::onDestroy(event);
+}
+
+void Download::showFailed(bool failed) {
+    bar.view->isVisible = !failed;
+    progress->isVisible = !failed;
+    failure->isVisible = failed;
+    retryButton->isVisible = failed;
 }
 
 }  // namespace lobby::view::scene

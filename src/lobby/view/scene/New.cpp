@@ -8,6 +8,7 @@
 #include "lobby/Application.h"
 #include "lobby/controller/Account.h"
 #include "lobby/model/Config.h"
+#include "lobby/view/component/Elements.h"
 #include "platform/display/Display.h"
 
 namespace lobby::view::scene {
@@ -35,6 +36,31 @@ void New::onCreate(const platform::SceneEvent& event) {
 void New::deactivateButtons() {
     for (const char* name : {"startButton", "loginButton"})
         if (auto button = std::dynamic_pointer_cast<core::widget::Button>(layout->getDisplayObject(name))) button->deactivate();
+    if (refusal) refusal->isVisible = false;
+}
+
+void New::showRefusal(const nlohmann::json& response) {
+    const nlohmann::json* errors = nullptr;
+    if (response.is_object() && response.contains("result") && response["result"].is_object() &&
+        response["result"].contains("errors") && response["result"]["errors"].is_array())
+        errors = &response["result"]["errors"];
+    const std::string code = errors && !errors->empty() && (*errors)[0].is_string() ? (*errors)[0].get<std::string>() : "unknown";
+    auto lobbyApp = std::dynamic_pointer_cast<Application>(app());
+    const std::string text = lobbyApp ? lobbyApp->translate("create", code, {{"code", code}},
+                                                            Application::translate("splashNew", "createFailed", {{"code", code}}))
+                                      : code;
+    if (!refusal) {
+        const auto& display = platform::Display::current();
+        refusal = component::text(text, "header3", "beige", display.contentWidth() - 80);
+        refusal->x = 40;
+        refusal->y = REFUSAL_Y;
+        view()->insert(refusal);
+    } else {
+        refusal->setText(text, true);
+    }
+    refusal->isVisible = true;
+    for (const char* name : {"startButton", "loginButton"})
+        if (auto button = std::dynamic_pointer_cast<core::widget::Button>(layout->getDisplayObject(name))) button->activate();
 }
 
 void New::openLogin(bool hasPassword) {
@@ -56,7 +82,11 @@ void New::start() {
         return;
     }
     if (gameconfig().defaultRound) {
-        if (auto account = lobbyApp->getController<controller::Account>("account")) account->createAccount();
+        std::weak_ptr<New> weak = std::static_pointer_cast<New>(shared_from_this());
+        if (auto account = lobbyApp->getController<controller::Account>("account"))
+            account->createAccount([weak](const nlohmann::json& response) {
+                if (auto self = weak.lock(); self && self->layout && !self->layout->isRemoved()) self->showRefusal(response);
+            });
         return;
     }
     core::application::view::RedirectOptions options;

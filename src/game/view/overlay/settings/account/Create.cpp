@@ -75,13 +75,15 @@ void Create::check() {
     bool confirmed = false;
     if (passwordValid)
         confirmed = show(*confirmation, confirmation->getValue() == password->getValue(), lobbyText("login", "password_mismatch"));
-    if (emailValid && passwordValid && confirmed) submitButton->activate();
+    if (emailValid && passwordValid && confirmed && !submitting) submitButton->activate();
     else submitButton->deactivate();
 }
 
 void Create::submit() {
     auto account = lobbyAccount();
-    if (!account) return;
+    if (!account || submitting) return;
+    submitting = true;
+    submitButton->deactivate();
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
     account->linkEmail(email->getValue(), password->getValue(), {}, [weak](const std::string& code) {
         if (auto self = std::static_pointer_cast<Create>(weak.lock()); self && !self->isRemoved()) self->refused(code);
@@ -89,6 +91,8 @@ void Create::submit() {
 }
 
 void Create::refused(const std::string& code) {
+    submitting = false;
+    submitButton->activate();
     email->showIcon(false);
     email->showError(lobbyText("login", code));
     password->showIcon(false);

@@ -1,6 +1,7 @@
 #pragma once
 // Securing the account ("settings.account.Create"): e-mail, password and its confirmation, checked
-// whenever a field loses focus; the submit links the address with "Account.linkEmail".
+// whenever a field loses focus; the submit links the address with "Account.linkEmail". One
+// submission at a time: the button stays off until the server refused it.
 #include "game/view/element/account/InputLine.h"
 #include "game/view/element/button/Text.h"
 #include "game/view/overlay/abstract/PapyrusPopup.h"
@@ -21,6 +22,7 @@ public:
     const std::shared_ptr<element::account::InputLine>& getPassword() const { return password; }
     const std::shared_ptr<element::account::InputLine>& getConfirmation() const { return confirmation; }
     const std::shared_ptr<element::button::Text>& getSubmitButton() const { return submitButton; }
+    bool isSubmitting() const { return submitting; }
     const char* typeName() const override { return "game.view.overlay.settings.account.Create"; }
 
 protected:
@@ -30,6 +32,7 @@ protected:
 private:
     std::shared_ptr<element::account::InputLine> email, password, confirmation;
     std::shared_ptr<element::button::Text> submitButton;
+    bool submitting = false;
 };
 
 }  // namespace game::view::overlay::settings::account

@@ -178,7 +178,7 @@ void Login::applyStates(bool emailValid, const std::optional<nlohmann::json>& be
                                                     "error", "textLength", {{"minLength", limits.min}, {"maxLength", limits.max}})));
         }
     }
-    if (emailValid && passwordValid) submitButton->activate();
+    if (emailValid && passwordValid && !submitting) submitButton->activate();
     else submitButton->deactivate();
     if (beta && betaAnswer && betaAnswer->is_object() && betaAnswer->value("hasAccount", false) && !password) {
         auto game = core::gameApplication();
@@ -195,18 +195,28 @@ void Login::applyStates(bool emailValid, const std::optional<nlohmann::json>& be
 
 void Login::submit() {
     auto account = lobbyAccount();
-    if (!account) return;
+    if (!account || submitting) return;
+    submitting = true;
+    submitButton->deactivate();
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
     if (password) {
         account->linkDevice(email->getValue(), password->getValue(), {}, [weak](const std::string& code) {
             if (auto self = std::static_pointer_cast<Login>(weak.lock()); self && !self->isRemoved()) self->refused(code);
         });
     } else {
-        account->linkBetaEmail(email->getValue());
+        // A refusal shows nothing; the form takes another submission.
+        account->linkBetaEmail(email->getValue(), {}, [weak](const std::string&) {
+            auto self = std::static_pointer_cast<Login>(weak.lock());
+            if (!self || self->isRemoved()) return;
+            self->submitting = false;
+            self->submitButton->activate();
+        });
     }
 }
 
 void Login::refused(const std::string& code) {
+    submitting = false;
+    submitButton->activate();
     email->showIcon(false);
     email->showError(lobbyText("login", code));
     if (password) password->showIcon(false);

@@ -1,7 +1,8 @@
 #pragma once
 // Logging the device into an account ("settings.account.Login"), or in a closed beta creating the
 // account from an e-mail address alone. Params: {loca: {title: {category, key}, description?},
-// email: {hasPassword, address?}}.
+// email: {hasPassword, address?}}. One submission at a time: the submit button stays off until the
+// server refused it.
 #include "core/widget/Text.h"
 #include "game/view/element/account/InputLine.h"
 #include "game/view/element/button/Text.h"
@@ -28,6 +29,7 @@ public:
     const std::shared_ptr<element::button::Text>& getResetButton() const { return resetButton; }
     const std::shared_ptr<core::widget::Text>& getResetInstructions() const { return resetInstructions; }
     bool hasPasswordField() const { return hasPassword; }
+    bool isSubmitting() const { return submitting; }
     const char* typeName() const override { return "game.view.overlay.settings.account.Login"; }
 
 protected:
@@ -38,6 +40,7 @@ private:
     void applyStates(bool emailValid, const std::optional<nlohmann::json>& betaAnswer);
 
     bool hasPassword = false, beta = false;
+    bool submitting = false;
     std::shared_ptr<element::account::InputLine> email, password;
     std::shared_ptr<element::button::Text> submitButton, resetButton;
     std::shared_ptr<core::widget::Text> resetInstructions;

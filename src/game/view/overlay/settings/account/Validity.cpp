@@ -38,8 +38,7 @@ bool isValidPassword(const std::string& password, const lobby::model::Config::Ra
 std::string lobbyText(const std::string& category, const std::string& key, const nlohmann::json& params) {
     auto lobby = std::dynamic_pointer_cast<lobby::Application>(core::lobbyApplication());
     if (!lobby) return "*" + key + "*";
-    if (params.is_null()) return lobby::Application::translate(category, key);
-    return lobby->translate(category, key, params, "*" + key + "*");
+    return lobby::Application::translate(category, key, params);
 }
 
 std::shared_ptr<lobby::controller::Account> lobbyAccount() {
