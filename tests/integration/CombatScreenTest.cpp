@@ -77,6 +77,25 @@ protected:
             for (const auto& child : g->children()) collectTexts(child, out);
     }
     std::string shot(const std::string& name) { return saveShot("combat-screen", name); }
+    // The info button lies inside the design area and covers neither the surrender button nor the
+    // opponent's spell bar and avatar.
+    static void expectInfoButtonClear(const std::shared_ptr<game::view::scene::Combat>& view) {
+        const auto info = view->getInfoButton()->getButton()->contentBounds();
+        const auto& display = platform::Display::current();
+        EXPECT_GE(info.xMin, 0);
+        EXPECT_GE(info.yMin, 0);
+        EXPECT_LE(info.xMax, display.contentWidth());
+        auto enemy = std::dynamic_pointer_cast<side::Character>(view->getCharacter(2));
+        ASSERT_TRUE(enemy && view->surrenderButton());
+        for (const platform::DisplayObjectPtr& other :
+             {platform::DisplayObjectPtr(view->surrenderButton()), platform::DisplayObjectPtr(enemy->getSpellbarView()),
+              platform::DisplayObjectPtr(enemy->getAvatar())}) {
+            const auto b = other->contentBounds();
+            const bool apart = info.xMax <= b.xMin || b.xMax <= info.xMin || info.yMax <= b.yMin || b.yMax <= info.yMin;
+            EXPECT_TRUE(apart) << other->typeName() << " at " << b.xMin << "," << b.yMin << " - " << b.xMax << "," << b.yMax
+                               << "; info at " << info.xMin << "," << info.yMin << " - " << info.xMax << "," << info.yMax;
+        }
+    }
 };
 
 TEST_F(CombatScreen, TheInfoButtonComesAfterTheOpeningAndOpensTheHelpOverTheRealCombatScreen) {
@@ -92,6 +111,7 @@ TEST_F(CombatScreen, TheInfoButtonComesAfterTheOpeningAndOpensTheHelpOverTheReal
     EXPECT_FALSE(openHelp()) << "an invisible button opens nothing";
     ASSERT_TRUE(waitOwnTurn(view));
     EXPECT_TRUE(info->isVisible);
+    expectInfoButtonClear(view);
 
     // The opponent's name plate shows the computer opponent's name.
     auto enemy = std::dynamic_pointer_cast<side::Enemy>(view->getCharacter(2));
@@ -151,6 +171,16 @@ TEST_F(CombatScreen, TheInfoButtonComesAfterTheOpeningAndOpensTheHelpOverTheReal
     tap(view->endTurnButton());
     EXPECT_TRUE(pumpUntil([&] { return socket.requestIdsOf("endTurn").size() > endTurnsBefore; }, 4000))
         << "the end-turn button works again";
+}
+
+TEST_F(CombatScreen, OnANarrowScreenTheInfoButtonCoversNeitherTheSurrenderButtonNorTheOpponentsSpells) {
+    windowWidth = 1024;
+    auto view = enterCombat();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitOwnTurn(view));
+    ASSERT_NEAR(platform::Display::current().contentWidth(), 1024, 1);
+    expectInfoButtonClear(view);
+    shot("opened-1024");
 }
 
 TEST_F(CombatScreen, TheOpponentsCardsFlyFaceDownAndAnEmoteShowsItsBubbleAboveTheOwnAvatar) {

@@ -100,7 +100,10 @@ Combat::Flight Combat::projectileFlight(screen::Point source, screen::Point targ
 Combat::Combat() : AbstractWithBars("combat", nlohmann::json::object()) {
     if (auto g = gameApp())
         if (auto audio = g->getController<controller::Audio>("audio")) audio->preloadSoundPackage("combat");
-    foregroundLayer.addViewElementFactoryData({INFO_BUTTON, {{"overlayClass", INFO_CLASS}}});
+    // At the top, between the opponent's spell bar and the surrender button (both in the 1024-wide
+    // combat area), so that it covers neither on a narrow screen.
+    const double width = platform::Display::exists() ? platform::Display::current().contentWidth() : 1024;
+    foregroundLayer.addViewElementFactoryData({INFO_BUTTON, {{"overlayClass", INFO_CLASS}, {"x", width / 2 + INFO_BUTTON_X}}});
     using core::helper::tutorialHelper::TutorialMember;
     extendTutorialData({{"character",
                          [this] {

@@ -44,6 +44,8 @@ public:
     static constexpr double MUSIC_INTENSITY_3_HP = 0.4, MUSIC_INTENSITY_2_HP = 0.8;
     static constexpr const char* INFO_BUTTON = "game.view.element.screenInfo.InfoButton";
     static constexpr const char* INFO_CLASS = "game.view.component.screenInfo.CombatInfo";
+    // The info button's left edge from the screen centre.
+    static constexpr double INFO_BUTTON_X = 335;
 
     // The music intensity of both combatants' health (fractions of their maximum).
     static int musicIntensity(double ownHp, double ownHpMax, double enemyHp, double enemyHpMax);
