@@ -36,37 +36,16 @@
 #include "game/view/component/combat/Intro.h"
 #include "game/view/scene/Combat.h"
 #include "game/view/scene/combat/Result.h"
-#include "support/ClientRoad.h"
+#include "support/CombatClientRoad.h"
 #include "support/CombatTouch.h"
 #include "support/DevSceneShot.h"
 #include "support/GlContext.h"
 
 namespace {
 
-class CombatRoad : public testsupport::ClientRoad {
+class CombatRoad : public testsupport::CombatClientRoad {
 protected:
-    CombatRoad() : ClientRoad("combat-road") {}
-    void SetUp() override {
-        ClientRoad::SetUp();
-        writeIdentifier("device-c");
-        startServer();
-        server->lobby().addAccount("device-c", {{8, "Bea", "de", 696}});
-        ASSERT_TRUE(socket.start());
-        combatServer.install(*server);
-    }
-    void TearDown() override {
-        ClientRoad::TearDown();
-        socket.stop();
-    }
-    std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
-    std::shared_ptr<game::controller::Combat> combat() const { return game()->getController<game::controller::Combat>("combat"); }
-    std::shared_ptr<game::view::scene::Combat> combatScene() const {
-        return std::dynamic_pointer_cast<game::view::scene::Combat>(game()->view->getScene("combat"));
-    }
-    bool idle() const {
-        auto q = combat()->queue();
-        return q && q->size() == 0 && !q->processing;
-    }
+    CombatRoad() : CombatClientRoad("combat-road", "device-c") {}
     // Waits (clock and real time) until nothing is sent or queued.
     void settleCombat() {
         pumpUntil([&] { return !connection::combat().outstandingId() && !connection::combat().hasWaiting() && idle(); }, 20000, 30);
@@ -115,9 +94,6 @@ protected:
             }
         return static_cast<int>(seen.size());
     }
-
-    devserver::SocketServer socket;
-    devserver::CombatServer combatServer{socket};
 };
 
 TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {

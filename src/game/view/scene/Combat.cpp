@@ -29,9 +29,11 @@
 #include "game/view/effect/combat/background/FireAnimation.h"
 #include "game/view/element/button/Icon.h"
 #include "game/view/element/combat/Support.h"
+#include "game/view/element/screenInfo/InfoButton.h"
 #include "game/view/overlay/general/Callback.h"
 #include "platform/display/Display.h"
 #include "platform/display/Shapes.h"
+#include "platform/engine/Engine.h"
 #include "platform/runtime/Runtime.h"
 
 namespace game::view::scene {
@@ -73,6 +75,10 @@ std::shared_ptr<game::Application> gameApp() { return std::dynamic_pointer_cast<
 
 controller::Combat* combatController() { return dynamic_cast<controller::Combat*>(controller::combat::Controls::current()); }
 
+void keepScreenAwake(bool on) {
+    if (platform::Engine::exists()) platform::Engine::current().device().setScreenAwake(on);
+}
+
 }  // namespace
 
 int Combat::musicIntensity(double ownHp, double ownHpMax, double enemyHp, double enemyHpMax) {
@@ -94,6 +100,30 @@ Combat::Flight Combat::projectileFlight(screen::Point source, screen::Point targ
 Combat::Combat() : AbstractWithBars("combat", nlohmann::json::object()) {
     if (auto g = gameApp())
         if (auto audio = g->getController<controller::Audio>("audio")) audio->preloadSoundPackage("combat");
+    // At the top, between the opponent's spell bar and the surrender button (both in the 1024-wide
+    // combat area), so that it covers neither on a narrow screen.
+    const double width = platform::Display::exists() ? platform::Display::current().contentWidth() : 1024;
+    foregroundLayer.addViewElementFactoryData({INFO_BUTTON, {{"overlayClass", INFO_CLASS}, {"x", width / 2 + INFO_BUTTON_X}}});
+    using core::helper::tutorialHelper::TutorialMember;
+    extendTutorialData({{"character",
+                         [this] {
+                             std::vector<std::shared_ptr<component::combat::Character>> sides;
+                             for (const auto& side : character)
+                                 if (side) sides.push_back(side);
+                             return sides.empty() ? TutorialMember() : TutorialMember(sides);
+                         }},
+                        {"endTurnButton", [this] { return TutorialMember(endTurn_); }},
+                        {"battlefield", [this] { return TutorialMember(battlefieldView); }},
+                        {"draggingLayer", [this] { return TutorialMember(draggingLayer); }}});
+}
+
+std::shared_ptr<element::screenInfo::InfoButton> Combat::getInfoButton() const {
+    return std::dynamic_pointer_cast<element::screenInfo::InfoButton>(const_cast<Combat*>(this)->foregroundLayer.getViewElement(INFO_BUTTON));
+}
+
+void Combat::beforeShow(const platform::SceneEvent& event) {
+    AbstractWithBars::beforeShow(event);
+    if (auto info = getInfoButton()) info->isVisible = false;
 }
 
 std::weak_ptr<Combat> Combat::weakSelf() { return std::static_pointer_cast<Combat>(shared_from_this()); }
@@ -141,7 +171,11 @@ void Combat::onCreate(const platform::SceneEvent& event) {
     battlefieldView = component::combat::Battlefield::create(combat);
     combatLayer.background->insert(battlefieldView);
 
-    if (combat.character(1)) character[0] = component::combat::Self::create(combatLayer.animation, battlefieldView, combat.character(1));
+    if (combat.character(1)) {
+        auto own = component::combat::Self::create(combatLayer.animation, battlefieldView, combat.character(1));
+        own->setEmoteMenu(emoteMenu);
+        character[0] = own;
+    }
     if (combat.character(2)) character[1] = component::combat::Enemy::create(combatLayer.animation, battlefieldView, combat.character(2));
     for (auto& side : character)
         if (side) {
@@ -160,7 +194,7 @@ void Combat::onCreate(const platform::SceneEvent& event) {
     root->insert(buildUp_);
     draggingLayer = platform::makeDisplayObject<platform::Group>();
     root->insert(draggingLayer);
-    component::combat::Character::connect(character[0], character[1], draggingLayer, root);
+    component::combat::Character::connect(character[0], character[1], draggingLayer, root, combatLayer.interface);
 
     auto weak = weakSelf();
     for (int side = 1; side <= 2; ++side)
@@ -183,6 +217,7 @@ void Combat::evaluateMusic() {
 
 void Combat::onShow(const platform::SceneEvent& event) {
     AbstractWithBars::onShow(event);
+    keepScreenAwake(true);
     runOpening();
 }
 
@@ -211,6 +246,7 @@ void Combat::openingDone() {
         surrender_->y = 55;
         combatLayer.interface->insert(surrender_);
     }
+    if (auto info = getInfoButton()) info->isVisible = true;
     auto& combat = model::Combat::instance();
     if (combat.self && combat.self->isActive.get()) playerTurnStarted(nullptr);
     else playerTurnEnded(nullptr);
@@ -336,6 +372,7 @@ void Combat::stopTurnTimer() {
 
 void Combat::onDestroy(const platform::SceneEvent& event) {
     AbstractWithBars::onDestroy(event);
+    keepScreenAwake(false);
     if (platform::Runtime::exists()) platform::runtime().transitions().cancelTag(tag_);
     auto& combat = model::Combat::instance();
     for (int side = 1; side <= 2; ++side)

@@ -32,6 +32,9 @@ class FireAnimation;
 namespace game::view::element::button {
 class Icon;
 }
+namespace game::view::element::screenInfo {
+class InfoButton;
+}
 
 namespace game::view::scene {
 
@@ -39,6 +42,10 @@ class Combat : public AbstractWithBars, public controller::combat::screen::Scene
 public:
     static constexpr const char* REGISTRY_NAME = "game.view.scene.Combat";
     static constexpr double MUSIC_INTENSITY_3_HP = 0.4, MUSIC_INTENSITY_2_HP = 0.8;
+    static constexpr const char* INFO_BUTTON = "game.view.element.screenInfo.InfoButton";
+    static constexpr const char* INFO_CLASS = "game.view.component.screenInfo.CombatInfo";
+    // The info button's left edge from the screen centre.
+    static constexpr double INFO_BUTTON_X = 335;
 
     // The music intensity of both combatants' health (fractions of their maximum).
     static int musicIntensity(double ownHp, double ownHpMax, double enemyHp, double enemyHpMax);
@@ -86,9 +93,12 @@ public:
     const std::shared_ptr<component::combat::BuildUp>& buildUp() const { return buildUp_; }
     const std::shared_ptr<component::combat::TurnCountdown>& turnCountdown() const { return turnCountdown_; }
     int lastMusicIntensity() const { return musicLevel_; }
+    // The button that opens the combat help; invisible until the opening has ended.
+    std::shared_ptr<element::screenInfo::InfoButton> getInfoButton() const;
 
 protected:
     void onCreate(const platform::SceneEvent& event) override;
+    void beforeShow(const platform::SceneEvent& event) override;
     void onShow(const platform::SceneEvent& event) override;
     void onDestroy(const platform::SceneEvent& event) override;
 

@@ -20,6 +20,7 @@
 #include "game/view/component/combat/spellbar/Self.h"
 #include "game/view/component/combat/stack/Enemy.h"
 #include "game/view/component/combat/stack/Self.h"
+#include "game/view/element/Bubble.h"
 #include "game/view/element/card/Compact.h"
 #include "game/view/element/card/compact/Back.h"
 #include "game/view/element/combat/Support.h"
@@ -91,6 +92,11 @@ void Character::build(const std::shared_ptr<platform::Group>& animationLayer, co
     }
     spellbar_->toFront();
     subscribeModel();
+    using core::helper::tutorialHelper::TutorialMember;
+    extendTutorialData({{"avatar", [this] { return TutorialMember(avatar_); }},
+                        {"hand", [this] { return TutorialMember(hand_); }},
+                        {"spellbar", [this] { return TutorialMember(spellbar_); }},
+                        {"stack", [this] { return TutorialMember(stack_); }}});
 }
 
 void Character::subscribeModel() {
@@ -127,12 +133,14 @@ void Character::animateStart(std::function<void()> callback, bool immediateVisib
 }
 
 void Character::connect(const std::shared_ptr<Character>& own, const std::shared_ptr<Character>& enemy,
-                        const std::shared_ptr<platform::Group>& draggingLayer, const std::shared_ptr<platform::Group>& viewGroup) {
+                        const std::shared_ptr<platform::Group>& draggingLayer, const std::shared_ptr<platform::Group>& viewGroup,
+                        const std::shared_ptr<platform::Group>& interfaceLayer) {
     for (const auto& [side, other] : {std::pair{own, enemy}, std::pair{enemy, own}}) {
         if (!side) continue;
         side->enemy_ = other;
         side->draggingLayer_ = draggingLayer;
         side->viewGroup_ = viewGroup;
+        side->interfaceLayer_ = interfaceLayer;
     }
 }
 
@@ -221,6 +229,35 @@ std::string Character::fly(const platform::DisplayObjectPtr& object, std::map<st
     };
     platform::runtime().transitions().to(object, std::move(p));
     return tag;
+}
+
+namespace {
+std::vector<platform::DisplayObjectPtr> faceBackground(const std::shared_ptr<element::card::Compact>& card) {
+    auto front = card ? card->compactFront() : nullptr;
+    if (!front) return {};
+    std::vector<platform::DisplayObjectPtr> parts;
+    for (const platform::DisplayObjectPtr& part : {platform::DisplayObjectPtr(front->background), platform::DisplayObjectPtr(front->badge("mana"))})
+        if (part) parts.push_back(part);
+    return parts;
+}
+}  // namespace
+
+void Character::fadeFaceBackground(const std::shared_ptr<element::card::Compact>& card, double delay) {
+    for (const auto& part : faceBackground(card)) {
+        platform::TransitionParams p;
+        p.properties = {{"alpha", 0}};
+        p.time = FACE_FADE_MS;
+        p.delay = delay;
+        platform::runtime().transitions().to(part, std::move(p));
+    }
+}
+
+void Character::showFaceBackground(const std::shared_ptr<element::card::Compact>& card) {
+    for (const auto& part : faceBackground(card)) {
+        platform::runtime().transitions().cancelTarget(part.get());
+        part->alpha = 1;
+        part->invalidateContent();
+    }
 }
 
 std::size_t Character::flights() const {
@@ -375,32 +412,58 @@ void Character::animateCardFromBattlefieldToDeck(int field, screen::Done done) {
 }
 
 void Character::showBubble(const std::string& text) {
-    core::widget::TextOptions o;
-    o.fontSize = "header3";
-    o.fontColor = "black";
-    auto bubble = platform::makeDisplayObject<platform::Group>();
-    auto back = platform::Rect::create(260, 60, 14);
-    back->setFillColor(1, 1, 0.92f, 0.95f);
-    bubble->insert(back);
-    auto label = core::widget::Text::create(text, o);
-    label->x = 14;
-    label->y = 16;
-    bubble->insert(label);
-    bubble->x = group_ == 1 ? 520 : 600;
-    bubble->y = group_ == 1 ? screenHeight() - 330 : 140;
-    insert(bubble);
-    std::weak_ptr<platform::DisplayObject> weakBubble = bubble;
-    core::timer().performWithDelay(
-        BUBBLE_MS,
-        [weakBubble](const platform::TimerEvent&) {
-            if (auto b = weakBubble.lock()) b->removeSelf();
-        },
-        1, bubbleTag_);
+    element::BubbleOptions o;
+    o.text = text;
+    o.direction = group_ == 1 ? "bottom" : "top";
+    auto bubble = element::Bubble::create(std::move(o));
+    platform::Point at{0, 0};
+    double avatarHeight = 0;
+    if (avatar_) {
+        at = avatar_->localToContent(0, 0);
+        avatarHeight = avatar_->contentHeight();
+    }
+    const double height = bubble->contentHeight();
+    const double finalX = at.x + 30, finalY = group_ == 1 ? at.y - height + 10 : at.y + avatarHeight + 10;
+    auto layer = interfaceLayer_.lock();
+    if (!layer || layer->isRemoved()) layer = std::static_pointer_cast<platform::Group>(shared_from_this());
+    const auto place = layer->contentToLocal(finalX, finalY);
+    bubble->x = place.x;
+    // A bubble pointing down grows upwards from its pointer.
+    bubble->y = group_ == 1 ? place.y + height : place.y;
+    bubble->xScale = bubble->yScale = 0.01;
+    layer->insert(bubble);
+    std::weak_ptr<element::Bubble> weakBubble = bubble;
+    platform::TransitionParams pop;
+    pop.properties = {{"xScale", 1}, {"yScale", 1}, {"y", place.y}};
+    pop.time = BUBBLE_POP_MS;
+    pop.transition = "outBack";
+    pop.tag = bubbleTag_;
+    pop.onComplete = [weakBubble, tag = bubbleTag_] {
+        auto b = weakBubble.lock();
+        if (!b || b->isRemoved()) return;
+        platform::TransitionParams fade;
+        fade.properties = {{"alpha", 0}};
+        fade.time = BUBBLE_FADE_MS;
+        fade.delay = BUBBLE_STAY_MS;
+        fade.tag = tag;
+        fade.onComplete = [weakBubble] {
+            if (auto b = weakBubble.lock(); b && !b->isRemoved()) b->removeSelf();
+        };
+        platform::runtime().transitions().to(b, std::move(fade));
+    };
+    platform::runtime().transitions().to(bubble, std::move(pop));
+    std::erase_if(bubbles_, [](const auto& b) { return b.expired(); });
+    bubbles_.push_back(bubble);
 }
 
 void Character::onRemove() {
     cancelAnimations();
     core::timer().cancel(bubbleTag_);
+    // Bubbles live in the scene's interface layer: they go with their side.
+    if (platform::Runtime::exists()) platform::runtime().transitions().cancelTag(bubbleTag_);
+    for (const auto& weak : bubbles_)
+        if (auto b = weak.lock(); b && !b->isRemoved()) b->removeSelf();
+    bubbles_.clear();
     if (auto m = model_.lock()) {
         m->isActive.unsubscribe(this);
         m->mana.unsubscribe(this);

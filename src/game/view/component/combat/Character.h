@@ -11,15 +11,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/helper/tutorialHelper.h"
 #include "game/controller/combat/Screen.h"
 #include "game/model/combat/character/Abstract.h"
 #include "platform/display/Group.h"
 
 namespace core {
 class TouchHandler;
+}
+namespace game::view::element::card {
+class Compact;
 }
 
 namespace game::view::component::combat {
@@ -43,11 +48,13 @@ class Battlefield;
 
 namespace screen = controller::combat::screen;
 
-class Character : public platform::Group, public screen::Side {
+class Character : public platform::Group, public screen::Side, public core::helper::tutorialHelper::TutorialPublisher {
 public:
     static constexpr double PLAY_GROW_MS = 200, PLAY_MOVE_MS = 200, DRAW_MS = 300, ENEMY_DRAW_WAIT_MS = 500;
-    static constexpr double ATTACK_MS = 400, DISCARD_MS = 200, BUBBLE_MS = 2500;
-    static constexpr double SPELLBAR_HEIGHT = 127;
+    static constexpr double ATTACK_MS = 400, DISCARD_MS = 200;
+    // An emote bubble pops in, stays and fades out: 1800 ms in all.
+    static constexpr double BUBBLE_POP_MS = 400, BUBBLE_STAY_MS = 1000, BUBBLE_FADE_MS = 400;
+    static constexpr double SPELLBAR_HEIGHT = 127, FACE_FADE_MS = 100;
     // A field card back to the pile: grow, flip, shrink.
     static constexpr double DISCARD_GROW = 1.4, DISCARD_GROW_MS = 400, DISCARD_FLIP_MS = 200, DISCARD_SHRINK_MS = 300;
 
@@ -81,10 +88,12 @@ public:
     // self/enemy hero, cardField, emptyField and cardHand; "area" by its area self/enemy.
     void highlightSpellTargets(const std::string& targetType, const nlohmann::json& targets, bool state);
 
-    // The other side, and the scene's groups: the dragging layer (a dragged hand card) and the
-    // view group (an aimed targeting ring); both fall back to the animation layer.
+    // The other side, and the scene's groups: the dragging layer (a dragged hand card), the view
+    // group (an aimed targeting ring; the opponent's card on its way to the field), both falling
+    // back to the animation layer, and the interface layer (emote bubbles; the side itself without one).
     static void connect(const std::shared_ptr<Character>& own, const std::shared_ptr<Character>& enemy,
-                        const std::shared_ptr<platform::Group>& draggingLayer, const std::shared_ptr<platform::Group>& viewGroup);
+                        const std::shared_ptr<platform::Group>& draggingLayer, const std::shared_ptr<platform::Group>& viewGroup,
+                        const std::shared_ptr<platform::Group>& interfaceLayer = nullptr);
     std::shared_ptr<Character> getEnemy() const { return enemy_.lock(); }
     std::shared_ptr<platform::Group> animationLayer() const { return animationLayer_.lock(); }
     std::shared_ptr<platform::Group> draggingLayer() const;
@@ -103,6 +112,10 @@ protected:
     std::string fly(const platform::DisplayObjectPtr& object, std::map<std::string, double> properties, double ms,
                     const std::string& easing, std::function<void()> onComplete, double delay = 0);
     void cancelFlight(const std::string& tag);
+    // Fades the card background and the mana badge of a compact card's front out (100 ms).
+    void fadeFaceBackground(const std::shared_ptr<element::card::Compact>& card, double delay = 0);
+    // Stops that fade and shows both parts again.
+    void showFaceBackground(const std::shared_ptr<element::card::Compact>& card);
     std::weak_ptr<Character> weakSelf();
     // A screen point into side coordinates.
     screen::Point fromScreen(screen::Point p) const;
@@ -114,7 +127,7 @@ protected:
     std::weak_ptr<model::combat::character::Abstract> model_;
     std::weak_ptr<platform::Group> animationLayer_;
     std::weak_ptr<battlefield::Abstract> area_;
-    std::weak_ptr<platform::Group> draggingLayer_, viewGroup_;
+    std::weak_ptr<platform::Group> draggingLayer_, viewGroup_, interfaceLayer_;
     std::weak_ptr<Character> enemy_;
     std::shared_ptr<hand::Abstract> hand_;
     std::shared_ptr<spellbar::Abstract> spellbar_;
@@ -125,6 +138,7 @@ protected:
     // One above the mana maximum: the first value always counts as a fall.
     double prevManaValue_ = 11;
     std::string bubbleTag_;
+    std::vector<std::weak_ptr<platform::DisplayObject>> bubbles_;
 };
 
 }  // namespace game::view::component::combat

@@ -3,6 +3,7 @@
 #include "core/helper/errorReport.h"
 #include "game/view/component/combat/Battlefield.h"
 #include "game/view/component/combat/avatar/Self.h"
+#include "game/view/component/combat/emote/Menu.h"
 #include "game/view/component/combat/hand/Self.h"
 #include "game/view/component/combat/hand/card/SelfCompact.h"
 #include "game/view/component/combat/spellbar/Abstract.h"
@@ -23,7 +24,10 @@ std::shared_ptr<Self> Self::create(const std::shared_ptr<platform::Group>& anima
         [weak] {
             if (auto s = weak.lock(); s && !s->isRemoved()) s->onManaUpdated();
         },
-        nullptr);
+        [weak] {
+            auto s = weak.lock();
+            if (auto menu = s && !s->isRemoved() ? s->emoteMenu_.lock() : nullptr; menu && !menu->isRemoved()) menu->toggle();
+        });
     avatarView->x = 380;
     avatarView->y = platform::Display::current().contentHeight() - 170 - 80;
     s->insert(avatarView);
@@ -69,7 +73,10 @@ void Self::animatePlayCard(int handSlot, int field, screen::Done done) {
                        auto it = s ? s->plays_.find(handSlot) : decltype(s->plays_.end()){};
                        if (!s || it == s->plays_.end()) return;
                        auto c = std::dynamic_pointer_cast<element::card::Compact>(it->second.card);
-                       if (c) c->setShadow(false);
+                       if (c) {
+                           c->setShadow(false);
+                           s->fadeFaceBackground(c);
+                       }
                        it->second.tag = s->fly(it->second.card, {{"x", target.x}, {"y", target.y}, {"xScale", scale}, {"yScale", scale}},
                                                PLAY_MOVE_MS, "inCubic", [weak, handSlot, field, done] {
                                                    auto s = weak.lock();
@@ -96,6 +103,8 @@ void Self::revertPlayCard(int handSlot, int field, screen::Done modelChanged) {
         plays_.erase(it);
         auto h = ownHand();
         if (!card || !h) return;
+        // Back in the hand with its whole face.
+        showFaceBackground(card);
         core::Dragged record;
         if (auto kept = h->dragRecord(handSlot)) {
             record = *kept;

@@ -12,6 +12,9 @@ namespace game::view::component::combat {
 namespace hand {
 class Self;
 }
+namespace emote {
+class Menu;
+}
 
 class Self : public Character {
 public:
@@ -22,6 +25,8 @@ public:
     void animatePlayCard(int handSlot, int field, screen::Done done) override;
     void animatePositionCard(int field, screen::Done done) override;
     void revertPlayCard(int handSlot, int field, screen::Done modelChanged) override;
+    // The menu that a tap on the own avatar opens and closes.
+    void setEmoteMenu(const std::shared_ptr<emote::Menu>& menu) { emoteMenu_ = menu; }
     std::shared_ptr<hand::Self> ownHand() const;
     const char* typeName() const override { return "game.view.component.combat.Self"; }
 
@@ -36,6 +41,7 @@ private:
     };
     // Plays in flight by hand slot.
     std::map<int, Play> plays_;
+    std::weak_ptr<emote::Menu> emoteMenu_;
 };
 
 }  // namespace game::view::component::combat

@@ -29,14 +29,16 @@ protected:
         stage()->insert(enemy);
         dragging = platform::makeDisplayObject<platform::Group>();
         stage()->insert(dragging);
-        side::Character::connect(own, enemy, dragging, stage());
+        interface = platform::makeDisplayObject<platform::Group>();
+        stage()->insert(interface);
+        side::Character::connect(own, enemy, dragging, stage(), interface);
         for (auto s : {std::static_pointer_cast<side::Character>(own), std::static_pointer_cast<side::Character>(enemy)}) {
             s->animateStart(nullptr, true);
             s->getHand()->animateFillHand(nullptr, true);
             s->getStack()->animateFillStack(nullptr, true);
         }
     }
-    std::shared_ptr<platform::Group> animation, dragging;
+    std::shared_ptr<platform::Group> animation, dragging, interface;
     std::shared_ptr<side::Battlefield> battlefield;
     std::shared_ptr<side::Self> own;
     std::shared_ptr<side::Enemy> enemy;

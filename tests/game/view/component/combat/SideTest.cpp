@@ -8,6 +8,10 @@
 #include "game/view/component/combat/Enemy.h"
 #include "game/view/component/combat/Self.h"
 #include "game/view/component/combat/avatar/Abstract.h"
+#include "game/view/component/combat/battlefield/Abstract.h"
+#include "game/view/element/Bubble.h"
+#include "game/view/element/card/Combat.h"
+#include "game/view/element/card/Compact.h"
 #include "game/view/scene/Combat.h"
 
 namespace combatviewtest {
@@ -161,6 +165,113 @@ TEST_F(SideTest, TheOpponentsPositioningCompletesAlsoWithoutACard) {
         advance(3000);
         EXPECT_EQ(calls, 2);
         EXPECT_EQ(!reports.empty(), c.reported);
+    }
+}
+
+// The parts of a compact card's front that a play fades: the card background and the mana badge.
+std::vector<platform::DisplayObjectPtr> faceBackground(const platform::DisplayObjectPtr& card) {
+    auto compact = std::dynamic_pointer_cast<game::view::element::card::Compact>(card);
+    auto front = compact ? compact->compactFront() : nullptr;
+    if (!front) return {};
+    return {front->background, front->badge("mana")};
+}
+
+TEST_F(SideTest, AnOwnPlayFadesTheCardBackgroundAndManaBadgeAfterItsGrowthAndARefusalShowsThemAgain) {
+    build();
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused in flight" : "landing");
+        const int slot = refused ? 2 : 1;
+        auto card = own->getHand()->getCard(slot);
+        const auto parts = faceBackground(card);
+        ASSERT_EQ(parts.size(), 2u);
+        for (const auto& p : parts) ASSERT_TRUE(p);
+        own->animatePlayCard(slot, refused ? 5 : 3, nullptr);
+        advance(190);
+        for (const auto& p : parts) EXPECT_DOUBLE_EQ(p->alpha, 1) << "whole while it grows";
+        // The clock runs in frames of a 30th of a second: the fade begins with the frame after the growth.
+        advance(60);
+        for (const auto& p : parts) {
+            EXPECT_GT(p->alpha, 0) << "fading over 100 ms";
+            EXPECT_LT(p->alpha, 1);
+        }
+        advance(100);
+        for (const auto& p : parts) EXPECT_DOUBLE_EQ(p->alpha, 0);
+        if (!refused) continue;
+        own->revertPlayCard(slot, 5, nullptr);
+        advance(500);
+        for (const auto& p : parts) EXPECT_DOUBLE_EQ(p->alpha, 1) << "back in the hand with its whole face";
+    }
+}
+
+TEST_F(SideTest, TheOpponentsCardFliesFaceDownAtOnePointThreeTurnsFaceUpAndLandsOnItsField) {
+    build();
+    // The opponent holds a card on field 2; its play starts from hand slot 1.
+    auto handCard = enemy->getHand()->getCard(1);
+    auto fieldCard = battlefield->getAreaEnemy()->cardView(2);
+    ASSERT_TRUE(handCard && fieldCard);
+    const auto from = handCard->localToContent(0, 0);
+    const auto fieldAt = fieldCard->localToContent(0, 0);
+    const double fieldW = fieldCard->contentWidth(), fieldH = fieldCard->contentHeight();
+    int calls = 0;
+    enemy->animatePlayCard(1, 2, [&] { ++calls; });
+    enemy->animatePositionCard(2, [&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    auto copy = enemy->flyingCard();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->side, "back");
+    EXPECT_DOUBLE_EQ(fieldCard->alpha, 0) << "the field card waits hidden";
+    EXPECT_NEAR(copy->localToContent(0, 0).x, from.x, 1);
+    EXPECT_NEAR(copy->localToContent(0, 0).y, from.y, 1);
+    EXPECT_DOUBLE_EQ(copy->rotation, handCard->rotation);
+    advance(200 + 400 + 5);
+    // Grown to 1.3 over the field card's middle, upright.
+    EXPECT_NEAR(copy->xScale, copy->defaultScale * 1.3, 1e-6);
+    EXPECT_DOUBLE_EQ(copy->rotation, 0);
+    const auto b = copy->contentBounds();
+    EXPECT_NEAR((b.xMin + b.xMax) / 2, fieldAt.x + fieldW / 2, 12);
+    EXPECT_NEAR((b.yMin + b.yMax) / 2, fieldAt.y + fieldH / 2, 12);
+    advance(320);
+    EXPECT_EQ(copy->side, "front") << "turned face up";
+    EXPECT_EQ(calls, 1);
+    advance(420);
+    EXPECT_TRUE(copy->isRemoved()) << "landed";
+    EXPECT_FALSE(enemy->flyingCard());
+    EXPECT_DOUBLE_EQ(fieldCard->alpha, 1);
+    advance(3000);
+    EXPECT_EQ(calls, 2) << "after the drop effect";
+}
+
+TEST_F(SideTest, AnEmoteBubblePopsOnTheInterfaceLayerByItsAvatarAndIsGoneAfter1800ms) {
+    build();
+    for (const bool ownSide : {true, false}) {
+        SCOPED_TRACE(ownSide ? "own" : "opponent");
+        std::shared_ptr<side::Character> s = ownSide ? std::static_pointer_cast<side::Character>(own) : enemy;
+        s->showBubble("Well played");
+        ASSERT_EQ(interface->numChildren(), 1);
+        auto bubble = std::dynamic_pointer_cast<game::view::element::Bubble>(interface->child(1));
+        ASSERT_TRUE(bubble);
+        EXPECT_EQ(bubble->getText()->text, "Well played");
+        EXPECT_EQ(bubble->getDirection(), ownSide ? "bottom" : "top");
+        EXPECT_LT(bubble->xScale, 0.05) << "pops from nothing";
+        advance(410);
+        EXPECT_DOUBLE_EQ(bubble->xScale, 1);
+        const auto b = bubble->contentBounds();
+        const double avatarTop = s->getAvatar()->localToContent(0, 0).y, avatarBottom = avatarTop + s->getAvatar()->contentHeight();
+        if (ownSide) {
+            EXPECT_NEAR(b.yMax, avatarTop + 10, 2) << "above the own avatar, its pointer on it";
+        } else {
+            // The pointer stands 30 points above the bubble's frame.
+            EXPECT_NEAR(b.yMin + 30, avatarBottom + 10, 2) << "below the opponent's";
+        }
+        EXPECT_NEAR(b.xMin, s->getAvatar()->localToContent(0, 0).x + 30, 2);
+        advance(980);
+        EXPECT_DOUBLE_EQ(bubble->alpha, 1) << "stays a second";
+        advance(300);
+        EXPECT_LT(bubble->alpha, 1) << "fading";
+        EXPECT_FALSE(bubble->isRemoved());
+        advance(120);
+        EXPECT_TRUE(bubble->isRemoved());
+        EXPECT_EQ(interface->numChildren(), 0);
     }
 }
 

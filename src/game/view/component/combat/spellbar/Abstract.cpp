@@ -21,6 +21,12 @@ void Abstract::build(const std::weak_ptr<Character>& side, const std::shared_ptr
     model_ = model;
     group_ = group;
     auto self = std::static_pointer_cast<Abstract>(shared_from_this());
+    // The slot views by slot number, from 1.
+    extendTutorialData({{"spells", [this]() -> core::helper::tutorialHelper::TutorialMember {
+                             std::vector<platform::DisplayObjectPtr> views;
+                             for (int index = 1; index <= SLOTS; ++index) views.push_back(getSlotView(index));
+                             return views;
+                         }}});
     const int g = group;
     auto canCast = [g](int spellIndex) {
         auto* c = element::combat::Controller::current();

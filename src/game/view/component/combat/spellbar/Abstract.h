@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/helper/tutorialHelper.h"
 #include "game/controller/combat/Screen.h"
 #include "game/model/combat/character/Abstract.h"
 #include "game/view/component/combat/spellbar/Spell.h"
@@ -20,7 +21,9 @@ class Character;
 
 namespace game::view::component::combat::spellbar {
 
-class Abstract : public platform::Group, public controller::combat::screen::SpellBar {
+class Abstract : public platform::Group,
+                 public controller::combat::screen::SpellBar,
+                 public core::helper::tutorialHelper::TutorialPublisher {
 public:
     static constexpr int SLOTS = 3;
     static constexpr double BUILDUP_MS = 1000, BUILDUP_FRAMES = 33, SHOW_AFTER_MS = 100, BUILDUP_OFFSET = 36;
