@@ -374,7 +374,7 @@ TEST_F(CityMine, AFullWarehouseIsShownOnTheField) {
     openMine();
     server->refuseMethod("Mine.interact", {"warehouse_full"});
     auto map = mineScene()->map;
-    auto field = map->getField(13, 1);
+    auto field = map->getField(13, 16);
     map->centerToCoords(field->x + 50, field->y + 45);
     advance(50);
     tap(field);
@@ -390,13 +390,13 @@ TEST_F(CityMine, AReloadAfterALostAnswerReplacesTheFieldViewsInsteadOfAddingToTh
     auto map = mineScene()->map;
     const int children = map->contentChildCount();
     const auto borders = map->getBorders().size();
-    auto old = map->getField(13, 1);
+    auto old = map->getField(13, 16);
     server->dropMethod("Mine.interact");
     map->centerToCoords(old->x + 50, old->y + 45);
     advance(50);
     tap(old);
     const auto sent = server->calls().size();
-    ASSERT_TRUE(pumpUntil([&] { return callsOf("Mine.get", sent) == 1 && map->getField(13, 1) != old; }, 15000));
+    ASSERT_TRUE(pumpUntil([&] { return callsOf("Mine.get", sent) == 1 && map->getField(13, 16) != old; }, 15000));
     advance(50);
     EXPECT_EQ(map->fields.size(), 961u);
     EXPECT_EQ(map->getBorders().size(), borders);
@@ -411,7 +411,7 @@ TEST_F(CityMine, TheServersRebuildOrderRebuildsTheMineBehindTheLoadingPopup) {
     openMine();
     auto oldScene = mineScene();
     auto oldMap = oldScene->map;
-    auto field = oldMap->getField(13, 1);
+    auto field = oldMap->getField(13, 16);
     oldMap->centerToCoords(field->x + 50, field->y + 45);
     advance(50);
     tap(field);
@@ -428,7 +428,7 @@ TEST_F(CityMine, AFailingMineReadDuringTheRebuildShowsTheErrorWithARetry) {
     reachCity();
     openMine();
     server->refuseMethod("Mine.get");
-    auto field = mineScene()->map->getField(13, 1);
+    auto field = mineScene()->map->getField(13, 16);
     mineScene()->map->centerToCoords(field->x + 50, field->y + 45);
     advance(50);
     tap(field);

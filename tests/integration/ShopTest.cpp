@@ -341,7 +341,9 @@ TEST_F(ShopRoad, AnyBoosterAnswerOpensWhatItHoldsAndEndsBackInTheShop) {
             auto card = reveal();
             ASSERT_TRUE(card);
             if (card->fusionButton) {
+                advance(500);  // past the button's press lock
                 tap(card->fusionButton);
+                ASSERT_TRUE(card->fusionIsInProgress);
                 advance(7000);
             }
             ASSERT_TRUE(pump([&] { return card->okButton != nullptr; }));
