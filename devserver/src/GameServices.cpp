@@ -74,8 +74,21 @@ RpcReply GameServices::buyPremium(const RpcCall& call) {
     // Without a transaction id ("0") the receipt itself names the purchase.
     const std::string key = store + "/" + transactionId + (transactionId == "0" ? "/" + payload : "");
     const bool credit = credited_.insert(key).second;
-    if (credit) premium_ += product->second;
-    return RpcReply::success({{"resources", {{"premium", premium_}}}, {"credited", credit}});
+    double balance = premium_;
+    if (purse_) {
+        const std::string session = call.request.is_object() && call.request.contains("session") && call.request["session"].is_string()
+                                        ? call.request["session"].get<std::string>()
+                                        : "";
+        balance = purse_(session, credit ? product->second : 0);
+    } else if (credit) {
+        balance = premium_ += product->second;
+    }
+    return RpcReply::success({{"resources", {{"premium", balance}}}, {"credited", credit}});
+}
+
+void GameServices::setPurse(std::function<double(const std::string& session, double added)> credit) {
+    std::lock_guard lock(mutex_);
+    purse_ = std::move(credit);
 }
 
 void GameServices::setRefusePremium(bool refuse) {

@@ -2,6 +2,7 @@
 // The game endpoint's premium-currency purchases: "Shop.buyPremium" checks a store transaction's
 // `premiumData` and credits each transaction once. Besides the device stores it accepts the
 // development sample store ("SampleStore"), which no live server does.
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -24,7 +25,12 @@ public:
 
     RpcReply buyPremium(const RpcCall& call);
 
-    // Test controls: refuse every upload (as a server whose store check is down), and the balance.
+    // The purse of the buying character: credits that session's premium and answers the new
+    // amount. Without one, a balance of this object's own is credited (see setPremium).
+    void setPurse(std::function<double(const std::string& session, double added)> credit);
+
+    // Test controls: refuse every upload (as a server whose store check is down), and the balance
+    // used without a purse.
     void setRefusePremium(bool refuse);
     void setPremium(double amount);
     double premium() const;
@@ -35,6 +41,7 @@ private:
     mutable std::mutex mutex_;
     bool refusePremium_ = false;
     double premium_ = 0;
+    std::function<double(const std::string&, double)> purse_;
     std::set<std::string> credited_;
 };
 

@@ -110,13 +110,13 @@ json mineMap() {
     json map = json::array();
     for (int y = 0; y < GameWorld::MINE_SIZE; ++y)
         for (int x = 0; x < GameWorld::MINE_SIZE; ++x) {
-            const bool shaft = y == 0 && x >= 13 && x <= 17;
+            const bool shaft = y == GameWorld::MINE_SHAFT_ROW && x >= 13 && x <= 17;
             const bool find = !shaft && (x * 7 + y * 3) % 11 == 0;
             map.push_back({{"x", x},
                            {"y", y},
                            {"fieldtype", shaft ? 0 : -1},
                            {"quality", find ? 1 + (x + y) % 3 : 0},
-                           {"mineable", y == 1 && x >= 13 && x <= 17}});
+                           {"mineable", y == GameWorld::MINE_SHAFT_ROW + 1 && x >= 13 && x <= 17}});
         }
     return map;
 }
@@ -124,7 +124,11 @@ json mineMap() {
 json battleSet(int id, const char* finishedDifficulty, int finishedBattle) {
     json battles = json::object();
     for (int b = 1; b <= 4; ++b)
-        battles[std::to_string(b)] = {{"easy", {{"completed", b <= finishedBattle}, {"npc", {{"id", 100 + id * 10 + b}, {"level", id + b}}}}}};
+        battles[std::to_string(b)] = {{"easy",
+                                       {{"completed", b <= finishedBattle},
+                                        {"npc", {{"id", 100 + id * 10 + b}, {"level", id + b}}},
+                                        // A battle won before pays less.
+                                        {"rewards", {{"gold", 40 + 20 * id + 10 * b}, {"xp", 15 + 5 * id + 5 * b}, {"reduced", b <= finishedBattle}}}}}};
     return {{"id", id}, {"finishedDifficulty", finishedDifficulty}, {"finishedBattle", finishedBattle}, {"battles", battles}};
 }
 
@@ -287,12 +291,15 @@ void GameWorld::editSession(const std::string& session, const std::function<void
     change(snapshotFor(session));
 }
 
-double GameWorld::addGold(const std::string& session, double added) {
+double GameWorld::addGold(const std::string& session, double added) { return addToPurse(session, "gold", added); }
+double GameWorld::addPremium(const std::string& session, double added) { return addToPurse(session, "premium", added); }
+
+double GameWorld::addToPurse(const std::string& session, const char* kind, double added) {
     double total = 0;
     editSession(session, [&](json& s) {
         auto& purse = s["resources"]["resources"];
-        total = amount(purse, "gold") + added;
-        purse["gold"] = total;
+        total = amount(purse, kind) + added;
+        purse[kind] = total;
     });
     return total;
 }

@@ -22,6 +22,8 @@ class PushServer;
 class GameWorld {
 public:
     static constexpr int MINE_SIZE = 31;
+    // The dug-out shaft a new mine has: the middle row, with the row below it open to digging.
+    static constexpr int MINE_SHAFT_ROW = MINE_SIZE / 2;
     static constexpr int MAX_BUILDING_LEVEL = 10;
     static constexpr int ACTION_POINT_PRICE = 10, ACTION_POINT_REFILL = 20;
 
@@ -64,8 +66,9 @@ public:
     // finished, the checkpoint "tutorial_combat" (group 2) of that battle is reached, and after the
     // fourth battle set 1 opens. Answers the changed battle-set records (a result's `newProgress`).
     nlohmann::json recordTutorialWin(const std::string& session, int battleId);
-    // Adds gold to that session's purse; answers the new amount.
+    // Adds gold or premium to that session's purse; answers the new amount.
     double addGold(const std::string& session, double amount);
+    double addPremium(const std::string& session, double amount);
     // The session of a character of that name seen so far ("" when none).
     std::string sessionNamed(const std::string& characterName) const;
     // Forgets the snapshot of every session but `keep`, as a server lets sessions expire; a
@@ -77,6 +80,7 @@ public:
 private:
     using Handler = std::function<RpcReply(nlohmann::json& snapshot, const nlohmann::json& params)>;
     void add(std::map<std::string, RpcMethod>& methods, const std::string& name, Handler handler);
+    double addToPurse(const std::string& session, const char* kind, double added);
     nlohmann::json& snapshotFor(const std::string& session);
     static RpcReply selectDeck(nlohmann::json& s, const nlohmann::json& params, const char* mode);
     static std::optional<nlohmann::json> deckOf(nlohmann::json& s, const nlohmann::json& params);

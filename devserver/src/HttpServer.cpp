@@ -59,6 +59,10 @@ HttpServer::HttpServer(HttpServerOptions options) : options_(std::move(options))
     gameServices_->install(methods_);
     gameWorld_ = std::make_shared<GameWorld>();
     gameWorld_->install(methods_);
+    // Premium bought in a store goes to the buying character's purse.
+    gameServices_->setPurse([world = gameWorld_.get()](const std::string& session, double added) {
+        return world->addPremium(session, added);
+    });
 }
 
 HttpServer::~HttpServer() { stop(); }
@@ -193,10 +197,16 @@ void HttpServer::dropMethod(const std::string& name) {
     dropped_.insert(name);
 }
 
+void HttpServer::rewriteMethod(const std::string& name, std::function<void(nlohmann::json& answer)> rewrite) {
+    std::lock_guard lock(mutex_);
+    rewrites_[name] = std::move(rewrite);
+}
+
 void HttpServer::clearMethodControls() {
     std::lock_guard lock(mutex_);
     refused_.clear();
     dropped_.clear();
+    rewrites_.clear();
 }
 
 std::string HttpServer::fileAddress(const std::string& name) const {
@@ -207,6 +217,7 @@ RpcReply HttpServer::dispatch(const RpcCall& call) {
     if (!call.request.is_object() || !call.request.contains("method") || !call.request["method"].is_string())
         return RpcReply::failure({"invalid_request"});
     RpcMethod method;
+    std::function<void(nlohmann::json&)> rewrite;
     {
         std::lock_guard lock(mutex_);
         const std::string name = call.request["method"].get<std::string>();
@@ -214,9 +225,18 @@ RpcReply HttpServer::dispatch(const RpcCall& call) {
         if (auto r = refused_.find(name); r != refused_.end()) return RpcReply::failure(r->second);
         auto it = methods_.find(name);
         if (it != methods_.end()) method = it->second;
+        if (auto w = rewrites_.find(name); w != rewrites_.end()) rewrite = w->second;
     }
     if (!method) return RpcReply::failure({"unknown_method"});
-    return method(call);
+    RpcReply reply = method(call);
+    if (rewrite && reply.status == 200) {
+        auto answer = nlohmann::json::parse(reply.body, nullptr, false);
+        if (answer.is_object() && answer.contains("success") && answer["success"] == true) {
+            rewrite(answer);
+            reply.body = answer.dump();
+        }
+    }
+    return reply;
 }
 
 // Loca.get {language, checksum}: nothing when the checksum is current, the differences when the

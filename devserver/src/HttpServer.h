@@ -95,6 +95,9 @@ public:
     // (a body that is no JSON: a transport failure for the client). Both off by default.
     void refuseMethod(const std::string& name, std::vector<std::string> errors = {"refused"});
     void dropMethod(const std::string& name);
+    // Changes every later successful answer of a method (the whole answer, `success` and `result`)
+    // before it is sent, as a server with another idea of the answer's shape would.
+    void rewriteMethod(const std::string& name, std::function<void(nlohmann::json& answer)> rewrite);
     void clearMethodControls();
     // The lobby's accounts, characters and sessions; bundle files under "/files/".
     LobbyMethods& lobby() { return *lobby_; }
@@ -137,6 +140,7 @@ private:
     int lookUpCount_ = 0;
     std::map<std::string, std::vector<std::string>> refused_;
     std::set<std::string> dropped_;
+    std::map<std::string, std::function<void(nlohmann::json&)>> rewrites_;
     FileServer files_;
     std::unique_ptr<LobbyMethods> lobby_;
     int lookUpDelayMs_ = 0;

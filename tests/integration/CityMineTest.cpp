@@ -100,17 +100,6 @@ protected:
     double purse(const std::string& kind) const {
         return game()->getModel<game::model::Inventory>("inventory")->resources->get(kind)->get();
     }
-    void tap(const platform::DisplayObjectPtr& object) {
-        ASSERT_TRUE(object);
-        const auto b = object->contentBounds();
-        tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    }
-    void tapAt(double x, double y) {
-        engine->display().input().injectTouch("began", x, y);
-        engine->runtime().advance(30);
-        engine->display().input().injectTouch("ended", x, y);
-        engine->runtime().advance(10);
-    }
     std::size_t callsOf(const std::string& method, std::size_t from = 0) const {
         std::size_t n = 0;
         const auto calls = server->calls();
@@ -322,14 +311,14 @@ TEST_F(CityMine, MineFieldsLieOnTheHexagonGridAndTwoQuickTapsDigOnce) {
     }
     saveShot("mine.png");
     // The masked pictures are drawn from their files (a missing one would draw a placeholder).
-    map->centerToCoords(map->getField(15, 0)->x + 50, map->getField(15, 0)->y + 45);
+    map->centerToCoords(map->getField(15, 15)->x + 50, map->getField(15, 15)->y + 45);
     advance(100);
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{15, 1}, {16, 2}}) {
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{15, 16}, {16, 17}}) {
         auto picture = std::dynamic_pointer_cast<platform::Image>(map->getField(x, y)->image);
         ASSERT_TRUE(picture);
         EXPECT_FALSE(picture->isPlaceholder()) << picture->filePath();
     }
-    auto field = map->getField(15, 1);
+    auto field = map->getField(15, 16);
     ASSERT_TRUE(field->model->mineable.get());
     map->centerToCoords(field->x + 50, field->y + 45);
     advance(50);
@@ -345,25 +334,25 @@ TEST_F(CityMine, MineFieldsLieOnTheHexagonGridAndTwoQuickTapsDigOnce) {
 }
 
 TEST_F(CityMine, ADugFindFliesIntoTheBarAndAFieldDugOutErasesTheFog) {
-    server->gameWorld().edit([](json& s) { s["mine"]["map"][1 * 31 + 14]["quality"] = 2; });
+    server->gameWorld().edit([](json& s) { s["mine"]["map"][16 * 31 + 14]["quality"] = 2; });
     reachCity();
     openMine();
     auto map = mineScene()->map;
-    auto field = map->getField(14, 1);
-    const double air = purse("air"), gold = purse("gold");
+    auto field = map->getField(14, 16);
+    const double water = purse("water"), gold = purse("gold");
     const int reveals = map->shadow->revealCount();
     map->centerToCoords(field->x + 50, field->y + 45);
     advance(50);
     tap(field);
     ASSERT_TRUE(pumpUntil([&] { return field->model->type.get() != -1; }));
-    // Gold is not on the mine's bar: its share applies the answer's purse at once; the air flies
+    // Gold is not on the mine's bar: its share applies the answer's purse at once; the water flies
     // from the field into the bar, four icons of it.
     EXPECT_EQ(purse("gold"), gold + 50);
-    EXPECT_EQ(purse("air"), air + 4);
+    EXPECT_EQ(purse("water"), water + 4);
     auto flying = [&] {
         int n = 0;
         for (const auto& child : mineScene()->view()->children())
-            if (auto icon = std::dynamic_pointer_cast<game::view::effect::resource::Rotating>(child)) n += icon->getType() == "air";
+            if (auto icon = std::dynamic_pointer_cast<game::view::effect::resource::Rotating>(child)) n += icon->getType() == "water";
         return n;
     };
     ASSERT_TRUE(pumpUntil([&] { return flying() == 4; }));
@@ -385,7 +374,7 @@ TEST_F(CityMine, AFullWarehouseIsShownOnTheField) {
     openMine();
     server->refuseMethod("Mine.interact", {"warehouse_full"});
     auto map = mineScene()->map;
-    auto field = map->getField(13, 1);
+    auto field = map->getField(13, 16);
     map->centerToCoords(field->x + 50, field->y + 45);
     advance(50);
     tap(field);
@@ -401,13 +390,13 @@ TEST_F(CityMine, AReloadAfterALostAnswerReplacesTheFieldViewsInsteadOfAddingToTh
     auto map = mineScene()->map;
     const int children = map->contentChildCount();
     const auto borders = map->getBorders().size();
-    auto old = map->getField(13, 1);
+    auto old = map->getField(13, 16);
     server->dropMethod("Mine.interact");
     map->centerToCoords(old->x + 50, old->y + 45);
     advance(50);
     tap(old);
     const auto sent = server->calls().size();
-    ASSERT_TRUE(pumpUntil([&] { return callsOf("Mine.get", sent) == 1 && map->getField(13, 1) != old; }, 15000));
+    ASSERT_TRUE(pumpUntil([&] { return callsOf("Mine.get", sent) == 1 && map->getField(13, 16) != old; }, 15000));
     advance(50);
     EXPECT_EQ(map->fields.size(), 961u);
     EXPECT_EQ(map->getBorders().size(), borders);
@@ -422,7 +411,7 @@ TEST_F(CityMine, TheServersRebuildOrderRebuildsTheMineBehindTheLoadingPopup) {
     openMine();
     auto oldScene = mineScene();
     auto oldMap = oldScene->map;
-    auto field = oldMap->getField(13, 1);
+    auto field = oldMap->getField(13, 16);
     oldMap->centerToCoords(field->x + 50, field->y + 45);
     advance(50);
     tap(field);
@@ -439,7 +428,7 @@ TEST_F(CityMine, AFailingMineReadDuringTheRebuildShowsTheErrorWithARetry) {
     reachCity();
     openMine();
     server->refuseMethod("Mine.get");
-    auto field = mineScene()->map->getField(13, 1);
+    auto field = mineScene()->map->getField(13, 16);
     mineScene()->map->centerToCoords(field->x + 50, field->y + 45);
     advance(50);
     tap(field);

@@ -123,7 +123,7 @@ TEST_F(GameRoad, TheHandOverLoadsTheSnapshotAndOpensTheCityWithTheLoadingBarFull
     EXPECT_EQ(inventory()->heroes->list.getCount(), 3);
     EXPECT_EQ(inventory()->decks->getCount(), 2);
     EXPECT_DOUBLE_EQ(inventory()->resources->gold.get(), 2500);
-    EXPECT_EQ(game()->getModel<game::model::Mine>("mine")->getField(15, 1)->mineable.get(), true);
+    EXPECT_EQ(game()->getModel<game::model::Mine>("mine")->getField(15, 16)->mineable.get(), true);
     EXPECT_DOUBLE_EQ(game()->getModel<game::model::Taxes>("taxes")->max.get(), 500);
     EXPECT_TRUE(game()->getModel<game::model::Campaign>("campaign")->isBattleTutorialCompleted());
     // The combat engine's one model is the table's "combat".
@@ -242,6 +242,28 @@ TEST_F(GameRoad, AFailedSnapshotLoadShowsTheErrorDialogWhoseRetryLoadsAgain) {
         EXPECT_EQ(server->callsOf("Init.get").size(), drop ? 4u : 2u);
         stopClient();
     }
+}
+
+TEST_F(GameRoad, CancelOnAFailedSnapshotLoadOrResumeReloadLeadsBackToTheLobby) {
+    // Cancelled, the client starts over from the lobby's login and loads the game again.
+    auto cancelLeadsToTheLobby = [&] {
+        ASSERT_TRUE(pumpUntil([&] { return game() && overlayType() == "game.view.overlay.general.Error"; }));
+        server->clearMethodControls();
+        const auto logins = server->callsOf("Character.login").size();
+        engine->runtime().advance(500);  // past the buttons' press lock
+        tap(std::dynamic_pointer_cast<game::view::overlay::general::Error>(game()->view->getCurrentOverlay())->getCancelButton());
+        ASSERT_TRUE(pumpUntil([&] { return server->callsOf("Character.login").size() > logins; })) << scene();
+        ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
+    };
+    // The snapshot load.
+    server->refuseMethod("Init.get", {"maintenance"});
+    startClient();
+    cancelLeadsToTheLobby();
+    EXPECT_EQ(server->callsOf("Init.get").size(), 2u);
+    // A resume's reload.
+    server->refuseMethod("Heroes.get");
+    game()->resumeApplication(true, nullptr);
+    cancelLeadsToTheLobby();
 }
 
 TEST_F(GameRoad, ALongResumeReloadsTheAreasOneAfterAnotherAndRetriesAFailedReload) {
@@ -371,8 +393,8 @@ TEST_F(GameRoad, ABoosterWithTwoDrawsOfOneCardAppliesBothInOrderAndARefusalChang
 
 TEST_F(GameRoad, MineInteractionsReachTheListenerAndUnlockTheTouchedField) {
     server->gameWorld().edit([](json& s) {
-        s["mine"]["map"][1 * 31 + 14]["quality"] = 3;  // a find of three loot pairs at (14, 1)
-        s["mine"]["map"][1 * 31 + 15]["quality"] = 0;
+        s["mine"]["map"][16 * 31 + 14]["quality"] = 3;  // a find of three loot pairs at (14, 16)
+        s["mine"]["map"][16 * 31 + 15]["quality"] = 0;
         s["mine"]["actionPoints"] = {{"current", 2}, {"next", 0}};
     });
     reachFirstScreen();
@@ -381,13 +403,13 @@ TEST_F(GameRoad, MineInteractionsReachTheListenerAndUnlockTheTouchedField) {
     EXPECT_FALSE(mine->isTickerRunning());
     auto listener = std::make_shared<MineListener>();
 
-    mine->interact({{"x", 14}, {"y", 1}}, listener, 1);
-    EXPECT_TRUE(mineModel->getField(14, 1)->isLocked);
+    mine->interact({{"x", 14}, {"y", 16}}, listener, 1);
+    EXPECT_TRUE(mineModel->getField(14, 16)->isLocked);
     ASSERT_TRUE(pumpUntil([&] { return !listener->heard.empty(); }));
-    EXPECT_EQ(listener->heard, (std::vector<std::string>{"success 1", "gain air 6 1", "gain gold 75 1", "gain premium 1 1"}));
-    EXPECT_FALSE(mineModel->getField(14, 1)->isLocked);
-    EXPECT_EQ(mineModel->getField(14, 1)->type.get(), 4);
-    EXPECT_TRUE(mineModel->getField(14, 2)->mineable.get());  // a map change
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"success 1", "gain water 6 1", "gain gold 75 1", "gain premium 1 1"}));
+    EXPECT_FALSE(mineModel->getField(14, 16)->isLocked);
+    EXPECT_EQ(mineModel->getField(14, 16)->type.get(), 4);
+    EXPECT_TRUE(mineModel->getField(14, 17)->mineable.get());  // a map change
     EXPECT_EQ(mineModel->actionPoints.get(), std::optional<double>(1));
     // The purse follows the answer once an animation is done; each completion sets the same purse.
     EXPECT_DOUBLE_EQ(inventory()->resources->gold.get(), 2500);
@@ -412,28 +434,68 @@ TEST_F(GameRoad, MineInteractionsReachTheListenerAndUnlockTheTouchedField) {
         return devserver::RpcReply::success({{"field", {{"x", 0}, {"y", 0}}}, {"result", {{"reload", false}, {"loot", json::array()}}},
                                               {"mapChanges", json::array()}, {"actionPoints", {{"current", 1}, {"next", 0}}}});
     });
-    mine->interact({{"x", 16}, {"y", 1}}, listener, 3);
+    mine->interact({{"x", 16}, {"y", 16}}, listener, 3);
     ASSERT_TRUE(pumpUntil([&] { return !listener->heard.empty(); }));
-    EXPECT_FALSE(mineModel->getField(16, 1)->isLocked);
+    EXPECT_FALSE(mineModel->getField(16, 16)->isLocked);
 
     // A reload answer applies neither map changes nor action points.
     listener->heard.clear();
     server->addMethod("Mine.interact", [](const devserver::RpcCall&) {
-        return devserver::RpcReply::success({{"field", {{"x", 15}, {"y", 1}}}, {"result", {{"reload", true}}},
-                                              {"mapChanges", json::array({{{"x", 15}, {"y", 1}, {"fieldtype", 0}, {"quality", 0}}})},
+        return devserver::RpcReply::success({{"field", {{"x", 15}, {"y", 16}}}, {"result", {{"reload", true}}},
+                                              {"mapChanges", json::array({{{"x", 15}, {"y", 16}, {"fieldtype", 0}, {"quality", 0}}})},
                                               {"actionPoints", {{"current", 9}, {"next", 0}}}});
     });
-    mine->interact({{"x", 15}, {"y", 1}}, listener, 4);
+    mine->interact({{"x", 15}, {"y", 16}}, listener, 4);
     ASSERT_TRUE(pumpUntil([&] { return !listener->heard.empty(); }));
     EXPECT_EQ(listener->heard, (std::vector<std::string>{"reload"}));
-    EXPECT_EQ(mineModel->getField(15, 1)->type.get(), -1);
+    EXPECT_EQ(mineModel->getField(15, 16)->type.get(), -1);
     EXPECT_EQ(mineModel->actionPoints.get(), std::optional<double>(1));
 
     // A transport failure rebuilds the whole mine from "Mine.get".
     server->dropMethod("Mine.interact");
     const std::size_t before = server->calls().size();
-    mine->interact({{"x", 17}, {"y", 1}}, listener, 5);
-    ASSERT_TRUE(pumpUntil([&] { return !methodsSince(before, {"Mine.get"}).empty() && !mineModel->getField(17, 1)->isLocked; }));
+    mine->interact({{"x", 17}, {"y", 16}}, listener, 5);
+    ASSERT_TRUE(pumpUntil([&] { return !methodsSince(before, {"Mine.get"}).empty() && !mineModel->getField(17, 16)->isLocked; }));
+}
+
+TEST_F(GameRoad, AReloadFlagOfAnyKindRebuildsAndALostDigWhoseReloadFailsReleasesTheField) {
+    server->gameWorld().edit([](json& s) { s["mine"]["actionPoints"] = {{"current", 20}, {"next", 0}}; });
+    reachFirstScreen();
+    auto mine = controller<game::controller::Mine>("mine");
+    auto mineModel = game()->getModel<game::model::Mine>("mine");
+    struct Case {
+        json reload;  // what the server's answer carries as `reload`; null: the member is dropped
+        bool rebuilds;
+    };
+    const Case cases[] = {{1, true}, {"1", true}, {true, true}, {0, false}, {false, false}, {nullptr, false}};
+    int id = 0, x = 13;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reload.dump());
+        server->rewriteMethod("Mine.interact", [reload = c.reload](json& answer) {
+            if (reload.is_null()) answer["result"]["result"].erase("reload");
+            else answer["result"]["result"]["reload"] = reload;
+        });
+        auto listener = std::make_shared<MineListener>();
+        mine->interact({{"x", x}, {"y", 16}}, listener, ++id);
+        ASSERT_TRUE(pumpUntil([&] { return !listener->heard.empty(); }));
+        EXPECT_EQ(listener->heard.front(), c.rebuilds ? "reload" : "success " + std::to_string(id));
+        EXPECT_FALSE(mineModel->getField(x, 16)->isLocked);
+        ++x;
+    }
+    server->clearMethodControls();
+
+    // No answer to the dig and none to the mine's reload: the screen hears of the failure and the
+    // field is free to be dug again.
+    server->dropMethod("Mine.interact");
+    server->dropMethod("Mine.get");
+    auto listener = std::make_shared<MineListener>();
+    const std::size_t before = server->calls().size();
+    mine->interact({{"x", 15}, {"y", 17}}, listener, ++id);
+    EXPECT_TRUE(mineModel->getField(15, 17)->isLocked);
+    ASSERT_TRUE(pumpUntil([&] { return !listener->heard.empty(); }));
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"error " + std::to_string(id)}));
+    EXPECT_FALSE(mineModel->getField(15, 17)->isLocked);
+    EXPECT_FALSE(methodsSince(before, {"Mine.get"}).empty());
 }
 
 TEST_F(GameRoad, TheActionPointCountdownWritesTheSecondsAndThenAsksForThePoints) {
@@ -551,16 +613,26 @@ TEST_F(GameRoad, ACardUpgradeTellsTheTutorialRaisesTheCardAndAFailedOneShowsTheB
     EXPECT_DOUBLE_EQ(inventory()->resources->water.get(), 1);
     EXPECT_EQ(lastParams("Cards.upgrade"), (json{{"cardId", 2}, {"resourceAmount", 150}}));
 
-    for (const bool drop : {false, true}) {
-        SCOPED_TRACE(drop ? "transport failure" : "refusal");
-        if (drop) server->dropMethod("Cards.upgrade");
-        else server->refuseMethod("Cards.upgrade", {"not_enough_resources"});
+    // A failure, or a success whose answer holds no upgraded card: the button comes back.
+    const std::pair<const char*, std::function<void()>> failures[] = {
+        {"refusal", [&] { server->refuseMethod("Cards.upgrade", {"not_enough_resources"}); }},
+        {"transport failure", [&] { server->dropMethod("Cards.upgrade"); }},
+        {"no cards", [&] { server->rewriteMethod("Cards.upgrade", [](json& a) { a["result"].erase("cards"); }); }},
+        {"cards a record", [&] { server->rewriteMethod("Cards.upgrade", [](json& a) { a["result"]["cards"] = {{"cardId", 2}}; }); }},
+        {"cards empty", [&] { server->rewriteMethod("Cards.upgrade", [](json& a) { a["result"]["cards"] = json::array(); }); }},
+        {"answer a list", [&] { server->rewriteMethod("Cards.upgrade", [](json& a) { a["result"] = json::array({1}); }); }},
+    };
+    for (const auto& [what, fail] : failures) {
+        SCOPED_TRACE(what);
+        fail();
         upgradeHeard.clear();
         auto failing = std::make_shared<UpgradeView>();
         cards->upgradeCard(2, 200, failing);
         ASSERT_TRUE(pumpUntil([&] { return upgradeHeard.size() == 3; }));
         EXPECT_EQ(upgradeHeard, (std::vector<std::string>{"trigger upgradeCardStep", "hide", "show"}));
         EXPECT_EQ(card->base.level.get(), std::optional<double>(4));
+        settle(100);
+        EXPECT_EQ(upgradeHeard.size(), 3u) << "one answer, one outcome";
         server->clearMethodControls();
     }
 }

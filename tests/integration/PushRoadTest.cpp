@@ -79,6 +79,31 @@ TEST_F(PushRoad, EachStateChangeOfTheDevserverReachesItsModel) {
     }
 }
 
+TEST_F(PushRoad, NumbersOutOfRangeArriveAsNoValue) {
+    // A push port far beyond any port: no connection is tried, the game opens all the same.
+    server->rewriteMethod("Init.get", [](json& answer) { answer["result"]["config"]["push"]["port"] = 1e300; });
+    const int authenticated = push->authentications();
+    startClient();
+    ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
+    settle(300);
+    EXPECT_EQ(push->authentications(), authenticated);
+    EXPECT_FALSE(pushController()->isConnected);
+    stopGame();
+    server->clearMethodControls();
+
+    reachCity();
+    auto service = core::lobbyApplication()->getModel<lobby::model::Service>("service");
+    ASSERT_TRUE(service);
+    for (const json& seconds : {json(1e300), json(-1e300), json("1e400")}) {
+        SCOPED_TRACE(seconds.dump());
+        push->pushAll("service", {{"preparationTime", seconds}});
+        push->pushAll("serverEvent", {{"type", "seasonEnding"}, {"prependTimeLeft", 0}, {"timeLeft", seconds}, {"appendTimeLeft", 0}});
+        settle(300);
+        EXPECT_EQ(service->preparationSeconds.get(), std::nullopt);
+        EXPECT_FALSE(model<game::model::Events>("events")->isActive("seasonEnding"));
+    }
+}
+
 TEST_F(PushRoad, AFinishedBuildingUpgradeTakesBothLevels) {
     reachCity();
     auto city = model<game::model::City>("city");

@@ -9,6 +9,7 @@
 #include "GameWorld.h"
 #include "core/application/view/Manager.h"
 #include "game/Application.h"
+#include "game/controller/Resources.h"
 #include "game/controller/Tutorial.h"
 #include "game/controller/tutorial/Steps.h"
 #include "game/model/Inventory.h"
@@ -292,6 +293,70 @@ TEST_F(ShopRoad, AnOpeningWithFewerRecordsIndexesOnlyThoseThatCame) {
     EXPECT_TRUE(pump([&] { return shown() == "selection.shop.booster"; }));
 }
 
+TEST_F(ShopRoad, AnyBoosterAnswerOpensWhatItHoldsAndEndsBackInTheShop) {
+    // The devserver's answer of three records, changed as another server might send it.
+    struct Case {
+        const char* what;
+        std::function<void(json& cards)> change;
+        std::size_t slots;
+    };
+    const Case cases[] = {
+        {"four records", [](json& c) { c.push_back(c[1]); }, 3},
+        {"a cardResult that is no record", [](json& c) { c[0]["cardResult"] = "card"; }, 2},
+        {"an action that is no text", [](json& c) { c[1]["action"] = 5; }, 3},
+        {"no readable record", [](json& c) { for (auto& r : c) r["cardResult"] = json::array(); }, 0},
+    };
+    reachFirstScreen();
+    int guarded = 0;
+    const auto observer = engine->runtime().addErrorObserver([&] { ++guarded; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->rewriteMethod("Shop.buyBooster", [change = c.change](json& answer) { change(answer["result"]); });
+        const double gold = purse()->gold.get();
+        auto s = shownScene<game::view::scene::selection::shop::Booster>("selection.shop.booster");
+        ASSERT_TRUE(s);
+        auto tiles = pageTiles<Tile>(*s);
+        ASSERT_FALSE(tiles.empty());
+        const auto sent = server->callsOf("Shop.buyBooster").size();
+        tap(tiles[0]->button);
+        ASSERT_TRUE(pump([&] { return server->callsOf("Shop.buyBooster").size() == sent + 1; }));
+        EXPECT_TRUE(pump([&] { return purse()->gold.get() == gold - 300; })) << "the purse follows the purchase";
+        if (c.slots == 0) {
+            // Nothing to reveal: the pack bursts and the shop comes back.
+            ASSERT_TRUE(pump([&] { return shown() == Opening::SCENE_NAME || shown() == "selection.shop.booster"; }));
+            advance(3000);
+            EXPECT_TRUE(pump([&] { return shown() == "selection.shop.booster"; })) << shown();
+            continue;
+        }
+        auto opening = openedScene();
+        ASSERT_TRUE(opening);
+        std::size_t shownSlots = 0;
+        for (const auto& slot : opening->cards) shownSlots += slot && slot->isVisible;
+        EXPECT_EQ(shownSlots, c.slots);
+        for (int n = 1; n <= static_cast<int>(c.slots); ++n) {
+            SCOPED_TRACE(n);
+            ASSERT_TRUE(opening->cards[n - 1]);
+            tap(opening->cards[n - 1]);
+            advance(2500);
+            auto card = reveal();
+            ASSERT_TRUE(card);
+            if (card->fusionButton) {
+                advance(500);  // past the button's press lock
+                tap(card->fusionButton);
+                ASSERT_TRUE(card->fusionIsInProgress);
+                advance(7000);
+            }
+            ASSERT_TRUE(pump([&] { return card->okButton != nullptr; }));
+            advance(500);
+            tap(card->okButton);
+            advance(600);
+        }
+        EXPECT_TRUE(pump([&] { return shown() == "selection.shop.booster"; })) << shown();
+    }
+    engine->runtime().removeErrorObserver(observer);
+    EXPECT_EQ(guarded, 0) << "nothing reached the runtime's guard";
+}
+
 TEST_F(ShopRoad, ARefusedPurchaseShowsTheErrorAndOpensNothing) {
     reachFirstScreen();
     auto s = shownScene<game::view::scene::selection::shop::Booster>("selection.shop.booster");
@@ -321,6 +386,14 @@ TEST_F(ShopRoad, APackagePressBuysThroughTheStoreAndUploadsThePurchase) {
     tiles[1]->button->triggerPressEvent();
     ASSERT_TRUE(pump([&] { return !server->callsOf("Shop.buyPremium").empty(); }));
     EXPECT_EQ(lastParams("Shop.buyPremium").value("productId", ""), "com.tamberlyn.orvantis.300premium");
+    // The character's purse is credited: the new player's 40 and the 300 bought, now and after
+    // the next read of the resources.
+    ASSERT_TRUE(pump([&] { return purse()->premium.get() == 40 + 300; }));
+    const auto reads = server->callsOf("Resources.get").size();
+    game()->getController<game::controller::Resources>("resources")->reloadData(nullptr);
+    ASSERT_TRUE(pump([&] { return server->callsOf("Resources.get").size() > reads; }));
+    settle(300);
+    EXPECT_EQ(purse()->premium.get(), 40 + 300);
 }
 
 // The level-up overlay: reward tiles in turn after the layout's trigger, none for an amount of 0.

@@ -751,7 +751,7 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
          [&] {
              // A find within reach (the devserver's finds all lie deeper, under the rock).
              reachCity();
-             game()->getModel<game::model::Mine>("mine")->getField(15, 1)->quality.set(2);
+             game()->getModel<game::model::Mine>("mine")->getField(15, 16)->quality.set(2);
              openMine();
          },
          [&] {

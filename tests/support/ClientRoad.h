@@ -21,6 +21,7 @@
 #include "Startup.h"
 #include "connection/Server.h"
 #include "lobby/controller/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "support/Pump.h"
 
@@ -104,6 +105,18 @@ protected:
     // Lets answers arrive for a while of real time.
     void settle(double realMs = 300) { pumpUntil([] { return false; }, realMs); }
     std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }
+    // A player's touch: at a point of the screen, or at the middle of what is drawn.
+    void tapAt(double x, double y) {
+        engine->display().input().injectTouch("began", x, y);
+        engine->runtime().advance(30);
+        engine->display().input().injectTouch("ended", x, y);
+        engine->runtime().advance(10);
+    }
+    void tap(const platform::DisplayObjectPtr& object) {
+        ASSERT_TRUE(object);
+        const auto b = object->contentBounds();
+        tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    }
 
     // The calls of the methods in `of` from the server's call number `from` on. Requests on parallel
     // connections may arrive in any order: the request ids give the order in which the client sent them.

@@ -40,7 +40,7 @@ void Application::load(Callback callback) {
                           {.onSuccess =
                                [callback, retry](Application& self, const nlohmann::json& snapshot) {
                                    if (!snapshot.is_object()) {
-                                       showErrorDialog(model::translate("general", "connectionError"), retry);
+                                       showErrorDialog(model::translate("general", "connectionError"), retry, restartLobby);
                                        return;
                                    }
                                    self.applySnapshot(snapshot);
@@ -49,10 +49,10 @@ void Application::load(Callback callback) {
                            .onError =
                                [retry](Application&, const nlohmann::json& response) {
                                    core::helper::debug::print("Init.get refused: " + firstErrorCode(response));
-                                   showErrorDialog(model::translate("general", "error"), retry);
+                                   showErrorDialog(model::translate("general", "error"), retry, restartLobby);
                                },
                            .onConnectionError =
-                               [retry](Application&) { showErrorDialog(model::translate("general", "connectionError"), retry); }});
+                               [retry](Application&) { showErrorDialog(model::translate("general", "connectionError"), retry, restartLobby); }});
 }
 
 void Application::applySnapshot(const nlohmann::json& s) {

@@ -93,6 +93,9 @@ void Audio::playMusic(const std::string& type, const std::string& fadeType, int 
         startMusic(type, startIntensity, 0);
     } else {
         stopLayers(true);
+        // The coming music is the current one from now on: a later request compares with it.
+        musicType = type;
+        musicIntensity = startIntensity;
         std::weak_ptr<Controller> weak = weak_from_this();
         core::timer().performWithDelay(
             FADE_DURATION,

@@ -3,6 +3,7 @@
 #include "game/controller/ServerCall.h"
 #include "game/controller/Tutorial.h"
 #include "game/model/Inventory.h"
+#include "game/model/Reader.h"
 
 namespace game::controller {
 
@@ -20,14 +21,19 @@ void Cards::upgradeCard(std::int64_t cardId, double resourceAmount, const std::s
         callGame<Cards>(*self, "Cards.upgrade",
                         {.params = nlohmann::json{{"cardId", cardId}, {"resourceAmount", resourceAmount}},
                          .onSuccess =
-                             [weakView, cardId](Cards& c, const nlohmann::json& result) {
+                             [weakView, cardId, showButton](Cards& c, const nlohmann::json& result) {
                                  auto inventory = c.getModel<model::Inventory>("inventory");
-                                 if (result.is_object() && result.contains("resources")) inventory->resources->updateResources(result["resources"]);
+                                 const model::Reader read(result);
+                                 if (read.has("resources")) inventory->resources->updateResources(read.record("resources"));
                                  auto owned = inventory->cards->getCardById(cardId);
                                  const double oldLevel = owned ? owned->base.level.get().value_or(0) : 0;
-                                 if (!result.is_object() || !result.contains("cards") || !result["cards"].is_array() || result["cards"].empty())
+                                 const nlohmann::json& upgraded = read["cards"].at(0).json();
+                                 // An answer without the upgraded card leaves the card as it was and the button back.
+                                 if (!upgraded.is_object()) {
+                                     showButton();
                                      return;
-                                 auto updated = inventory->cards->updateCard(result["cards"][0]);
+                                 }
+                                 auto updated = inventory->cards->updateCard(upgraded);
                                  if (auto v = weakView.lock()) v->animateCardUpgrade(oldLevel, updated);
                              },
                          .onError = [showButton](Cards&, const nlohmann::json&) { showButton(); },

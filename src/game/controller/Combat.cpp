@@ -12,6 +12,7 @@
 #include "game/model/Combat.h"
 #include "game/controller/ServerCall.h"
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 #include "lobby/controller/Account.h"
 #include "platform/runtime/Events.h"
 #include "platform/runtime/Runtime.h"
@@ -186,6 +187,8 @@ void Combat::cancelPvp(std::function<void(const std::optional<std::string>& code
 
 void Combat::start(const std::string& url, int port) {
     isInQueue_ = false;
+    // Nothing of an earlier combat (its result, its winner, its sides) carries over.
+    model().clear();
     joined_ = SocketAddress{url, port};
     core::timer().cancel(startTag_);
     if (queue_) queue_->clear();
@@ -235,6 +238,7 @@ void Combat::onInit(const nlohmann::json& data) {
     queue_->buffer.clear();
     bool rebuild = combatScene_ != nullptr;
     if (rebuild) {
+        fieldsInFlight_.clear();
         queue_->clear();
         queue_ = combat::Queue::create();
         host().removeCombatScene();
@@ -247,19 +251,24 @@ void Combat::onInit(const nlohmann::json& data) {
 }
 
 void Combat::onAction(const nlohmann::json& data) {
-    ++actionMessages_;
+    noteOutcomes(data);
     if (queue_) queue_->addActions(combatScene_, data);
 }
 
+void Combat::noteOutcomes(const nlohmann::json& actions) {
+    if (!actions.is_array()) return;
+    for (const auto& action : actions)
+        for (auto& [id, revert] : reverts_)
+            if (!revert.answered && revert.isOutcome && action.is_object() && revert.isOutcome(action)) revert.answered = true;
+}
+
 void Combat::onError(const nlohmann::json& data) {
-    if (!data.is_object()) return;
-    if (data.value("error", nlohmann::json()).is_string() && data["error"] == "session_invalid") {
+    const game::model::Reader read(data, "error");
+    if (read.text("error") == "session_invalid") {
         host().restartLobby();
         return;
     }
-    auto request = data.find("requestId");
-    if (request == data.end() || !request->is_string()) return;
-    auto it = reverts_.find(request->get<std::string>());
+    auto it = reverts_.find(read.text("requestId"));
     if (it == reverts_.end()) return;
     // A record runs once: a repeated error for the same request changes nothing.
     auto revert = std::move(it->second.run);
@@ -334,6 +343,8 @@ bool Combat::playCard(int handIndex, int battlefieldIndex) {
     auto& combat = model();
     if (isTutorial_ && !host().isFieldAllowedTarget(battlefieldIndex, std::nullopt, handIndex)) return false;
     if (!combat.canPlayCardOnSlot(handIndex, battlefieldIndex)) return false;
+    // A field that a card in flight will take is not free.
+    if (fieldsInFlight_.count(battlefieldIndex)) return false;
     auto sideView = combatScene_ ? combatScene_->getCharacter(1) : nullptr;
     if (!sideView) {
         host().reportError("Player combat scene character nil", "");
@@ -343,24 +354,43 @@ bool Combat::playCard(int handIndex, int battlefieldIndex) {
     auto card = self->getCardOnHand(handIndex);
     double manaCosts = card->base.mana.get().value_or(0);
     auto cardData = card->data;
-    sendWithRevert("playCard", {{"cardIndex", handIndex}, {"targetField", battlefieldIndex}},
-                   [this, handIndex, battlefieldIndex, manaCosts, cardData] {
-                       auto& c = model();
-                       if (!c.self) return;
-                       c.self->setMana(c.self->mana.get() + manaCosts);
-                       auto view = combatScene_ ? combatScene_->getCharacter(1) : nullptr;
-                       auto takeBack = [handIndex, battlefieldIndex, cardData] {
-                           auto& m = model();
-                           if (m.self) m.self->revertPlayCard(handIndex, battlefieldIndex, cardData);
-                       };
-                       if (view) view->revertPlayCard(handIndex, battlefieldIndex, takeBack);
-                       else takeBack();
-                   });
+    const std::uint64_t play = ++plays_;
+    fieldsInFlight_[battlefieldIndex] = play;
+    // Set by a refusal that came while the card was still flying: its landing changes nothing.
+    auto reverted = std::make_shared<bool>(false);
+    auto landed = [this, battlefieldIndex, play] {
+        auto it = fieldsInFlight_.find(battlefieldIndex);
+        if (it != fieldsInFlight_.end() && it->second == play) fieldsInFlight_.erase(it);
+    };
+    sendWithRevert(
+        "playCard", {{"cardIndex", handIndex}, {"targetField", battlefieldIndex}},
+        [this, handIndex, battlefieldIndex, manaCosts, cardData, reverted, landed] {
+            *reverted = true;
+            landed();
+            auto& c = model();
+            if (!c.self) return;
+            c.self->setMana(c.self->mana.get() + manaCosts);
+            auto view = combatScene_ ? combatScene_->getCharacter(1) : nullptr;
+            auto takeBack = [handIndex, battlefieldIndex, cardData] {
+                auto& m = model();
+                if (m.self) m.self->revertPlayCard(handIndex, battlefieldIndex, cardData);
+            };
+            if (view) view->revertPlayCard(handIndex, battlefieldIndex, takeBack);
+            else takeBack();
+        },
+        [battlefieldIndex](const nlohmann::json& action) {
+            const game::model::Reader read(action, "action");
+            return read.text("actionName") == "PlayCard" && model().isViewer(read["characterNr"].json()) &&
+                   game::model::toIndex(read["targetField"].json()) == battlefieldIndex;
+        });
     // The play at once: the mana now, the card moves to the field when its flight ends.
     self->setMana(self->mana.get() - manaCosts);
-    std::weak_ptr<game::model::combat::character::Self> weakSelf = self;
-    sideView->animatePlayCard(handIndex, battlefieldIndex, [weakSelf, handIndex, battlefieldIndex, cardData] {
-        if (auto s = weakSelf.lock()) s->playCard(handIndex, battlefieldIndex, cardData);
+    std::weak_ptr<Combat> weakThis = weakSelf();
+    std::weak_ptr<game::model::combat::character::Self> weakSide = self;
+    sideView->animatePlayCard(handIndex, battlefieldIndex, [weakSide, weakThis, handIndex, battlefieldIndex, cardData, reverted, landed] {
+        if (weakThis.lock()) landed();
+        if (*reverted) return;
+        if (auto s = weakSide.lock()) s->playCard(handIndex, battlefieldIndex, cardData);
     });
     return true;
 }
@@ -377,14 +407,19 @@ bool Combat::castSpell(int spellIndex, int targetCharacterNr, const nlohmann::js
     auto self = combat.self;
     auto spell = self->getSpell(spellIndex);
     double manaCosts = spell ? spell->mana.get().value_or(0) : 0;
-    sendWithRevert("castSpell",
-                   {{"spellIndex", spellIndex}, {"targetCharacterNr", targetCharacterNr}, {"targetField", targetField}},
-                   [spellIndex, manaCosts] {
-                       auto& c = model();
-                       if (!c.self) return;
-                       c.self->revertSpell(spellIndex);
-                       c.self->setMana(c.self->mana.get() + manaCosts);
-                   });
+    sendWithRevert(
+        "castSpell", {{"spellIndex", spellIndex}, {"targetCharacterNr", targetCharacterNr}, {"targetField", targetField}},
+        [spellIndex, manaCosts] {
+            auto& c = model();
+            if (!c.self) return;
+            c.self->revertSpell(spellIndex);
+            c.self->setMana(c.self->mana.get() + manaCosts);
+        },
+        [spellIndex](const nlohmann::json& action) {
+            const game::model::Reader read(action, "action");
+            return read.text("actionName").rfind("CastSpell", 0) == 0 && model().isViewer(read["characterNr"].json()) &&
+                   game::model::toIndex(read["spellIndex"].json()) == spellIndex;
+        });
     self->castSpell(spellIndex);
     self->setMana(self->mana.get() - manaCosts);
     // Only a cast that was sent moves the tutorial on.
@@ -392,9 +427,10 @@ bool Combat::castSpell(int spellIndex, int targetCharacterNr, const nlohmann::js
     return true;
 }
 
-void Combat::sendWithRevert(const std::string& method, const nlohmann::json& params, std::function<void()> revert) {
+void Combat::sendWithRevert(const std::string& method, const nlohmann::json& params, std::function<void()> revert,
+                            std::function<bool(const nlohmann::json& action)> isOutcome) {
     auto id = connection::combat().call(method, params);
-    reverts_[id] = Revert{std::move(revert), false, actionMessages_};
+    reverts_[id] = Revert{std::move(revert), false, std::move(isOutcome), false};
 }
 
 void Combat::onAcknowledged(const std::string& id) {
@@ -408,9 +444,9 @@ void Combat::onAcknowledged(const std::string& id) {
 void Combat::expireRevert(const std::string& id) {
     auto it = reverts_.find(id);
     if (it == reverts_.end()) return;
-    bool answered = actionMessages_ > it->second.actionsAtSend;
+    const bool answered = it->second.answered;
     reverts_.erase(it);
-    // Neither an action nor an error came for the move: ask for the whole state again.
+    // Neither the move's own action nor an error came for it: ask for the whole state again.
     if (!answered && combatIsActive_) connection::combat().call("get");
 }
 
@@ -446,8 +482,7 @@ void Combat::startRoundTicker(std::optional<int> characterNr) {
     if (max <= 0) return;
     double done = 0;
     if (combat.tickerData) {
-        double passed = std::floor((platform::Runtime::current().nowMs() -
-                                    static_cast<double>(combat.tickerData->tickerDataProcessedAt)) / 1000);
+        double passed = std::floor((platform::Runtime::current().nowMs() - combat.tickerData->tickerDataProcessedAt) / 1000);
         done = combat.tickerData->secondsDoneWhenTickerDataProcessed + std::max(0.0, passed);
         while (done > max) done -= max;
     }
@@ -470,6 +505,25 @@ void Combat::setTutorialExpectedAction(const nlohmann::json& expectation) { host
 void Combat::disconnectCombat() {
     connection::combat().disconnect();
     isConnected_ = false;
+    // The pushed result may never come: after a bound the player leaves to the world without it.
+    if (model().getCombatResult().hasResultData()) return;
+    auto weak = weakSelf();
+    core::timer().performWithDelay(
+        RESULT_WAIT_TIME,
+        [weak](const platform::TimerEvent&) {
+            if (auto self = weak.lock()) self->leaveWithoutResult();
+        },
+        startTag_);
+}
+
+void Combat::leaveWithoutResult() {
+    if (finished_ || model().getCombatResult().hasResultData()) return;
+    finished_ = true;
+    core::helper::debug::print("combat decided without its result: leaving it");
+    host().playMusic("main");
+    host().redirect(isPvEMatch_ || isTutorial_ ? "campaign.world" : "city", nlohmann::json::object(), 0);
+    tearDown();
+    host().showError(host().translate("combatError", "title"), host().translate("combatError", "unknown"), {});
 }
 
 void Combat::resultComplete() {
@@ -521,6 +575,7 @@ void Combat::tearDown() {
 void Combat::clearReverts() {
     core::timer().cancel(revertTag_);
     reverts_.clear();
+    fieldsInFlight_.clear();
 }
 
 void Combat::pauseActions() {

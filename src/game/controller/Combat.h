@@ -32,6 +32,8 @@ public:
     static constexpr double INVALID_ACTION_TIMEOUT = 30000;
     static constexpr double PVP_SEARCH_DELAY = 1000;
     static constexpr double RESULT_REDIRECT_TIME = 200;
+    // How long a decided combat waits for its pushed result before it leaves without it.
+    static constexpr double RESULT_WAIT_TIME = 15000;
 
     struct SocketAddress {
         std::string url;
@@ -128,13 +130,18 @@ private:
     struct Revert {
         std::function<void()> run;
         bool acknowledged = false;
-        std::uint64_t actionsAtSend = 0;
+        // Whether an action is the move's own outcome; set once one of those arrived.
+        std::function<bool(const nlohmann::json& action)> isOutcome;
+        bool answered = false;
     };
 
     void callStart(const std::string& method, const nlohmann::json& params, StartFailed onFailed = {});
     void showStartError(const nlohmann::json& response, std::function<void()> retry);
     void connectSocket(const std::string& url, int port);
-    void sendWithRevert(const std::string& method, const nlohmann::json& params, std::function<void()> revert);
+    void sendWithRevert(const std::string& method, const nlohmann::json& params, std::function<void()> revert,
+                        std::function<bool(const nlohmann::json& action)> isOutcome);
+    void noteOutcomes(const nlohmann::json& actions);
+    void leaveWithoutResult();
     void onAcknowledged(const std::string& id);
     void expireRevert(const std::string& id);
     void tearDown();
@@ -160,8 +167,10 @@ private:
     bool tutorialCardDragDisabled_ = false;
     bool abilityIconsAreAlwaysActive_ = true;
     std::map<std::string, Revert> reverts_;
+    // The fields that an own card in flight will take, each with the number of its play.
+    std::map<int, std::uint64_t> fieldsInFlight_;
+    std::uint64_t plays_ = 0;
     std::string revertTag_, startTag_;
-    std::uint64_t actionMessages_ = 0;
     std::optional<SocketAddress> joined_;
     std::uint64_t destroyListener_ = 0, systemListener_ = 0;
     std::function<void()> removeSuspendListener_, removeResumeListener_;

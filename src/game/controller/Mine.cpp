@@ -4,6 +4,7 @@
 #include "game/model/Inventory.h"
 #include "game/model/Mine.h"
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 
 namespace game::controller {
 
@@ -15,7 +16,7 @@ void Mine::init(Callback callback) {
 
 void Mine::reloadData(Callback callback) {
     callGame<Mine>(*this, "Mine.getActionPoints", reloadRetry<Mine>(callback, {.onSuccess = [callback](Mine& self, const nlohmann::json& result) {
-                       self.updateActionPoints(result.is_object() ? result.value("actionPoints", nlohmann::json()) : nlohmann::json());
+                       self.updateActionPoints(model::Reader(result)["actionPoints"].json());
                        if (callback) callback();
                    }}));
 }
@@ -23,7 +24,7 @@ void Mine::reloadData(Callback callback) {
 void Mine::reloadMineData(Callback callback, std::function<void(const std::string&)> onFailure) {
     ServerCall<Mine> call{.onSuccess = [callback](Mine& self, const nlohmann::json& result) {
         self.getModel<model::Mine>("mine")->init(result);
-        self.updateActionPoints(result.is_object() ? result.value("actionPoints", nlohmann::json()) : nlohmann::json());
+        self.updateActionPoints(model::Reader(result)["actionPoints"].json());
         if (callback) callback();
     }};
     if (onFailure) {
@@ -71,26 +72,27 @@ void Mine::interact(const nlohmann::json& params, const std::shared_ptr<MineInte
              [unlock, weakListener, interactId](Mine& self, const nlohmann::json& answer) {
                  unlock();
                  auto listener = weakListener.lock();
-                 if (!answer.is_object()) return;
-                 const nlohmann::json result = answer.value("result", nlohmann::json::object());
-                 if (result.is_object() && result.value("reload", false)) {
+                 const model::Reader read(answer);
+                 const auto result = read["result"];
+                 if (result.flag("reload")) {
                      if (listener) listener->onMiningReload();
                      return;
                  }
                  auto mineModel = self.getModel<model::Mine>("mine");
-                 mineModel->updateFields(answer.value("mapChanges", nlohmann::json::array()));
-                 if (answer.contains("actionPoints")) self.updateActionPoints(answer["actionPoints"]);
-                 const nlohmann::json loot = result.is_object() ? result.value("loot", nlohmann::json()) : nlohmann::json();
+                 mineModel->updateFields(read.list("mapChanges"));
+                 if (read.has("actionPoints")) self.updateActionPoints(read["actionPoints"].json());
+                 const nlohmann::json& loot = result.list("loot");
                  if (!listener) return;
                  listener->onMiningSuccess(loot, interactId);
-                 if (!loot.is_array()) return;
-                 const nlohmann::json resources = answer.value("resources", nlohmann::json());
+                 const nlohmann::json resources = read.record("resources");
                  std::weak_ptr<Mine> weakSelf = std::static_pointer_cast<Mine>(self.shared_from_this());
-                 for (const auto& pair : loot) {
-                     if (!pair.is_array() || pair.size() < 2 || !pair[0].is_string()) continue;
-                     const double amount = model::toNumber(pair[1]).value_or(0);
-                     listener->onResourceGain(amount, pair[0].get<std::string>(), interactId, [weakSelf, resources] {
-                         if (auto s = weakSelf.lock(); s && resources.is_object())
+                 for (std::size_t i = 0; i < loot.size(); ++i) {
+                     const auto pair = result["loot"].at(i);
+                     const std::string kind = pair.at(0).text();
+                     if (kind.empty()) continue;
+                     const double amount = pair.at(1).number().value_or(0);
+                     listener->onResourceGain(amount, kind, interactId, [weakSelf, resources] {
+                         if (auto s = weakSelf.lock(); s && !resources.empty())
                              s->getModel<model::Inventory>("inventory")->resources->updateResources(resources);
                      });
                  }
@@ -98,11 +100,16 @@ void Mine::interact(const nlohmann::json& params, const std::shared_ptr<MineInte
          .onError =
              [unlock, weakListener, interactId](Mine&, const nlohmann::json& response) {
                  unlock();
-                 const nlohmann::json result = response.is_object() ? response.value("result", nlohmann::json()) : nlohmann::json();
-                 if (auto l = weakListener.lock())
-                     l->onMiningError(result.is_object() ? result.value("errors", nlohmann::json::array()) : nlohmann::json::array(), interactId);
+                 if (auto l = weakListener.lock()) l->onMiningError(model::Reader(response)["result"].list("errors"), interactId);
              },
-         .onConnectionError = [](Mine& self) { self.reloadMineData(nullptr); }});
+         // A lost dig reloads the mine; when that fails too, the field is released and stops digging.
+         .onConnectionError =
+             [unlock, weakListener, interactId](Mine& self) {
+                 unlock();
+                 self.reloadMineData(nullptr, [weakListener, interactId](const std::string&) {
+                     if (auto l = weakListener.lock()) l->onMiningError(nlohmann::json::array(), interactId);
+                 });
+             }});
 }
 
 }  // namespace game::controller

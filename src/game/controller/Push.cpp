@@ -1,5 +1,7 @@
 #include "game/controller/Push.h"
 
+#include <cmath>
+
 #include "connection/Connection.h"
 #include "connection/Server.h"
 #include "connection/SocketObserver.h"
@@ -20,6 +22,7 @@
 #include "game/model/Events.h"
 #include "game/model/Inventory.h"
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 #include "game/model/Taxes.h"
 #include "gameconfig.h"
 #include "lobby/model/Service.h"
@@ -39,8 +42,16 @@ std::shared_ptr<core::Application> game() { return core::gameApplication(); }
 const json* reward(const json& rewards, const std::string& name) {
     if (!rewards.is_array()) return nullptr;
     for (const auto& r : rewards)
-        if (r.is_object() && r.value("name", json()) == json(name)) return &r;
+        if (r.is_object() && model::Reader(r).text("name") == name) return &r;
     return nullptr;
+}
+
+// A socket's port: a whole number from 1 to 65535; none otherwise (reported).
+std::optional<int> portOf(const model::Reader& address) {
+    const auto port = address.integer("port");
+    if (port && *port >= 1 && *port <= 65535) return static_cast<int>(*port);
+    if (port) address.reportWrong("port");
+    return std::nullopt;
 }
 
 std::shared_ptr<Combat> combatController() {
@@ -92,9 +103,11 @@ void Push::init(Callback callback) {
     const auto config = getModel<model::Config>("config");
     const json address = config->push.value_or(json());
     std::weak_ptr<Controller> weak = weak_from_this();
-    if (address.is_object() && address.contains("url") && address["url"].is_string()) {
-        const int port = static_cast<int>(model::numberField(address, "port").value_or(0));
-        push.connect(connection::game().session, address["url"].get<std::string>(), port, [weak] {
+    const model::Reader pushAddress(address, "push");
+    const std::string pushUrl = pushAddress.text("url");
+    const auto port = portOf(pushAddress);
+    if (!pushUrl.empty() && port) {
+        push.connect(connection::game().session, pushUrl, *port, [weak] {
             auto self = std::static_pointer_cast<Push>(weak.lock());
             if (!self) return;
             core::helper::debug::print("Connected to PushServer!");
@@ -104,7 +117,7 @@ void Push::init(Callback callback) {
             if (auto self = std::static_pointer_cast<Push>(weak.lock())) self->onDisconnect();
         });
     } else {
-        core::helper::debug::print("no push server in the configuration");
+        core::helper::debug::print("no push server (address and port) in the configuration");
     }
     if (auto app = game())
         if (auto network = app->getController<Network>("network")) network->setPushServer(push);
@@ -154,17 +167,17 @@ void Push::reconnect(Callback onSuccess, Callback onFail) {
 void Push::onDisconnect() { isConnected = false; }
 
 void Push::onStartCombat(const json& payload) {
-    const json socket = payload.is_object() ? payload.value("socket", json()) : json();
-    if (!socket.is_object() || !socket.contains("url") || !socket["url"].is_string()) {
+    const model::Reader socket = model::Reader(payload, "startCombat")["socket"];
+    const std::string url = socket.text("url");
+    const auto port = portOf(socket);
+    if (url.empty() || !port) {
         core::helper::debug::print("startCombat without a socket address");
         return;
     }
-    const std::string url = socket["url"].get<std::string>();
-    const auto port = static_cast<int>(model::numberField(socket, "port").value_or(0));
     auto app = game();
     if (!app || !app->view) return;
     core::application::layer::OverlayOptions options;
-    options.onComplete = [url, port] {
+    options.onComplete = [url, port = *port] {
         if (auto combat = combatController()) combat->start(url, port);
     };
     app->view->hideOverlay(std::move(options));
@@ -174,7 +187,8 @@ void Push::onCombatResult(const json& payload) {
     if (!payload.is_object()) return;
     // A repeated result changes nothing: one result, one finish.
     if (model::Combat::instance().getCombatResult().hasResultData()) return;
-    const json rewards = payload.value("rewards", json::array());
+    const model::Reader read(payload, "combatResult");
+    const json& rewards = read.list("rewards");
     auto character = getModel<model::Character>("character");
     if (const json* rating = reward(rewards, "rating"))
         if (auto v = model::numberField(*rating, "result")) character->rating.set(*v);
@@ -185,8 +199,8 @@ void Push::onCombatResult(const json& payload) {
     if (const json* gold = reward(rewards, "gold"))
         if (auto v = model::numberField(*gold, "result"))
             getModel<model::Inventory>("inventory")->resources->updateResources(json{{"gold", *v}});
-    const json campaign = payload.value("campaign", json::object());
-    if (campaign.is_object() && campaign.contains("newProgress"))
+    const json& campaign = read.record("campaign");
+    if (campaign.contains("newProgress"))
         getModel<model::Campaign>("campaign")->init(campaign["newProgress"]);
     // The combat controller joins the result with the combat's "EndCombat": whichever comes second
     // queues the result overlay and finishes the combat.
@@ -202,7 +216,8 @@ void Push::onBuildingsUpgrade(const json& payload) {
 
 void Push::onLevelUp(const json& payload) {
     if (!payload.is_object()) return;
-    const json rewards = payload.value("rewards", json::object());
+    const model::Reader read(payload, "levelUp");
+    const json& rewards = read.record("rewards");
     json list = json::array();
     if (rewards.is_object())
         for (const auto& [name, amount] : rewards.items()) {
@@ -211,7 +226,7 @@ void Push::onLevelUp(const json& payload) {
         }
     if (auto app = game(); app && app->view) {
         core::application::layer::OverlayOptions options;
-        options.params = {{"playerLevel", payload.value("newLevel", json())}, {"rewards", list}};
+        options.params = {{"playerLevel", read["newLevel"].json()}, {"rewards", list}};
         options.keepOverlays = true;
         app->view->queueOverlay("player.PlayerLevelUpOverlay", std::move(options));
     }
@@ -228,8 +243,7 @@ void Push::onAchievementUpdate(const json& payload) {
     if (!id) return;
     auto achievements = getModel<model::Achievements>("achievements");
     const auto achievementId = static_cast<std::int64_t>(*id);
-    const json completed = payload.value("completed", json(false));
-    if (completed.is_boolean() && completed.get<bool>()) {
+    if (model::Reader(payload, "achievementUpdate").boolean("completed")) {
         auto entry = achievements->getOngoingById(achievementId);
         if (entry.achievement && entry.step) {
             entry.step->completed.set(true);
@@ -250,10 +264,16 @@ void Push::onServerEvent(const json& payload) {
 }
 
 void Push::onService(const json& payload) {
-    const auto seconds = payload.is_object() ? model::numberField(payload, "preparationTime") : std::nullopt;
+    // 0 or less: the maintenance is now. A time out of range is no value.
+    const model::Reader read(payload, "service");
+    std::optional<std::int64_t> preparation;
+    if (const auto seconds = read.number("preparationTime")) {
+        if (std::fabs(*seconds) <= model::MAX_COUNTDOWN_SECONDS) preparation = static_cast<std::int64_t>(*seconds);
+        else read.reportWrong("preparationTime");
+    }
     auto lobby = core::lobbyApplication();
     auto service = lobby ? lobby->getModel<lobby::model::Service>("service") : nullptr;
-    if (seconds && service) service->startPreparation(static_cast<std::int64_t>(*seconds));
+    if (preparation && service) service->startPreparation(*preparation);
 }
 
 void Push::onLevelMatching(const json&) {

@@ -6,6 +6,7 @@
 #include "game/controller/Combat.h"
 #include "game/controller/ServerCall.h"
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 #include "game/model/Pvp.h"
 #include "platform/runtime/Runtime.h"
 
@@ -23,9 +24,7 @@ void setIsPveMatch(bool isPveMatch) {
 
 std::vector<std::string> errorCodes(const nlohmann::json& response) {
     std::vector<std::string> codes;
-    if (!response.is_object() || !response.contains("result") || !response["result"].is_object()) return codes;
-    const auto& errors = response["result"].value("errors", nlohmann::json::array());
-    if (!errors.is_array()) return codes;
+    const nlohmann::json& errors = model::Reader(response)["result"].list("errors");
     for (const auto& e : errors) codes.push_back(e.is_string() ? e.get<std::string>() : e.dump());
     return codes;
 }
@@ -100,10 +99,9 @@ void Pvp::getQueueHealth() {
                           core::helper::debug::print("pvp module not initialized yet, skipping data refresh.");
                           return;
                       }
-                      if (!result.is_object()) return;
-                      const nlohmann::json healthy = result.value("isHealthy", nlohmann::json());
-                      if (healthy.is_boolean()) pvp->isQueueHealthy.set(healthy.get<bool>());
-                      pvp->updateEstimatedWaitingTime(model::numberField(result, "waitingTime"));
+                      const model::Reader read(result);
+                      if (read["isHealthy"].json().is_boolean()) pvp->isQueueHealthy.set(read.boolean("isHealthy"));
+                      pvp->updateEstimatedWaitingTime(read.number("waitingTime"));
                   }});
 }
 

@@ -7,6 +7,7 @@
 #include "game/controller/Resources.h"
 #include "game/controller/ServerCall.h"
 #include "game/model/Inventory.h"
+#include "game/model/Reader.h"
 #include "game/model/Translate.h"
 #include "game/model/Shop.h"
 #include "gameconfig.h"
@@ -111,18 +112,24 @@ void Shop::buy(const char* method, std::int64_t boosterId, BoosterCallback callb
 
 std::vector<BoosterCardInfo> Shop::openBooster(const nlohmann::json& entries) {
     std::vector<BoosterCardInfo> out;
-    if (!entries.is_array()) return out;
+    const model::Reader read(entries, "result");
+    if (!read.isList()) {
+        if (!entries.is_null()) read.reportWrong("cards");
+        return out;
+    }
     auto cards = getModel<model::Inventory>("inventory")->cards;
-    for (const auto& entry : entries) {
-        if (!entry.is_object() || !entry.contains("cardResult")) continue;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto entry = read.at(i);
+        // An entry without a card record cannot be shown; it is reported and left out.
+        const nlohmann::json& cardResult = entry.record("cardResult");
+        if (cardResult.empty()) continue;
         BoosterCardInfo info;
-        info.action = entry.value("action", "");
-        info.drawn = std::make_shared<model::card::Inventory>(entry.value("cardDrawn", nlohmann::json::object()));
-        const auto& cardResult = entry["cardResult"];
+        info.action = entry.text("action");
+        info.drawn = std::make_shared<model::card::Inventory>(entry.record("cardDrawn"));
         if (info.action == "added") {
             cards->addCard(cardResult);
         } else {
-            auto owned = cards->getCardById(cardResult.value("cardId", nlohmann::json()));
+            auto owned = cards->getCardById(entry["cardResult"]["cardId"].json());
             if (owned) info.current = std::make_shared<model::card::Inventory>(owned->getCopyOfCurrentData());
             info.result = cards->updateCard(cardResult);
         }

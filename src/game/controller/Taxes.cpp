@@ -7,13 +7,14 @@
 #include "game/model/Inventory.h"
 #include "game/model/Number.h"
 #include "game/model/Taxes.h"
+#include "game/model/Reader.h"
 #include "game/view/element/ResourceBar.h"
 
 namespace game::controller {
 
 void Taxes::reloadData(Callback callback) {
     callGame<Taxes>(*this, "Palace.get", reloadRetry<Taxes>(callback, {.onSuccess = [callback](Taxes& self, const nlohmann::json& result) {
-                        self.getModel<model::Taxes>("taxes")->updateData(result.is_object() ? result.value("info", nlohmann::json()) : nlohmann::json());
+                        self.getModel<model::Taxes>("taxes")->updateData(model::Reader(result)["info"].json());
                         if (callback) callback();
                     }}));
 }
@@ -33,9 +34,10 @@ void Taxes::collect(const std::shared_ptr<PalaceView>& palaceView, double startX
     std::weak_ptr<PalaceView> weakPalace = palaceView;
     callGame<Taxes>(*this, "Palace.collect", {.onSuccess = [weakPalace, startX, startY](Taxes& self, const nlohmann::json& result) {
                         if (!result.is_object()) return;
-                        self.getModel<model::Taxes>("taxes")->init(result.value("info", nlohmann::json()));
-                        const double collected = model::numberField(result, "collected").value_or(0);
-                        const nlohmann::json resources = result.value("resources", nlohmann::json());
+                        const model::Reader read(result, "collect");
+                        self.getModel<model::Taxes>("taxes")->init(read["info"].json());
+                        const double collected = read.number("collected").value_or(0);
+                        const nlohmann::json resources = read.record("resources");
                         std::weak_ptr<Taxes> weakSelf = std::static_pointer_cast<Taxes>(self.shared_from_this());
                         auto updatePurse = [weakSelf, resources] {
                             if (auto s = weakSelf.lock(); s && resources.is_object())

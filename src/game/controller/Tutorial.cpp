@@ -10,6 +10,7 @@
 #include "game/controller/Character.h"
 #include "game/controller/Checkpoints.h"
 #include "game/controller/Combat.h"
+#include "game/controller/ErrorDialog.h"
 #include "game/controller/ServerCall.h"
 #include "game/controller/tutorial/Steps.h"
 #include "game/model/Mine.h"
@@ -248,13 +249,6 @@ void Tutorial::onResume(bool shouldReload) {
     restartLobby();
 }
 
-void Tutorial::restartLobby() {
-    auto lobby = core::lobbyApplication();
-    auto controller = lobby ? lobby->getController<lobby::controller::Application>("application") : nullptr;
-    if (controller)
-        controller->restart();
-    else
-        lobby::controller::Application::restartClient();
-}
+void Tutorial::restartLobby() { ::game::controller::restartLobby(); }
 
 }  // namespace game::controller

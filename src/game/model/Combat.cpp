@@ -78,7 +78,7 @@ void Combat::init(const nlohmann::json& data) {
     maxTurnDuration = numberField(additional, "maxTurnDuration").value_or(0);
 
     if (maxTurnDuration > 0 && running)
-        tickerData = TickerData{platform::Runtime::current().epochSeconds(), ticker.value_or(0)};
+        tickerData = TickerData{platform::Runtime::current().nowMs(), ticker.value_or(0)};
     else
         tickerData.reset();
 
@@ -98,7 +98,7 @@ void Combat::clear() {
 void Combat::startEmoteCooldown(double seconds) {
     // The countdown belongs to the runtime it was made on: a new one for every start.
     emoteCooldown_ = std::make_unique<core::helper::Cooldown>();
-    emoteCooldown_->start({.seconds = static_cast<std::int64_t>(seconds),
+    emoteCooldown_->start({.seconds = static_cast<std::int64_t>(toCountdown(seconds, "blockedSeconds").value_or(0)),
                            .onTick = [this](std::int64_t left) { emoteBlocked.set(left > 0); },
                            .onEnd = nullptr});
 }

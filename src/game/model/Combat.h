@@ -25,7 +25,8 @@ namespace game::model {
 class Combat : public core::application::Model {
 public:
     struct TickerData {
-        std::int64_t tickerDataProcessedAt = 0;
+        // Runtime::nowMs() when the snapshot's ticker was read.
+        double tickerDataProcessedAt = 0;
         double secondsDoneWhenTickerDataProcessed = 0;
     };
     struct EnemyAccount {

@@ -2,6 +2,7 @@
 
 #include "core/ClassRegistry.h"
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 
 namespace game::model {
 
@@ -86,8 +87,10 @@ mine::FieldPtr Mine::getField(int x, int y) const {
 
 void Mine::updateActionPoints(const nlohmann::json& record) {
     if (!record.is_object()) return;
-    actionPoints.set(numberField(record, "current"));
-    duration.set(numberField(record, "next").value_or(0));
+    const Reader points(record, "actionPoints");
+    actionPoints.set(points.number("current"));
+    // A countdown out of range is none.
+    duration.set(static_cast<double>(points.duration("next").value_or(0)));
 }
 
 }  // namespace game::model

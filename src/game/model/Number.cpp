@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/helper.h"
+
 namespace game::model {
 
 namespace {
@@ -77,6 +79,12 @@ std::optional<int> toIndex(const nlohmann::json& value) {
     auto n = toNumber(value);
     if (!n || *n < 0 || *n > 1000000 || std::floor(*n) != *n) return std::nullopt;
     return static_cast<int>(*n);
+}
+
+std::optional<double> toCountdown(double seconds, const char* what) {
+    if (seconds >= 0 && seconds <= MAX_COUNTDOWN_SECONDS) return seconds;
+    core::helper::debug::print(std::string("server record: ") + what + " out of range");
+    return std::nullopt;
 }
 
 bool isTrue(const nlohmann::json& record, const char* key) {

@@ -21,6 +21,11 @@ std::int64_t toId(const nlohmann::json& value);
 // A slot or list number: the value as a number when it is whole and from 0 to 1000000; none
 // otherwise.
 std::optional<int> toIndex(const nlohmann::json& value);
+// The longest countdown a server may give, in seconds (ten years).
+inline constexpr double MAX_COUNTDOWN_SECONDS = 10.0 * 366 * 24 * 3600;
+// A countdown in seconds: the value when finite and from 0 to MAX_COUNTDOWN_SECONDS; none otherwise,
+// reported once to the debug output under `what`.
+std::optional<double> toCountdown(double seconds, const char* what);
 // The member as a boolean that is exactly true.
 bool isTrue(const nlohmann::json& record, const char* key);
 

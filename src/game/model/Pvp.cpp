@@ -28,7 +28,8 @@ void Pvp::setState(const std::string& name) {
 }
 
 void Pvp::updateEstimatedWaitingTime(std::optional<double> seconds) {
-    if (seconds && !std::isfinite(*seconds)) seconds.reset();
+    if (seconds && *seconds < 0) seconds = 0.0;
+    if (seconds) seconds = toCountdown(*seconds, "estimated waiting time");
     if (!seconds) {
         cooldownWaitingTime.reset();
         estimatedWaitingTime.set(-1);

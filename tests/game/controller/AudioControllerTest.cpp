@@ -161,6 +161,24 @@ TEST_F(AudioController, MusicChangedWhileLayersLoadStartsOnlyTheLast) {
     for (const auto& op : backend->take()) EXPECT_NE(op.file, music("main", 1));
 }
 
+TEST_F(AudioController, TheLastMusicRequestWinsOverAPendingFade) {
+    // Back to the music that plays while another waits for its fade: the waiting one never starts.
+    audio->playMusic("main", "instant");
+    advance(1);
+    backend->take();
+    audio->playMusic("fire");
+    advance(500);
+    audio->playMusic("main");
+    advance(5000);
+    std::vector<std::string> played;
+    for (const auto& op : backend->take())
+        if (op.op == "play") played.push_back(op.file);
+    EXPECT_EQ(played, (std::vector<std::string>{music("main", 1)}));
+    EXPECT_EQ(audio->getMusicType(), "main");
+    ASSERT_EQ(audio->getMusicChannels().size(), 1u);
+    EXPECT_TRUE(backend->isPlaying(audio->getMusicChannels().begin()->second));
+}
+
 TEST_F(AudioController, SoundChannelsSkipHeldAndLoopingSounds) {
     // A hero meter loop the caller holds, and a loop nobody holds.
     auto meter = audio->playSound("K4_Hero_Health_Meter_LOOP_01", SoundOptions{.loops = -1});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameServices.h"
+#include "GameWorld.h"
 #include "HttpServer.h"
 #include "connection/Connection.h"
 #include "connection/NetSupport.h"
@@ -119,7 +120,7 @@ TEST_F(IapStoreFixture, GoogleTransactionIsConsumedThenFinishedAfterAcceptance) 
     EXPECT_EQ(data, json({{"Payload", json{{"json", receipt}}.dump()}, {"TransactionID", "T-77"}, {"Store", "GooglePlay"}}));
     ASSERT_TRUE(until([&] { return log.size() == 2; }));
     EXPECT_EQ(log, (std::vector<std::string>{"consume com.tamberlyn.orvantis.140premium", "finish T-77"}));
-    EXPECT_EQ(inventory->resources->premium.get(), 140);
+    EXPECT_EQ(inventory->resources->premium.get(), 40 + 140);
 
     // An init error leads to nothing.
     fake->deliver({"init", std::nullopt, true, "service", "unavailable"});
@@ -145,7 +146,7 @@ TEST_F(IapStoreFixture, AppleTransactionWithoutIdentifierIsFinishedNeverConsumed
     EXPECT_EQ(data, json({{"Payload", "YWJj"}, {"TransactionID", "0"}, {"Store", "AppleAppStore"}}));
     ASSERT_TRUE(until([&] { return log.size() == 1; }));
     EXPECT_EQ(log, (std::vector<std::string>{"finish -"}));
-    EXPECT_EQ(inventory->resources->premium.get(), 60);
+    EXPECT_EQ(inventory->resources->premium.get(), 40 + 60);
 }
 
 TEST_F(IapStoreFixture, ReceiptPayloads) {
@@ -175,13 +176,13 @@ TEST_F(IapStoreFixture, RefusedUploadStaysOpenUntilDeliveredAgain) {
     ASSERT_TRUE(until([&] { return fake->finished.size() == 1; }));
     EXPECT_EQ(uploads().size(), 2u);
     EXPECT_EQ(fake->finished[0].identifier, "A-1");
-    EXPECT_EQ(inventory->resources->premium.get(), 800);
+    EXPECT_EQ(inventory->resources->premium.get(), 40 + 800);
 
     // Delivered once more, the server accepts it without crediting it twice.
     fake->deliverTransaction(restored);
     ASSERT_TRUE(until([&] { return fake->finished.size() == 2; }));
     EXPECT_EQ(uploads().size(), 3u);
-    EXPECT_EQ(server.gameServices().premium(), 800);
+    EXPECT_EQ(server.gameWorld().snapshotOf("")["resources"]["resources"]["premium"], 40 + 800);
 }
 
 TEST_F(IapStoreFixture, CancelledFailedAndErrorTransactions) {
@@ -268,12 +269,12 @@ TEST_F(SampleStoreFixture, PurchaseUploadsWithTheSampleStoresOwnMark) {
     EXPECT_EQ(data["Store"], "SampleStore");
     EXPECT_EQ(data["TransactionID"].get<std::string>().rfind("fakeStore-", 0), 0u);
     EXPECT_EQ(data["Payload"], IapStore::receiptPayload(platform::SampleStoreSettings::defaultReceipt()));
-    ASSERT_TRUE(nettest::pumpUntil(*rt, [&] { return inventory->resources->premium.get() == 300; }));
+    ASSERT_TRUE(nettest::pumpUntil(*rt, [&] { return inventory->resources->premium.get() == 40 + 300; }));
     EXPECT_TRUE(sample(shop).openTransactions().empty()) << "finished after acceptance";
 
     // A second purchase is a transaction of its own, credited too.
     shop->buyPremium("com.tamberlyn.orvantis.60premium");
-    ASSERT_TRUE(nettest::pumpUntil(*rt, [&] { return inventory->resources->premium.get() == 360; }));
+    ASSERT_TRUE(nettest::pumpUntil(*rt, [&] { return inventory->resources->premium.get() == 40 + 360; }));
 }
 
 TEST_F(SampleStoreFixture, RefusedUploadIsUploadedAgainAtTheNextStart) {
@@ -296,7 +297,7 @@ TEST_F(SampleStoreFixture, RefusedUploadIsUploadedAgainAtTheNextStart) {
     server.gameServices().setRefusePremium(false);
     auto shop = startShop();
     ASSERT_TRUE(waitForUploads(2)) << "the refused upload and this one (the server kept its calls)";
-    ASSERT_TRUE(nettest::pumpUntil(*rt, [&] { return inventory->resources->premium.get() == 1700; }));
+    ASSERT_TRUE(nettest::pumpUntil(*rt, [&] { return inventory->resources->premium.get() == 40 + 1700; }));
     EXPECT_TRUE(sample(shop).openTransactions().empty());
     EXPECT_EQ(server.gameServices().creditedCount(), 1);
 }
@@ -310,7 +311,7 @@ TEST_F(SampleStoreFixture, RestoreUploadsOpenTransactionsAgain) {
     shop->getIapStore()->getStore()->restore();
     ASSERT_TRUE(waitForUploads(2));
     ASSERT_TRUE(nettest::pumpUntil(*rt, [&] { return sample(shop).openTransactions().empty(); }));
-    EXPECT_EQ(inventory->resources->premium.get(), 140);
+    EXPECT_EQ(inventory->resources->premium.get(), 40 + 140);
     shop->getIapStore()->getStore()->restore();  // nothing open any more
     settle();
     EXPECT_EQ(uploads().size(), 2u);

@@ -263,9 +263,23 @@ public:
     std::shared_ptr<screen::BattlefieldArea> battlefieldArea() const override { return area; }
     std::shared_ptr<screen::Avatar> avatar() const override { return avatar_; }
     std::shared_ptr<screen::SpellBar> spellbar() const override { return spellbar_; }
+    // A card in flight until its animation ends; a revert meanwhile sends it back and drops the
+    // landing, as the real side does.
     void animatePlayCard(int h, int f, screen::Done done) override {
+        const int flight = ++flights_;
+        inFlight_[h] = flight;
         rec->animate("animatePlayCard", prefix + ".animatePlayCard(" + std::to_string(h) + "," + std::to_string(f) + ")",
-                     std::move(done));
+                     [this, h, flight, done] {
+                         auto it = inFlight_.find(h);
+                         if (it == inFlight_.end() || it->second != flight) return;
+                         inFlight_.erase(it);
+                         if (done) done();
+                     });
+    }
+    void revertPlayCard(int h, int f, screen::Done modelChanged) override {
+        const bool flying = inFlight_.erase(h) > 0;
+        rec->log(prefix + ".revertPlayCard(" + std::to_string(h) + "," + std::to_string(f) + (flying ? ") in flight" : ") landed"));
+        if (!flying && modelChanged) modelChanged();
     }
     void animatePositionCard(int f, screen::Done done) override {
         rec->animate("animatePositionCard", prefix + ".animatePositionCard(" + std::to_string(f) + ")", std::move(done));
@@ -288,6 +302,8 @@ public:
     void showBubble(const std::string& text) override { rec->log(prefix + ".showBubble(" + text + ")"); }
 
 private:
+    std::map<int, int> inFlight_;  // hand slot -> flight number
+    int flights_ = 0;
     std::shared_ptr<FakeHand> hand_;
     std::shared_ptr<FakeAvatar> avatar_;
     std::shared_ptr<FakeSpellBar> spellbar_;
@@ -336,6 +352,9 @@ public:
     void playerTurnEnded(screen::Done done) override {
         rec->animate("playerTurnEnded", "scene.playerTurnEnded()", std::move(done));
     }
+    // The turn timer's last start: the part of the turn done and the seconds left.
+    void startTurnTimer(double fractionDone, double secondsToDo) override { turnTimer = {fractionDone, secondsToDo}; }
+    std::optional<std::pair<double, double>> turnTimer;
 
 private:
     std::shared_ptr<FakeBattlefield> battlefield_;

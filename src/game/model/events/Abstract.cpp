@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/model/Number.h"
+
 namespace game::model::events {
 
 void Abstract::activate(double preparation, double running, double followUp) {
     active.set(true);
     cooldown.stop();
-    auto seconds = [](double v) { return std::isfinite(v) ? std::max(0.0, std::ceil(v)) : 0.0; };
+    auto seconds = [](double v) { return std::ceil(toCountdown(std::max(0.0, v), "event duration").value_or(0)); };
     durationPreparation.set(seconds(preparation));
     durationRunning.set(seconds(running));
     durationFollowUp.set(seconds(followUp));

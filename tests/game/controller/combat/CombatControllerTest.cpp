@@ -342,6 +342,143 @@ TEST_F(CombatController, TheResultHalvesInEitherOrderFinishOnce) {
     }
 }
 
+TEST_F(CombatController, ANewCombatStartsWithoutTheResultOfOneWhoseOverlayNeverClosed) {
+    startCampaign();
+    settle();
+    combatServer.endCombat(1);
+    ASSERT_TRUE(pump([&] { return combat.isFinished; }));
+    controller->onCombatResult({{"rewards", json::array({{{"name", "gold"}, {"amount", 50}}})}, {"stats", {{"combat", {{"turns", 9}}}}}});
+    ASSERT_TRUE(pump([&] { return host->has("redirect combat.result"); }));
+    advance(game::controller::Combat::RESULT_REDIRECT_TIME + 10);
+
+    // The result overlay never closed; the next combat starts.
+    host->log.clear();
+    startCampaign();
+    settle();
+    EXPECT_FALSE(combat.getCombatResult().hasResultData());
+    EXPECT_FALSE(combat.isFinished);
+    // Its own result is taken, not dropped as a repeat, and without its "EndCombat" (the first
+    // combat's winner is gone) it ends nothing.
+    const json second = {{"rewards", json::array({{{"name", "gold"}, {"amount", 10}}})}, {"stats", {{"combat", {{"turns", 4}}}}}};
+    controller->onCombatResult(second);
+    EXPECT_EQ(combat.getCombatResult().getNumTurns(), 4);
+    EXPECT_EQ(combat.getCombatResult().getRewards(), second["rewards"]);
+    settle();
+    EXPECT_FALSE(host->has("redirect combat.result"));
+    EXPECT_TRUE(controller->isCombatActive());
+    combatServer.endCombat(2);
+    ASSERT_TRUE(pump([&] { return host->has("redirect combat.result"); }));
+    EXPECT_EQ(host->count("queueOverlay combat.Result"), 1);
+    EXPECT_FALSE(combat.getCombatResult().isWon());
+}
+
+TEST_F(CombatController, ACombatDecidedWithoutItsPushedResultLeavesForTheWorldWithAMessage) {
+    startCampaign();
+    settle();
+    combatServer.endCombat(1);
+    ASSERT_TRUE(pump([&] { return combat.isFinished && idle(); }));
+    advance(game::controller::Combat::RESULT_WAIT_TIME / 2);
+    EXPECT_FALSE(host->has("redirect campaign.world"));
+    advance(game::controller::Combat::RESULT_WAIT_TIME / 2 + 1000);
+    EXPECT_TRUE(host->has("redirect campaign.world")) << dump();
+    EXPECT_TRUE(host->has("showError combatErrorunknown")) << dump();
+    EXPECT_FALSE(controller->isCombatActive());
+    // A result that comes after all changes nothing more.
+    controller->onCombatResult(combatServer.lastResult());
+    settle();
+    EXPECT_EQ(host->count("queueOverlay combat.Result"), 0);
+}
+
+TEST_F(CombatController, ARejoinedTurnTimerCountsTheTimeSinceTheSnapshot) {
+    combatServer.setMaxTurnDuration(40);
+    startCampaign();
+    settle();
+    // The snapshot a rejoin gets (read by a second connection of the same session): round 3, 5
+    // seconds of the turn done at the server.
+    OtherPlayer peer{"char-session"};
+    peer.connect(socket.port());
+    peer.send("get");
+    ASSERT_TRUE(peer.awaits("\"event\":\"init\"", [&] { pump([] { return false; }, 20); }));
+    json init;
+    for (std::size_t from = 0, end; from < peer.received.size(); from = end + 1) {
+        end = peer.received.find('\n', from);
+        if (end == std::string::npos) end = peer.received.size();
+        const json line = json::parse(peer.received.substr(from, end - from), nullptr, false);
+        if (line.is_object() && line["data"].is_object() && line["data"].value("event", "") == "init") init = line["data"]["data"];
+    }
+    ASSERT_TRUE(init.is_object());
+    settle();
+    init["round"] = 3;
+    init["turnForceTicker"] = 5;
+    socket.sendEvent("init", init);
+    ASSERT_TRUE(pump([&] { return combat.round.get() == 3; }));
+    // The opening of the rebuilt screen takes 5 seconds more.
+    advance(5000);
+    controller->preparationDone();
+    ASSERT_TRUE(host->scene && host->scene->turnTimer);
+    EXPECT_DOUBLE_EQ(host->scene->turnTimer->second, 30);
+    EXPECT_DOUBLE_EQ(host->scene->turnTimer->first, 10.0 / 40);
+}
+
+TEST_F(CombatController, APlayOntoAFieldACardInFlightWillTakeIsRefusedAndARefusalInFlightLeavesTheFieldEmpty) {
+    startCampaign();
+    settle();
+    socket.addMethod("playCard", [](const json&, const std::string&) { return devserver::SocketEvents{}; });
+    host->scene->rec->hold("animatePlayCard");
+    ASSERT_TRUE(controller->playCard(1, 3));
+    EXPECT_FALSE(controller->playCard(2, 3)) << "field 3 is taken by the card in flight";
+    ASSERT_TRUE(pump([&] { return sent("playCard") == 1; }));
+    const std::string id = socket.requestIdsOf("playCard")[0];
+    settle();
+    EXPECT_EQ(sent("playCard"), 1);
+
+    // Refused while the card still flies: it goes back, and its landing changes no model.
+    socket.sendEvent("error", {{"error", "invalid_move"}, {"requestId", id}});
+    ASSERT_TRUE(pump([&] { return combat.self->mana.get() == 2; }));
+    const auto texts = host->scene->rec->texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "side1.revertPlayCard(1,3) in flight"), texts.end());
+    host->scene->rec->release("animatePlayCard");
+    settle();
+    EXPECT_FALSE(combat.self->getCardInSlot(3));
+    EXPECT_TRUE(combat.self->getCardOnHand(1));
+    // The field is free again.
+    EXPECT_TRUE(controller->playCard(1, 3));
+}
+
+TEST_F(CombatController, AMoveWhoseOwnOutcomeNeverCameAsksForTheStateAfterItsTimeout) {
+    struct Case {
+        const char* what;
+        bool serverAnswers;  // the devserver's own answer (the PlayCard action) or nothing
+        bool asksForState;
+    };
+    const Case cases[] = {{"answered with its PlayCard", true, false}, {"dropped while other actions came", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host->log.clear();
+        startCampaign();
+        settle();
+        if (!c.serverAnswers)
+            socket.addMethod("playCard", [](const json&, const std::string&) { return devserver::SocketEvents{}; });
+        ASSERT_TRUE(controller->playCard(1, 3));
+        ASSERT_TRUE(pump([&] { return sent("playCard") >= 1; }));
+        settle();
+        // An action of something else arrives meanwhile.
+        socket.sendEvent("action", json::array({{{"actionName", "EmoteControl"}, {"blockedSeconds", 0}}}));
+        settle();
+        const int gets = sent("get");
+        advance(game::controller::Combat::INVALID_ACTION_TIMEOUT + 1000);
+        settle();
+        EXPECT_EQ(sent("get"), gets + (c.asksForState ? 1 : 0));
+        EXPECT_EQ(controller->revertRecordCount(), 0u);
+        if (c.asksForState) continue;  // the last case: its combat is rebuilt from the new snapshot
+        combatServer.endCombat(1);
+        ASSERT_TRUE(pump([&] { return combat.isFinished; }));
+        controller->onCombatResult(combatServer.lastResult());
+        ASSERT_TRUE(pump([&] { return host->has("redirect combat.result"); }));
+        advance(500);
+    }
+}
+
 TEST_F(CombatController, AfterPvpTheCityFollowsAndThePortraitIsChosenBySide) {
     startPvp();
     ASSERT_TRUE(pump([&] { return host->has("redirect combat"); }));

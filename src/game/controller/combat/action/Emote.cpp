@@ -13,9 +13,11 @@ protected:
     void _process(Callback callback) override {
         auto* controls = Controls::current();
         if (controls && characterView && characterModel->type == "hero") {
-            auto emoteId = game::model::toNumber(field("emoteId"));
-            std::string heroId = std::to_string(static_cast<long long>(characterModel->id));
-            characterView->showBubble(controls->emoteText(heroId, std::to_string(static_cast<long long>(*emoteId))));
+            // An emote number out of range shows no bubble.
+            if (auto emoteId = game::model::toInteger(field("emoteId"))) {
+                std::string heroId = std::to_string(static_cast<long long>(characterModel->id));
+                characterView->showBubble(controls->emoteText(heroId, std::to_string(*emoteId)));
+            }
         }
         callback();
     }

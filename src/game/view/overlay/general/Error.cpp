@@ -30,12 +30,16 @@ std::shared_ptr<platform::Group> Error::createContent() {
         auto onRetry = callbackOf(kept, "onRetry");
         hideThen([onRetry, kept] {
             if (onRetry) onRetry();
-            releaseCallbacks(kept, {"onRetry"});
+            releaseCallbacks(kept, {"onRetry", "onCancel"});
         });
     }});
     auto cancel = element::button::Text::create({.color = "red", .text = model::translate("general", "cancel"),
                                                  .onPress = [kept] {
-                                                     hideThen([kept] { releaseCallbacks(kept, {"onRetry"}); });
+                                                     auto onCancel = callbackOf(kept, "onCancel");
+                                                     hideThen([onCancel, kept] {
+                                                         if (onCancel) onCancel();
+                                                         releaseCallbacks(kept, {"onRetry", "onCancel"});
+                                                     });
                                                  }});
     retry->x = cw / 2 - retry->contentWidth() - 20;
     retry->y = ch - retry->contentHeight() + 20;

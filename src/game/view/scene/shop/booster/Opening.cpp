@@ -3,6 +3,7 @@
 #include "core/Application.h"
 #include "core/ClassRegistry.h"
 #include "core/application/view/Manager.h"
+#include "core/helper.h"
 #include "core/widget/Text.h"
 #include "game/controller/Tutorial.h"
 #include "game/model/Translate.h"
@@ -56,6 +57,12 @@ void Opening::onShow(const platform::SceneEvent& event) {
     opened = true;
     shownParams = event.params.is_object() ? event.params : nlohmann::json::object();
     if (auto source = overlay::general::typedCallbackOf<CardInfos>(shownParams, "cards")) cardInfos = source();
+    // A booster holds three cards; the inventory took every record, the scene shows the first three.
+    if (cardInfos.size() > SLOTS) {
+        core::helper::debug::print("booster opening: " + std::to_string(cardInfos.size()) + " cards came, the first " +
+                                   std::to_string(SLOTS) + " are shown");
+        cardInfos.resize(SLOTS);
+    }
     const auto& display = platform::Display::current();
     const double cx = display.contentWidth() / 2, cy = display.contentHeight() / 2;
 
@@ -75,8 +82,8 @@ void Opening::onShow(const platform::SceneEvent& event) {
     view()->insert(pack);
 
     std::weak_ptr<Opening> weak = std::static_pointer_cast<Opening>(shared_from_this());
-    const std::size_t slots = std::min<std::size_t>(3, cardInfos.size());
-    cards.assign(3, nullptr);
+    const std::size_t slots = cardInfos.size();
+    cards.assign(SLOTS, nullptr);
     for (std::size_t n = 1; n <= slots; ++n) {
         auto slot = Card::create([weak, n](double x, double y, double scale) {
             if (auto s = weak.lock()) s->reveal(int(n), x, y, scale);
@@ -107,6 +114,11 @@ void Opening::afterOpening() {
     platform::runtime().timers().performWithDelay(100, [weak](const platform::TimerEvent&) {
         auto s = weak.lock();
         if (!s || !s->pack || !s->view()) return;
+        // Nothing to reveal: back to the shop once the pack has burst.
+        if (s->cardInfos.empty()) {
+            if (auto a = core::gameApplication(); a && a->view) a->view->redirect("selection.shop.booster");
+            return;
+        }
         platform::TransitionParams h;
         h.properties = {{"alpha", 0.7}};
         h.time = 400;

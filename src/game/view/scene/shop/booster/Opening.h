@@ -40,6 +40,8 @@ public:
 
     // Slots by number from 1; a slot is null once tapped or when its record did not come.
     std::vector<std::shared_ptr<Card>> cards;
+    // The face-down slots of a booster.
+    static constexpr std::size_t SLOTS = 3;
     std::vector<controller::BoosterCardInfo> cardInfos;
     int cardToRevealIndex = 1;
     std::shared_ptr<component::shop::booster::Pack> pack;
