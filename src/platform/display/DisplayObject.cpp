@@ -418,6 +418,14 @@ void DisplayObject::render(RenderContext& ctx, const Matrix& parentFrame, double
     ctx.mask = outer;
 }
 
+void DisplayObject::prepare(RenderContext& ctx) {
+    if (!isVisible || alpha <= 0) return;
+    try {
+        prepareSelf(ctx);
+    } catch (...) {
+    }
+}
+
 bool DisplayObject::hitTest(const Point& p, const Matrix& parentFrame, std::vector<DisplayObjectPtr>& hits) {
     if (!hitTestable()) return false;
     const Matrix world = parentFrame * nodeMatrix();
