@@ -424,6 +424,12 @@ void DisplayObject::prepare(RenderContext& ctx) {
         prepareSelf(ctx);
     } catch (...) {
     }
+    // A snapshot draws its groups into its texture while the frame draws: what they show is made
+    // now as well (a snapshot redraws only when changed, but preparing costs nothing once made).
+    if (auto* snapshot = dynamic_cast<Snapshot*>(this)) {
+        snapshot->group()->prepare(ctx);
+        snapshot->canvas()->prepare(ctx);
+    }
 }
 
 bool DisplayObject::hitTest(const Point& p, const Matrix& parentFrame, std::vector<DisplayObjectPtr>& hits) {

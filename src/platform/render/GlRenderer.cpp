@@ -1086,9 +1086,8 @@ private:
     }
 
     // Source texels per scratch texel of a two-pass filter. A bloom's glow is soft, so it blurs at
-    // a fraction of its source's size (a quarter for the default kernel of 8 texels): a
-    // full-screen bloom then costs a software rasteriser a tenth of what it would at full size.
-    // A blur keeps its source's size.
+    // a fraction of its source's size (a quarter for the default kernel of 8 texels), which spares
+    // a software rasteriser most of a full-screen bloom's work. A blur keeps its source's size.
     int prepassScale() const {
         if (batch_.def->kind != FilterKind::Bloom) return 1;
         const auto idx = blurParamIndex(*batch_.def);

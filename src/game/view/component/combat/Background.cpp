@@ -84,6 +84,13 @@ void Background::prepareAhead() {
     for (const auto& image : images) image->prefetch();
     auto* renderer = platform::Display::exists() ? platform::Display::current().renderer() : nullptr;
     if (!renderer) return;
+    const auto& display = platform::Display::current();
+    std::vector<std::shared_ptr<effect::Sprite>> sprites = hitSprites_;
+    for (const auto& child : lavaLines_->children())
+        if (auto sprite = std::dynamic_pointer_cast<effect::Sprite>(child)) sprites.push_back(sprite);
+    for (const auto& sprite : sprites)
+        if (sprite->sprite() && sprite->sprite()->sheet())
+            renderer->prefetchTexture(display.resolveImagePath(sprite->sprite()->sheet()->path()));
     using shader::combat::background::LavaDistortion;
     LavaDistortion::registerFilter();
     renderer->prepareFilter(LavaDistortion::fullName());
