@@ -15,8 +15,8 @@
 // was drawn from (each of those draws in calls of its own for that one frame).
 //
 // Bounds: mean CPU per frame of every moment at most 8 ms, at most 60 draw calls in every frame of
-// the combat (those that made atlas parts late included), no frame of the combat over 100 ms of CPU. The longest wall frame is
-// printed beside them. Exit status 1 when a bound is exceeded or the combat could not be played.
+// the combat (those that made atlas parts late included), no frame of the combat over 16 ms of CPU.
+// The longest wall frame is printed beside them. Exit status 1 when a bound is exceeded or the combat could not be played.
 //
 // Run: build/bench/bench_combatScene   (ORV_BENCH_SHOTS=1 also saves the screen of each moment
 // under build/bench-combat-scene/)
@@ -344,8 +344,8 @@ private:
         line("whole combat", combatFrames_);
         const double longestCpu = Moment::most(combatFrames_.cpuMs), longestWall = Moment::most(combatFrames_.wallMs);
         std::printf("longest frame of the combat: %.1f ms CPU (%s), %.1f ms wall%s\n", longestCpu, longestAt_.c_str(), longestWall,
-                    longestCpu > 100 ? "  CPU OVER 100 ms" : "");
-        if (longestCpu > 100) within = false;
+                    longestCpu > 16 ? "  CPU OVER 16 ms" : "");
+        if (longestCpu > 16) within = false;
         return within;
     }
 
