@@ -14,9 +14,9 @@
 // the mean, the most, and the most of the frames that made texts or pictures after their atlas page
 // was drawn from (each of those draws in calls of its own for that one frame).
 //
-// Bounds: mean CPU per frame of every moment at most 8 ms, at most 60 draw calls at rest in frames
-// that made nothing late, no frame of the combat over 100 ms of CPU. The longest wall frame is
-// printed beside them. Exit status 1 when a bound is exceeded or the combat could not be played.
+// Bounds: mean CPU per frame of every moment at most 8 ms, at most 60 draw calls in every frame of
+// the combat (those that made atlas parts late included), no frame of the combat over 16 ms of CPU.
+// The longest wall frame is printed beside them. Exit status 1 when a bound is exceeded or the combat could not be played.
 //
 // Run: build/bench/bench_combatScene   (ORV_BENCH_SHOTS=1 also saves the screen of each moment
 // under build/bench-combat-scene/)
@@ -322,7 +322,7 @@ private:
                     mostBoardCards_);
         std::printf("%-30s %6s | %-22s | %-22s | %-11s\n", "moment", "frames", "CPU ms/frame mean p95 max",
                     "wall ms/frame mean max", "draw calls mean max, max late");
-        auto line = [&](const std::string& name, const Moment& m, bool restBound) {
+        auto line = [&](const std::string& name, const Moment& m) {
             if (m.cpuMs.empty()) {
                 std::printf("%-30s %6s   (not reached)\n", name.c_str(), "0");
                 return;
@@ -330,7 +330,7 @@ private:
             const double cpuMean = Moment::mean(m.cpuMs);
             std::string over;
             if (cpuMean > 8) over += "  CPU OVER 8 ms";
-            if (restBound && m.mostDrawCalls(false) > 60) over += "  DRAW CALLS OVER 60";
+            if (std::max(m.mostDrawCalls(false), m.mostDrawCalls(true)) > 60) over += "  DRAW CALLS OVER 60";
             if (!over.empty()) within = false;
             std::printf("%-30s %6zu | %6.2f %6.2f %7.2f | %9.2f %9.2f | %5.1f %4d %4d%s\n", name.c_str(), m.cpuMs.size(), cpuMean,
                         Moment::percentile(m.cpuMs, 0.95), Moment::most(m.cpuMs), Moment::mean(m.wallMs), Moment::most(m.wallMs),
@@ -338,14 +338,14 @@ private:
         };
         for (const char* name : {"opening", "drag with tilt", "spell cast", "turn change", "death", "rest", "result"}) {
             auto it = moments_.find(name);
-            line(name, it == moments_.end() ? Moment{} : it->second, std::string(name) == "rest");
+            line(name, it == moments_.end() ? Moment{} : it->second);
         }
-        line("turn change, fullest (" + std::to_string(fullestTurnBoards_) + " on boards)", fullestTurn_, false);
-        line("whole combat", combatFrames_, false);
+        line("turn change, fullest (" + std::to_string(fullestTurnBoards_) + " on boards)", fullestTurn_);
+        line("whole combat", combatFrames_);
         const double longestCpu = Moment::most(combatFrames_.cpuMs), longestWall = Moment::most(combatFrames_.wallMs);
         std::printf("longest frame of the combat: %.1f ms CPU (%s), %.1f ms wall%s\n", longestCpu, longestAt_.c_str(), longestWall,
-                    longestCpu > 100 ? "  CPU OVER 100 ms" : "");
-        if (longestCpu > 100) within = false;
+                    longestCpu > 16 ? "  CPU OVER 16 ms" : "");
+        if (longestCpu > 16) within = false;
         return within;
     }
 

@@ -3,6 +3,7 @@
 // are not in it.
 //  - BM_CombatHeavyMoment: three field effects, two projectiles with particle trails, a card
 //    impact, a fire death over a masked card and a bloom, each restarted when it ends.
+//  - BM_Bloom: a bloom on a card-sized or a full-screen picture.
 //  - BM_Emitter500: one emitter holding 500 live particles.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "game/view/effect/combat/card/Death.h"
 #include "platform/display/Display.h"
 #include "platform/display/Emitter.h"
+#include "platform/display/Image.h"
 #include "platform/display/Shapes.h"
 #include "BenchEngine.h"
 
@@ -114,6 +116,35 @@ void BM_CombatHeavyMoment(benchmark::State& state) {
     stage->removeSelf();
 }
 BENCHMARK(BM_CombatHeavyMoment)->Unit(benchmark::kMillisecond);
+
+// A bloom with a copy, restarted when it ends, over the lava picture: card-sized (150 x 200,
+// argument 0) or filling the screen (argument 1). The wall time per frame is the figure to watch:
+// the software rasteriser's threads do the blur.
+void BM_Bloom(benchmark::State& state) {
+    auto engine = makeEngine();
+    const auto& display = engine->display();
+    const bool full = state.range(0) == 1;
+    auto picture = platform::Image::create("game/assets/img/combat/background/background.jpg", full ? display.contentWidth() : 150,
+                                           full ? display.contentHeight() : 200);
+    picture->x = full ? 0 : 600;
+    picture->y = full ? 0 : 300;
+    display.stage()->insert(picture);
+    Repeating bloom{[picture](std::function<void()> done) {
+        auto b = fx::codeEffect::BloomEffect::create(picture, {.time = 600});
+        b->run([b, done] { done(); });
+    }};
+    for (int i = 0; i < 10; ++i) {
+        bloom.tick();
+        benchFrame(*engine);
+    }
+    for (auto _ : state) {
+        bloom.tick();
+        benchFrame(*engine);
+    }
+    frameCounters(state, *engine);
+    picture->removeSelf();
+}
+BENCHMARK(BM_Bloom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 500 particles a second living 2 s: 500 live once full.
 platform::EmitterParams fiveHundred() {

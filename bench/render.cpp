@@ -1,6 +1,7 @@
 // Frame cost of 2,000 sprites from one sheet through the renderer (the batcher alone), through the
 // display tree (2,000 sheet images on the stage drawn by Display::draw), and through a minimal
-// hand-written GLES2 loop drawing the same quads (one buffer, one draw). All upload the vertices
+// hand-written GLES2 loop drawing the same quads (one buffer, one draw), and through SDL's own 2D
+// renderer on the same GLES2 driver (SDL_RenderCopy with its batching). All upload the vertices
 // every frame and wait for the GPU (glFinish), so the ratios show the renderer's and the display
 // tree's own overhead.
 // Argument: the drawn sprite size in pixels (large sprites are fill-bound on a software rasteriser).
@@ -9,12 +10,14 @@
 #include "platform/render/Renderer.h"
 
 #include <GLES2/gl2.h>
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -209,6 +212,49 @@ uniform sampler2D u_tex; void main() { gl_FragColor = texture2D(u_tex, v_uv) * v
     glDeleteProgram(prog);
 }
 BENCHMARK(BM_HandWrittenGl)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);
+
+// The same sprites through SDL's own 2D renderer on the GLES2 driver, with its batching: one
+// SDL_RenderCopy a sprite into a window of its own, then SDL_RenderFlush and glFinish on its
+// context. Our context is made current again after each frame.
+void BM_SdlRendererSprites(benchmark::State& state) {
+    renderer();
+    SDL_Window* ourWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext ourContext = SDL_GL_GetCurrentContext();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_Window* window = SDL_CreateWindow("bench-sdl", 0, 0, WINDOW_W, WINDOW_H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_RendererInfo info{};
+    if (!sdl || SDL_GetRendererInfo(sdl, &info) != 0 || std::string(info.name) != "opengles2") {
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_GL_MakeCurrent(ourWindow, ourContext);
+        state.SkipWithError("no SDL renderer on the GLES2 driver");
+        return;
+    }
+    const auto px = sheetPixels();
+    SDL_Texture* tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, SHEET, SHEET);
+    SDL_UpdateTexture(tex, nullptr, px.data(), SHEET * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const float size = static_cast<float>(state.range(0));
+    auto list = sprites(size);
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        for (const auto& s : list) {
+            const SDL_Rect src{(s.frame % 8) * FRAME, (s.frame / 8) * FRAME, FRAME, FRAME};
+            const SDL_FRect dst{s.x, s.y, size, size};
+            SDL_RenderCopyF(sdl, tex, &src, &dst);
+        }
+        SDL_RenderFlush(sdl);
+        glFinish();
+    }
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_GL_MakeCurrent(ourWindow, ourContext);
+}
+BENCHMARK(BM_SdlRendererSprites)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

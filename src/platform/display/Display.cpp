@@ -81,6 +81,7 @@ std::string Display::resolveImagePath(const std::string& path) const {
 
 void Display::draw(Renderer& renderer) const {
     RenderContext ctx{renderer, this, nullptr};
+    stage_->prepare(ctx);
     stage_->render(ctx, Matrix{}, 1);
 }
 

@@ -418,6 +418,20 @@ void DisplayObject::render(RenderContext& ctx, const Matrix& parentFrame, double
     ctx.mask = outer;
 }
 
+void DisplayObject::prepare(RenderContext& ctx) {
+    if (!isVisible || alpha <= 0) return;
+    try {
+        prepareSelf(ctx);
+    } catch (...) {
+    }
+    // A snapshot draws its groups into its texture while the frame draws: what they show is made
+    // now as well (a snapshot redraws only when changed, but preparing costs nothing once made).
+    if (auto* snapshot = dynamic_cast<Snapshot*>(this)) {
+        snapshot->group()->prepare(ctx);
+        snapshot->canvas()->prepare(ctx);
+    }
+}
+
 bool DisplayObject::hitTest(const Point& p, const Matrix& parentFrame, std::vector<DisplayObjectPtr>& hits) {
     if (!hitTestable()) return false;
     const Matrix world = parentFrame * nodeMatrix();

@@ -190,6 +190,10 @@ public:
 
     // Drawing: parentFrame maps the parent's coordinates to the current target's points.
     virtual void render(RenderContext& ctx, const Matrix& parentFrame, double parentAlpha);
+    // Before a frame draws anything: makes the textures that drawing would make (pictures, texts)
+    // of what render would reach, so that their atlas parts are written before any page is drawn
+    // from. Errors are left for drawing to report.
+    virtual void prepare(RenderContext& ctx);
     // Reports the exception being handled (call only from a catch block) as an unhandled error
     // raised while drawing this object; only the first one is reported.
     void reportDrawError();
@@ -227,6 +231,8 @@ protected:
     }
     // Draws the object's own content; `world` is its own frame in target points.
     virtual void drawSelf(RenderContext&, const Matrix& world, double alpha) { (void)world; (void)alpha; }
+    // Makes the textures of the object's own content (see prepare).
+    virtual void prepareSelf(RenderContext&) {}
     // Releases what the object holds; runs in removeSelf() before the "finalize" listeners.
     virtual void onRemove() {}
     // The frame of whatever holds this object (parent group or owning snapshot) in stage coordinates.

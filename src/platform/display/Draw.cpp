@@ -44,6 +44,13 @@ Color labelColour(const std::string& label) {
 }
 }  // namespace
 
+void preparePlaceholder(RenderContext& ctx, double w, double h, const std::string& label, TexturePtr& labelCache) {
+    if (labelCache || w <= 0 || h <= 0) return;
+    const double scale = drawPixelScale(ctx);
+    const int px = std::max(8, static_cast<int>(std::min(16.0, h / 3) * scale));
+    labelCache = ctx.renderer.renderText(label, defaultFontFile(), px, static_cast<int>(w * scale), "center");
+}
+
 void drawPlaceholder(RenderContext& ctx, const DisplayObject& object, const Matrix& world, double w, double h,
                      double alpha, const std::string& label, TexturePtr& labelCache) {
     if (w <= 0 || h <= 0) return;
@@ -51,10 +58,7 @@ void drawPlaceholder(RenderContext& ctx, const DisplayObject& object, const Matr
     box.a = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
     ctx.renderer.drawQuad(nullptr, object.boxQuad(world, w, h, box), object.blendMode, nullptr, ctx.mask);
     const double scale = drawPixelScale(ctx);
-    if (!labelCache) {
-        const int px = std::max(8, static_cast<int>(std::min(16.0, h / 3) * scale));
-        labelCache = ctx.renderer.renderText(label, defaultFontFile(), px, static_cast<int>(w * scale), "center");
-    }
+    preparePlaceholder(ctx, w, h, label, labelCache);
     if (!labelCache || labelCache->width() <= 0 || labelCache->height() <= 0) return;
     // The label in points, shrunk to fit the box, centred in it.
     double lw = labelCache->width() / scale, lh = labelCache->height() / scale;

@@ -11,6 +11,8 @@ namespace platform {
 double drawPixelScale(const RenderContext& ctx);
 // The default font file.
 std::string defaultFontFile();
+// The label picture of a placeholder w x h, unless labelCache holds it already.
+void preparePlaceholder(RenderContext& ctx, double w, double h, const std::string& label, TexturePtr& labelCache);
 // A box of the object's size in a colour made from the label, with the label written on it.
 void drawPlaceholder(RenderContext& ctx, const DisplayObject& object, const Matrix& world,
                      double w, double h, double alpha, const std::string& label, TexturePtr& labelCache);

@@ -222,6 +222,16 @@ void Group::render(RenderContext& ctx, const Matrix& parentFrame, double parentA
     ctx.mask = outer;
 }
 
+void Group::prepare(RenderContext& ctx) {
+    if (!isVisible || alpha <= 0) return;
+    ++walking_;
+    ++walks;
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        if (DisplayObject* c = children_[i].get()) c->prepare(ctx);
+    --walking_;
+    endWalk();
+}
+
 bool Group::hitTestChildren(const Point& p, const Matrix& childFrame, std::vector<DisplayObjectPtr>& hits) {
     bool any = false;
     ++walking_;

@@ -52,6 +52,7 @@ public:
     const char* typeName() const override { return "Group"; }
 
     void render(RenderContext& ctx, const Matrix& parentFrame, double parentAlpha) override;
+    void prepare(RenderContext& ctx) override;
     bool hitTest(const Point& p, const Matrix& parentFrame, std::vector<DisplayObjectPtr>& hits) override;
 
 protected:

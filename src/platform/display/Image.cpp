@@ -28,12 +28,16 @@ Image::Image(std::string path, double width, double height) : path_(std::move(pa
 Image::Image(ImageSheetPtr sheet, int frameIndex, double width, double height)
     : sheet_(std::move(sheet)), frame_(frameIndex), width_(width), height_(height) {}
 
-void Image::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
+void Image::prefetch() const {
+    if (path_.empty() || !Display::exists()) return;
+    const auto& display = Display::current();
+    if (display.renderer()) display.renderer()->prefetchTexture(display.resolveImagePath(path_));
+}
+
+void Image::prepareSelf(RenderContext& ctx) {
     if (sheet_) {
-        if (!drawSheetFrameOf(ctx, *this, world, width_, height_, a, *sheet_, frame_)) {
-            placeholder_ = true;
-            drawPlaceholder(ctx, *this, world, width_, height_, drawColor(a).a, fileNameOf(sheet_->path()), label_);
-        }
+        if (!label_ && !sheet_->texture(ctx.renderer, ctx.display))
+            preparePlaceholder(ctx, width_, height_, fileNameOf(sheet_->path()), label_);
         return;
     }
     if (!path_.empty() && loadedBy_ != &ctx.renderer) {
@@ -42,6 +46,18 @@ void Image::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
         placeholder_ = !texture_;
         label_.reset();
     }
+    if (!texture_ && !label_ && !path_.empty()) preparePlaceholder(ctx, width_, height_, fileNameOf(path_), label_);
+}
+
+void Image::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
+    if (sheet_) {
+        if (!drawSheetFrameOf(ctx, *this, world, width_, height_, a, *sheet_, frame_)) {
+            placeholder_ = true;
+            drawPlaceholder(ctx, *this, world, width_, height_, drawColor(a).a, fileNameOf(sheet_->path()), label_);
+        }
+        return;
+    }
+    prepareSelf(ctx);
     if (texture_) {
         drawBoxOf(*this, ctx, texture_, world, width_, height_, drawColor(a), {0, 0, 1, 1}, {0, 0, 1, 1});
     } else if (!path_.empty()) {

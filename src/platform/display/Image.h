@@ -30,12 +30,16 @@ public:
     int frameIndex() const { return frame_; }
     // True once a draw found the file missing.
     bool isPlaceholder() const { return placeholder_; }
+    // Has the current display's renderer decode the picture ahead of its first draw
+    // (Renderer::prefetchTexture); nothing for a sheet frame or without a renderer.
+    void prefetch() const;
 
     Bounds boundsInNode() const override { return sizedBox(width_, height_); }
     const char* typeName() const override { return "Image"; }
 
 protected:
     void drawSelf(RenderContext& ctx, const Matrix& world, double alpha) override;
+    void prepareSelf(RenderContext& ctx) override;
     void onRemove() override;
 
 private:

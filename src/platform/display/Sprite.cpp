@@ -171,6 +171,11 @@ void Sprite::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
         drawPlaceholder(ctx, *this, world, w, h, drawColor(a).a, fileNameOf(sheet_->path()), label_);
 }
 
+void Sprite::prepareSelf(RenderContext& ctx) {
+    if (!label_ && !sheet_->texture(ctx.renderer, ctx.display))
+        preparePlaceholder(ctx, width(), height(), fileNameOf(sheet_->path()), label_);
+}
+
 void Sprite::onRemove() {
     playing_ = false;
     stopHook();

@@ -65,6 +65,7 @@ public:
 
 protected:
     void drawSelf(RenderContext& ctx, const Matrix& world, double alpha) override;
+    void prepareSelf(RenderContext& ctx) override;
     void onRemove() override;
 
 private:

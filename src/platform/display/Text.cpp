@@ -69,7 +69,7 @@ double Text::measuredHeight() const { measure(); return measuredHeight_; }
 double Text::width() const { return options_.width > 0 ? options_.width : measuredWidth(); }
 double Text::height() const { return options_.height > 0 ? options_.height : measuredHeight(); }
 
-void Text::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
+void Text::prepareSelf(RenderContext& ctx) {
     if (options_.text.empty() || options_.fontSize <= 0) return;
     const double scale = drawPixelScale(ctx);
     const int px = static_cast<int>(std::lround(options_.fontSize * scale));
@@ -85,6 +85,12 @@ void Text::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
         } catch (const std::exception&) {
         }
     }
+}
+
+void Text::drawSelf(RenderContext& ctx, const Matrix& world, double a) {
+    if (options_.text.empty() || options_.fontSize <= 0) return;
+    prepareSelf(ctx);
+    const double scale = drawPixelScale(ctx);
     if (!texture_ || texture_->width() <= 0 || texture_->height() <= 0) return;
     const double w = width(), h = height();
     if (w <= 0 || h <= 0) return;

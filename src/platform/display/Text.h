@@ -45,6 +45,7 @@ public:
     const char* typeName() const override { return "Text"; }
 
 protected:
+    void prepareSelf(RenderContext& ctx) override;
     void drawSelf(RenderContext& ctx, const Matrix& world, double alpha) override;
     void onRemove() override;
 

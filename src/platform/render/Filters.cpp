@@ -40,19 +40,21 @@ uniform float u_passSigma;
 )";
 
 // A 1D Gaussian over at most 33 taps; wider kernels step between texels (linear filtering
-// interpolates). `tap` is defined before this.
+// interpolates). The loop leaves after the last tap inside the radius, so a narrow kernel costs
+// only its own taps. `tap` is defined before this.
 const char* BLUR_1D = R"(
 vec4 blur1d(sampler2D t, vec2 uv, vec2 dir, float size, float sigma) {
     float radius = size * 0.5;
     if (radius < 0.5) return tap(t, uv);
     float stepLen = max(1.0, radius / 16.0);
+    float first = -floor((radius + 0.001) / stepLen);
     float s = max(sigma, 0.0001);
     float twoSigma2 = 2.0 * s * s;
     vec4 sum = vec4(0.0);
     float wsum = 0.0;
-    for (int i = -16; i <= 16; i++) {
-        float x = float(i) * stepLen;
-        if (abs(x) > radius + 0.001) continue;
+    for (int i = 0; i <= 32; i++) {
+        float x = (first + float(i)) * stepLen;
+        if (x > radius + 0.001) break;
         float w = exp(-x * x / twoSigma2);
         sum += tap(t, uv + dir * x) * w;
         wsum += w;

@@ -9,9 +9,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -351,6 +353,7 @@ public:
     }
 
     ~GlRenderer() override {
+        prefetched_.clear();  // waits for the decodes still running
         batch_ = {};
         scratch_.clear();
         levels_.clear();
@@ -380,6 +383,7 @@ public:
 
     void beginFrame(const Color& clear) override {
         writePendingParts();
+        makePrefetched();
         frame_ = {};
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -423,19 +427,45 @@ public:
 
     TexturePtr loadTexture(const std::string& path, TextureUse use) override {
         const std::string key = use == TextureUse::Mask ? path + "\n(mask)" : path;
+        if (use == TextureUse::Picture)
+            if (auto it = prefetched_.find(path); it != prefetched_.end()) {
+                Prefetch p = std::move(it->second);
+                prefetched_.erase(it);
+                if (p.made) return p.texture;
+                auto img = p.decoded.get();
+                return img ? textureOf(key, use, *img) : nullptr;
+            }
         if (auto it = cache_.find(key); it != cache_.end())
             if (auto t = it->second.lock()) return t;
         auto img = loadImage(path, true);
         if (!img) return nullptr;
-        if (img->width > maxTextureSize_ || img->height > maxTextureSize_) *img = scaledToFit(*img, maxTextureSize_);
-        TexturePtr tex;
-        if (use == TextureUse::Picture && img->width <= ATLAS_MAX_PICTURE && img->height <= ATLAS_MAX_PICTURE)
-            tex = inAtlas(img->width, img->height, img->rgba.data());
-        if (!tex) tex = upload(img->width, img->height, img->rgba.data());
-        if (cache_.size() > 64)
-            std::erase_if(cache_, [](const auto& kv) { return kv.second.expired(); });
-        cache_[key] = tex;
-        return tex;
+        return textureOf(key, use, *img);
+    }
+
+    void prefetchTexture(const std::string& path, int keepFrames) override {
+        if (prefetched_.count(path)) return;
+        if (auto it = cache_.find(path); it != cache_.end() && !it->second.expired()) return;
+        Prefetch p;
+        p.decoded = std::async(std::launch::async, [path] {
+            auto img = loadImage(path, true);
+            SDL_TLSCleanup();  // SDL's per-thread error text of a failed load
+            return img;
+        });
+        p.framesLeft = keepFrames;
+        prefetched_.emplace(path, std::move(p));
+    }
+
+    bool isPrefetched(const std::string& path) const override {
+        auto it = prefetched_.find(path);
+        return it != prefetched_.end() && it->second.made;
+    }
+
+    void prepareFilter(const std::string& name) override {
+        auto def = findFilter(name);
+        if (!def) throw std::invalid_argument("unknown filter " + name);
+        program(def, ShaderPass::Final, false, true);
+        program(def, ShaderPass::Final, false);
+        if (def->kind != FilterKind::Single) program(def, ShaderPass::Prepass, false);
     }
 
     TexturePtr createTexture(int width, int height, const std::uint8_t* rgba) override {
@@ -699,6 +729,36 @@ private:
         glBindTexture(GL_TEXTURE_2D, page->texture()->glId());
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
         return std::make_shared<AtlasPart>(page, x + 1, y + 1, w, h);
+    }
+
+    // The texture of decoded pixels, cached by key: an atlas part for a small picture.
+    TexturePtr textureOf(const std::string& key, TextureUse use, ImageData& img) {
+        if (img.width > maxTextureSize_ || img.height > maxTextureSize_) img = scaledToFit(img, maxTextureSize_);
+        TexturePtr tex;
+        if (use == TextureUse::Picture && img.width <= ATLAS_MAX_PICTURE && img.height <= ATLAS_MAX_PICTURE)
+            tex = inAtlas(img.width, img.height, img.rgba.data());
+        if (!tex) tex = upload(img.width, img.height, img.rgba.data());
+        if (cache_.size() > 64)
+            std::erase_if(cache_, [](const auto& kv) { return kv.second.expired(); });
+        cache_[key] = tex;
+        return tex;
+    }
+
+    // Before the frame's first draw: one decoded prefetch becomes a texture (one a frame, so that
+    // a burst of prefetches spreads its uploads); prefetches kept too long are dropped.
+    void makePrefetched() {
+        bool madeOne = false;
+        for (auto it = prefetched_.begin(); it != prefetched_.end();) {
+            Prefetch& p = it->second;
+            if (!p.made && !madeOne && p.decoded.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                auto img = p.decoded.get();
+                p.made = true;
+                madeOne = true;
+                if (img) p.texture = textureOf(it->first, TextureUse::Picture, *img);
+            }
+            if (p.made && --p.framesLeft <= 0) it = prefetched_.erase(it);
+            else ++it;
+        }
     }
 
     // Before the frame's first draw: the parts made while their pages were drawn from move in.
@@ -1025,9 +1085,21 @@ private:
         return t;
     }
 
-    // The first pass of a two-pass filter: the whole source texture, horizontally, into a scratch target.
+    // Source texels per scratch texel of a two-pass filter. A bloom's glow is soft, so it blurs at
+    // a fraction of its source's size (a quarter for the default kernel of 8 texels), which spares
+    // a software rasteriser most of a full-screen bloom's work. A blur keeps its source's size.
+    int prepassScale() const {
+        if (batch_.def->kind != FilterKind::Bloom) return 1;
+        const auto idx = blurParamIndex(*batch_.def);
+        const float narrower = std::min(batch_.params[idx.hSize], batch_.params[idx.vSize]);
+        return std::clamp(static_cast<int>(narrower / 2), 1, 4);
+    }
+
+    // The first pass of a two-pass filter: the whole source texture, horizontally, into a scratch
+    // target (smaller than the source by prepassScale).
     GLuint runPrepass() {
-        const int w = batch_.tex->width(), h = batch_.tex->height();
+        const int f = prepassScale();
+        const int w = (batch_.tex->width() + f - 1) / f, h = (batch_.tex->height() + f - 1) / f;
         auto scratch = scratchFor(w, h);
         auto idx = blurParamIndex(*batch_.def);
         const Program& p = *batch_.prepass;
@@ -1038,7 +1110,7 @@ private:
         glUseProgram(p.id);
         glUniform4f(p.uProj, 2, 2, -1, -1);
         setParams(p);
-        glUniform2f(p.uDir, 1.0f / w, 0);
+        glUniform2f(p.uDir, 1.0f / batch_.tex->width(), 0);
         glUniform1f(p.uPassSize, batch_.params[idx.hSize]);
         glUniform1f(p.uPassSigma, batch_.params[idx.hSigma]);
         glActiveTexture(GL_TEXTURE0);
@@ -1065,10 +1137,12 @@ private:
         glUniform4f(p.uProj, pr[0], pr[1], pr[2], pr[3]);
         setParams(p);
         if (batch_.prepass) {
+            // The vertical pass in texels of the scratch target.
             auto idx = blurParamIndex(*batch_.def);
-            glUniform2f(p.uDir, 0, 1.0f / batch_.tex->height());
-            glUniform1f(p.uPassSize, batch_.params[idx.vSize]);
-            glUniform1f(p.uPassSigma, batch_.params[idx.vSigma]);
+            const int f = prepassScale();
+            glUniform2f(p.uDir, 0, 1.0f / static_cast<float>((batch_.tex->height() + f - 1) / f));
+            glUniform1f(p.uPassSize, batch_.params[idx.vSize] / static_cast<float>(f));
+            glUniform1f(p.uPassSigma, batch_.params[idx.vSigma] / static_cast<float>(f));
             glActiveTexture(GL_TEXTURE2);
             glBindTexture(GL_TEXTURE_2D, batch_.texId);
         }
@@ -1146,6 +1220,13 @@ private:
     std::vector<Level> levels_;
     std::unordered_map<std::string, Program> programs_;
     std::unordered_map<std::string, std::weak_ptr<Texture>> cache_;
+    struct Prefetch {
+        std::future<std::optional<ImageData>> decoded;
+        bool made = false;  // decoded and turned into `texture` (null for a missing file)
+        TexturePtr texture;
+        int framesLeft = 0;
+    };
+    std::unordered_map<std::string, Prefetch> prefetched_;
     std::unordered_map<std::uint64_t, RenderTargetPtr> scratch_;
     RenderTargetPtr scratchInUse_;
     Batch batch_;

@@ -159,6 +159,18 @@ public:
     virtual TexturePtr renderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                   int wrapWidth, const std::string& align) = 0;
     virtual std::size_t textureMemory() const = 0;
+    // Decodes a picture on a worker thread ahead of its use: the first beginFrame after the decode
+    // makes its texture, before anything of the frame is drawn (so an atlas part of it is never
+    // late), and keeps it until loadTexture asks for the path; a loadTexture before then waits for
+    // the decode. A texture not asked for within `keepFrames` frames of its making is dropped. A missing file
+    // ends as loadTexture's null.
+    virtual void prefetchTexture(const std::string& path, int keepFrames = 900) = 0;
+    // Whether a prefetched picture waits, made, for its loadTexture (its texture made, or its file
+    // found missing).
+    virtual bool isPrefetched(const std::string& path) const = 0;
+    // Compiles a filter's programs now instead of at its first draw. An unknown name throws
+    // std::invalid_argument, a shader that does not compile std::runtime_error.
+    virtual void prepareFilter(const std::string& name) = 0;
 
     // Drawing. A quad's vertices go top-left, top-right, bottom-right, bottom-left.
     virtual void drawQuad(const TexturePtr& tex, const std::array<Vertex, 4>& quad, BlendMode blend = BlendMode::Normal,

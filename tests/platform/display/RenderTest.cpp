@@ -658,14 +658,13 @@ TEST_F(DisplayRender, TextPicturesPlaceholdersAndShapesBatchTogetherAndKeepTheir
     round->x = 400;
     round->y = 10;
     round->setFillColor(0, 1, 0);
-    // What loads during the first frame, after the page was drawn from, draws from textures of its
-    // own in that frame and from the page from the next one on.
+    // The pictures and the text are made before the first frame draws from the page: that frame
+    // makes nothing late and draws in one call, as the next one does.
     for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE(n == 1 ? "the first frame" : "the second frame");
         frame();
-        if (n == 2) {
-            EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
-        }
+        EXPECT_EQ(renderer_->lastFrameStats().lateParts, 0);
+        EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
         EXPECT_TRUE(near(at(30, 30), RED));
         EXPECT_TRUE(near(at(420, 30), GREEN));
         EXPECT_TRUE(near(at(600, 300), {0, 0, 128}));

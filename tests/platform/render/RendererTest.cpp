@@ -8,6 +8,7 @@
 
 #include "support/GlContext.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -395,15 +396,22 @@ TEST_F(RendererTest, BloomAddsAGlowOfTheBrightPartsOnly) {
             px.insert(px.end(), {v, v, v, 255});
         }
     auto tex = r->createTexture(64, 16, px.data());
-    Filter bloom{"filter.bloom",
-                 {{"blur.horizontal.blurSize", 16}, {"blur.horizontal.sigma", 4}, {"blur.vertical.blurSize", 0}}};
-    r->beginFrame({0, 0, 0, 1});
-    r->drawQuad(tex, rect(0, 0, 64, 16), BlendMode::Normal, &bloom);
-    r->endFrame();
-    Image img{64, 16, r->readPixels(0, 0, 64, 16)};
-    EXPECT_EQ(img.at(60, 8).r, 128) << "grey far from the white part stays";
-    EXPECT_GT(img.at(33, 8).r, 160) << "the glow spills into the grey part";
-    EXPECT_EQ(img.at(4, 8).r, 255);
+    // A horizontal kernel alone blurs at the source's size; the default kernel at a quarter of it.
+    const Filter blooms[] = {
+        {"filter.bloom", {{"blur.horizontal.blurSize", 16}, {"blur.horizontal.sigma", 4}, {"blur.vertical.blurSize", 0}}},
+        {"filter.bloom", {}},
+    };
+    for (const auto& bloom : blooms) {
+        SCOPED_TRACE(bloom.params.empty() ? "default kernel" : "horizontal kernel");
+        r->beginFrame({0, 0, 0, 1});
+        r->drawQuad(tex, rect(0, 0, 64, 16), BlendMode::Normal, &bloom);
+        r->endFrame();
+        Image img{64, 16, r->readPixels(0, 0, 64, 16)};
+        EXPECT_EQ(img.at(60, 8).r, 128) << "grey far from the white part stays";
+        EXPECT_GT(img.at(33, 8).r, 160) << "the glow spills into the grey part";
+        EXPECT_EQ(img.at(4, 8).r, 255);
+        EXPECT_EQ(img.at(33, 2).r, img.at(33, 13).r) << "the glow is even along the edge";
+    }
 }
 
 TEST_F(RendererTest, BlendModes) {
@@ -529,6 +537,62 @@ TEST_F(RendererTest, APictureLoadedAfterItsPageWasDrawnFromDrawsAtOnceAndJoinsTh
     EXPECT_TRUE(near(frame().at(12, 4), {0, 255, 0, 255}));
     EXPECT_TRUE(near(frame().at(20, 4), {255, 255, 0, 255}));
     for (const auto& p : {red, green, blue, yellow}) std::filesystem::remove(p);
+}
+
+// A picture decoded ahead becomes a texture when a frame begins: drawn after its page was drawn
+// from, it is in the page already. One never asked for goes after its frames; a missing file
+// loads as nothing.
+TEST_F(RendererTest, APrefetchedPictureIsInItsPageBeforeTheFrameDrawsFromIt) {
+    const std::string dir = ::testing::TempDir();
+    const std::string red = dir + "/pre_red.png", green = dir + "/pre_green.png", wide = dir + "/pre_wide.png",
+                      missing = dir + "/pre_missing.png";
+    ASSERT_TRUE(savePng(red, 8, 8, solid(8, 8, {255, 0, 0, 255})));
+    ASSERT_TRUE(savePng(green, 8, 8, solid(8, 8, {0, 255, 0, 255})));
+    ASSERT_TRUE(savePng(wide, 300, 2, solid(300, 2, {0, 0, 255, 255})));
+    auto frames = [&](const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            r->beginFrame({0, 0, 0, 1});
+            r->endFrame();
+        }
+        return done();
+    };
+    auto a = r->loadTexture(red);
+    ASSERT_TRUE(a && a->atlasRect());
+    r->prefetchTexture(green);
+    r->prefetchTexture(missing);
+    ASSERT_TRUE(frames([&] { return r->isPrefetched(green) && r->isPrefetched(missing); }));
+
+    r->beginFrame({0, 0, 0, 1});
+    r->drawQuad(a, rect(0, 0, 8, 8));
+    auto b = r->loadTexture(green);
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->atlasRect()) << "in the page although the page was drawn from";
+    EXPECT_EQ(b, r->loadTexture(green)) << "cached like any loaded picture";
+    r->drawQuad(b, rect(8, 0, 8, 8));
+    r->endFrame();
+    EXPECT_EQ(r->lastFrameStats().lateParts, 0);
+    EXPECT_EQ(r->lastFrameStats().drawCalls, 1);
+    EXPECT_TRUE(near(frame().at(4, 4), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(frame().at(12, 4), {0, 255, 0, 255}));
+    EXPECT_FALSE(r->isPrefetched(green)) << "handed over";
+    EXPECT_FALSE(r->loadTexture(missing));
+
+    // Kept for its frames only: a picture too wide for the atlas has its own bytes to show it.
+    const auto base = r->textureMemory();
+    r->prefetchTexture(wide, 3);
+    ASSERT_TRUE(frames([&] { return r->isPrefetched(wide); }));
+    EXPECT_EQ(r->textureMemory(), base + 300 * 2 * 4);
+    for (int i = 0; i < 3; ++i) {
+        r->beginFrame({0, 0, 0, 1});
+        r->endFrame();
+    }
+    EXPECT_FALSE(r->isPrefetched(wide));
+    EXPECT_EQ(r->textureMemory(), base);
+    auto w = r->loadTexture(wide);
+    ASSERT_TRUE(w) << "loads as usual once dropped";
+    EXPECT_EQ(w->width(), 300);
+    for (const auto& p : {red, green, wide}) std::filesystem::remove(p);
 }
 
 TEST_F(RendererTest, SavePngRoundTripsThePixels) {

@@ -11,6 +11,8 @@
 #include "game/view/element/combat/Support.h"
 #include "game/view/shader/combat/background/LavaDistortion.h"
 #include "platform/display/Display.h"
+#include "platform/display/Image.h"
+#include "platform/render/Renderer.h"
 #include "platform/runtime/Runtime.h"
 
 namespace game::view::component::combat {
@@ -68,6 +70,31 @@ void Background::build() {
     lavaLines_ = effect::combat::background::LavaLines::create();
     insert(lavaLines_);
     createHitEffects();
+    prepareAhead();
+}
+
+// The opening shows the lava, the rocks and the flashes long after the scene is built: their
+// pictures decode meanwhile on a worker thread, and the filter programs compile now rather than in
+// the frame that first draws them.
+void Background::prepareAhead() {
+    std::vector<std::shared_ptr<platform::Image>> images{lava_, screenFlash_, narrowFlash_};
+    for (const auto& rock : rocks_)
+        for (const auto& child : rock->children())
+            if (auto image = std::dynamic_pointer_cast<platform::Image>(child)) images.push_back(image);
+    for (const auto& image : images) image->prefetch();
+    auto* renderer = platform::Display::exists() ? platform::Display::current().renderer() : nullptr;
+    if (!renderer) return;
+    const auto& display = platform::Display::current();
+    std::vector<std::shared_ptr<effect::Sprite>> sprites = hitSprites_;
+    for (const auto& child : lavaLines_->children())
+        if (auto sprite = std::dynamic_pointer_cast<effect::Sprite>(child)) sprites.push_back(sprite);
+    for (const auto& sprite : sprites)
+        if (sprite->sprite() && sprite->sprite()->sheet())
+            renderer->prefetchTexture(display.resolveImagePath(sprite->sprite()->sheet()->path()));
+    using shader::combat::background::LavaDistortion;
+    LavaDistortion::registerFilter();
+    renderer->prepareFilter(LavaDistortion::fullName());
+    renderer->prepareFilter(darkening().name);
 }
 
 void Background::createRocks() {

@@ -66,6 +66,7 @@ protected:
 
 private:
     void build();
+    void prepareAhead();
     void createRocks();
     void createHitEffects();
     void onLanding();
