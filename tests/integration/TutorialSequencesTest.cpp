@@ -121,31 +121,48 @@ protected:
         engine->display().input().injectTouch("began", x, y);
         engine->display().input().injectTouch("ended", x, y);
     }
-    // A tap at the middle of what is to be touched, which must be there for a finger: inside the
-    // design area, and the first object there to take a touch or a tap (a step's pointing finger
-    // aside) is it or part of it.
-    void tapOn(const platform::DisplayObjectPtr& object) {
-        ASSERT_TRUE(object);
-        const auto b = object->contentBounds();
-        const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
-        const auto& display = platform::Display::current();
-        EXPECT_TRUE(x >= 0 && y >= 0 && x <= display.contentWidth() && y <= display.contentHeight())
-            << object->typeName() << " at " << b.xMin << "," << b.yMin << " to " << b.xMax << "," << b.yMax << " (" << at() << ")";
+    // The first object at the point to take a touch or a tap, a step's pointing finger aside.
+    static platform::DisplayObjectPtr takerAt(double x, double y) {
         std::vector<platform::DisplayObjectPtr> hits;
-        display.stage()->hitTest({x, y}, platform::Matrix{}, hits);
-        platform::DisplayObjectPtr taker;
+        platform::Display::current().stage()->hitTest({x, y}, platform::Matrix{}, hits);
         for (const auto& hit : hits) {
             if (!hit->hasEventListener("touch") && !hit->hasEventListener("tap")) continue;
             bool pointer = false;
             for (auto p = hit; p && !pointer; p = p->parent())
                 pointer = std::dynamic_pointer_cast<game::view::component::tutorial::TutorialDragging>(p) != nullptr;
-            if (!pointer) {
-                taker = hit;
-                break;
-            }
+            if (!pointer) return hit;
         }
-        EXPECT_TRUE(taker && (taker == object || isInside(taker, object.get())))
-            << object->typeName() << " is covered at its centre by " << (taker ? taker->typeName() : "nothing") << " (" << at() << ")";
+        return nullptr;
+    }
+    static std::string chainOf(platform::DisplayObjectPtr o) {
+        std::string out;
+        for (; o; o = o->parent()) out += std::string(out.empty() ? "" : " < ") + o->typeName();
+        return out;
+    }
+    // A tap at the middle of what is to be touched once it is there for a finger (within 3 s on
+    // the clock): inside the design area, and the first object there to take the touch is it or
+    // part of it.
+    void tapOn(const platform::DisplayObjectPtr& object) {
+        ASSERT_TRUE(object);
+        auto centre = [&] {
+            const auto b = object->contentBounds();
+            return platform::Point{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+        };
+        auto takes = [&] {
+            const auto c = centre();
+            const auto taker = takerAt(c.x, c.y);
+            // The object, a part of it, or what holds it (a building takes the taps on its picture),
+            // though not a step's layer.
+            return taker && (taker == object || isInside(taker, object.get()) ||
+                             (isInside(object, taker.get()) && !std::dynamic_pointer_cast<TutorialOverlay>(taker) &&
+                              taker != platform::Display::current().stage()));
+        };
+        for (int i = 0; i < 60 && !takes(); ++i) advance(50);
+        const auto [x, y] = centre();
+        const auto& display = platform::Display::current();
+        EXPECT_TRUE(x >= 0 && y >= 0 && x <= display.contentWidth() && y <= display.contentHeight())
+            << object->typeName() << " centred at " << x << "," << y << " (" << at() << ")";
+        EXPECT_TRUE(takes()) << object->typeName() << " is covered at its centre by " << chainOf(takerAt(x, y)) << " (" << at() << ")";
         tapAt(x, y);
     }
     // Waits until the step's text box is fully shown, then taps beside everything.
@@ -477,11 +494,11 @@ protected:
         advance(2500);
         ASSERT_TRUE(revealOverlay() && revealOverlay()->fusionButton);
         tapToContinueOn(eighth);
+        // Once the fused card is shown the screen is free and a finger points at OK.
         ASSERT_TRUE(pump([&] {
             advance(100);
-            return revealOverlay() && revealOverlay()->okButton && eighth->liftedCount() == 0;
-        }));
-        EXPECT_TRUE(hasFinger(eighth)) << "a finger points at OK after the fusion";
+            return revealOverlay() && revealOverlay()->okButton && eighth->liftedCount() == 0 && hasFinger(eighth);
+        })) << "no finger at OK after the fusion";
         advance(600);
         tapOn(revealOverlay()->okButton);
         advance(600);
@@ -621,37 +638,22 @@ protected:
     // The mine step offers the fields that pass `offered`; a dig of a reachable one ends it.
     void digOffered(const std::function<bool(const game::model::mine::Field&)>& offered) {
         const std::string before = at();
-        std::shared_ptr<game::view::component::mine::Field> first, firstOffered;
+        std::shared_ptr<game::view::component::mine::Field> first;
         for (const auto& f : mine()->map->fields)
             if (f && f->model && offered(*f->model)) {
                 EXPECT_TRUE(step()->isLifted(f.get()));
-                if (!firstOffered) firstOffered = f;
                 if (!first || (!first->model->mineable.get() && f->model->mineable.get())) first = f;
             }
         ASSERT_TRUE(first);
-        // The map was centred 100 points below the first offered field: it shows at the map's
-        // centre, 100 points up.
+        // The map was centred 100 points below the first offered field within reach: it shows at
+        // the map's centre, 100 points up.
         const auto centre = mine()->map->localToContent(0, 0);
-        const auto shown = firstOffered->localToContent(0, 0);
+        const auto shown = first->localToContent(0, 0);
         EXPECT_NEAR(shown.x, centre.x, 1);
         EXPECT_NEAR(shown.y, centre.y - 100, 1);
         ASSERT_TRUE(first->model->mineable.get());
         EXPECT_FALSE(*step()->getOptions().hasTinting);
         advance(600);
-        // The player drags the map until the reachable field is in the middle of the screen.
-        const auto& display = platform::Display::current();
-        const auto from = testsupport::centreOf(first);
-        const double cx = display.contentWidth() / 2, cy = display.contentHeight() / 2;
-        auto& input = engine->display().input();
-        input.injectTouch("began", cx, cy);
-        advance(20);
-        const int steps = std::max(2, static_cast<int>(std::hypot(from.x - cx, from.y - cy) / 30));
-        for (int i = 1; i <= steps; ++i) {
-            input.injectTouch("moved", cx - (from.x - cx) * i / steps, cy - (from.y - cy) * i / steps);
-            advance(20);
-        }
-        input.injectTouch("ended", cx - (from.x - cx), cy - (from.y - cy));
-        advance(800);
         tapOn(first);
         ASSERT_TRUE(waitUntil([&] { return at() != before; })) << at();
         EXPECT_FALSE(step() && step()->isLifted(first.get()));
