@@ -752,6 +752,8 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
              auto heroes = sceneOf<game::view::scene::scrollListVertical::HeroSelection>("scrollListVertical.heroSelection");
              ASSERT_TRUE(heroes && heroes->selectedHeroDetails);
              EXPECT_TRUE(step()->isLifted(heroes->selectedHeroDetails.get()));
+             advance(400);
+             shot("city3_2");
              tapToContinue();
              tapToContinue();
              ASSERT_EQ(at(), "city3.4");
@@ -1351,6 +1353,7 @@ TEST_F(FirstSession, FromTheFirstStartThroughTheTutorialCombatsTheNameAndTheBoos
     tapToContinue();
     ASSERT_EQ(at(), "booster.5");
     const double before = receiveGift();
+    shot("booster_5");
     auto offer = firstOffer();
     ASSERT_TRUE(offer && offer->button);
     // Checkpoints of this session so far are the client's own: the server records the tutorial combats itself.

@@ -127,7 +127,8 @@ public:
 
 protected:
     void build() override {
-        addTextBox("booster_3", 100.0, 100.0);
+        // Above the offers: below the centre the box would cover the first offer's buy button.
+        addTextBox("booster_3", 100.0, -100.0);
         if (auto gold = goldCounter()) addHighlighted(gold);
         auto weak = weakSelf<Booster5>();
         after(GIFT_DELAY_MS, [weak] {
