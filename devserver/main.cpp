@@ -27,10 +27,11 @@ void onSignal(int) { stopRequested = 1; }
 const char* USAGE =
     "usage: devserver [--http-port N] [--socket-port N] [--push-port N] [--tls-port N --tls-dir DIR]\n"
     "                 [--serve VERSION]... [--default-world WORLD] [--fixtures DIR]\n"
-    "                 [--refuse-unknown-devices] [--combat-over-tls]\n"
+    "                 [--refuse-unknown-devices] [--combat-over-tls] [--new-player]\n"
     "Ports 0 (the default) take any free port. --tls-dir receives a throw-away CA (ca.pem) that\n"
     "the client must trust (--ca-file). The TLS port serves combats too; with --combat-over-tls\n"
-    "the combat starts answer its address instead of the plain socket's.\n";
+    "the combat starts answer its address instead of the plain socket's. With --new-player every\n"
+    "character starts as a player who has played nothing (the tutorial from its start).\n";
 
 bool parsePort(const std::string& text, std::uint16_t& out) {
     char* end = nullptr;
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     bool servedGiven = false;
     bool refuseUnknownDevices = false;
     bool combatOverTls = false;
+    bool newPlayer = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
             refuseUnknownDevices = true;
         } else if (arg == "--combat-over-tls") {
             combatOverTls = true;
+        } else if (arg == "--new-player") {
+            newPlayer = true;
         } else {
             std::cerr << "devserver: bad argument: " << arg << "\n" << USAGE;
             return 2;
@@ -102,6 +106,7 @@ int main(int argc, char** argv) {
 
     devserver::HttpServer httpServer(http);
     if (refuseUnknownDevices) httpServer.lobby().setOptions({.registerUnknownDevices = false});
+    if (newPlayer) httpServer.gameWorld().setSeed(devserver::GameWorld::newPlayerSnapshot());
     if (!httpServer.start()) {
         std::cerr << "devserver: cannot listen for HTTP on port " << http.port << "\n";
         return 1;

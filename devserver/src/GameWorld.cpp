@@ -256,6 +256,33 @@ json GameWorld::seedSnapshot() {
     };
 }
 
+json GameWorld::newPlayerSnapshot() {
+    json s = seedSnapshot();
+    s["checkpoints"]["checkpoints"] = json::object();
+    s["campaign"]["battlesets"] = json::array({battleSet(0, "none", 0)});
+    auto& c = s["character"];
+    c["levelCurrent"] = 1;
+    c["xpCurrent"] = 0;
+    c["xpNeeded"] = 100;
+    c["rating"] = 1000;
+    c["league"] = 1;
+    c["orbs"] = {{"current", 0}, {"nextLevel", 8}};
+    c["maxCardLevel"] = 1;
+    // Gold for the booster the tutorial buys and a little of each element (the card upgrade
+    // tutorial's card costs water), no premium.
+    s["resources"]["resources"] = {{"gold", 500}, {"premium", 0}, {"earth", 5}, {"fire", 5}, {"water", 10}, {"air", 5}};
+    // A starter collection at level 1 with the card the card upgrade tutorial offers.
+    json cards = json::array();
+    for (int id = 1; id <= 12; ++id) cards.push_back(cardData(id, 1));
+    cards.push_back(cardData(78, 1));
+    s["cards"]["cards"] = cards;
+    s["heroes"]["heroes"] = json::array({heroData(1), heroData(2)});
+    s["decks"]["decks"] = json::array({{{"deckId", 21}, {"deckName", "Fire"}, {"heroId", 1}, {"cards", {1, 2, 3, 4, 5, 6}}}});
+    s["decks"]["selectedDecks"] = {{"PvE", 21}, {"PvP", 21}};
+    for (auto& [id, building] : s["buildings"]["info"].items()) building = buildingRecord(std::stoi(id), 1);
+    return s;
+}
+
 GameWorld::GameWorld() : seed_(seedSnapshot()) {
     upgradeTimer_ = std::thread([this] { runUpgradeTimer(); });
 }
@@ -269,21 +296,60 @@ GameWorld::~GameWorld() {
     upgradeTimer_.join();
 }
 
+std::string GameWorld::keyOf(const std::string& session) const {
+    auto it = characterOf_.find(session);
+    return it == characterOf_.end() ? session : it->second;
+}
+
+std::string GameWorld::sessionOfKey(const std::string& key) const {
+    auto it = latestSession_.find(key);
+    return it == latestSession_.end() ? key : it->second;
+}
+
 json& GameWorld::snapshotFor(const std::string& session) {
-    auto it = snapshots_.find(session);
-    if (it == snapshots_.end()) it = snapshots_.emplace(session, seed_).first;
+    const std::string key = keyOf(session);
+    auto it = snapshots_.find(key);
+    if (it == snapshots_.end()) it = snapshots_.emplace(key, seed_).first;
     return it->second;
 }
 
 json GameWorld::snapshotOf(const std::string& session) const {
     std::lock_guard lock(mutex_);
-    auto it = snapshots_.find(session);
+    auto it = snapshots_.find(keyOf(session));
     return it == snapshots_.end() ? seed_ : it->second;
+}
+
+void GameWorld::setSeed(json seed) {
+    std::lock_guard lock(mutex_);
+    const json push = seed_["config"].value("push", json());
+    seed_ = std::move(seed);
+    if (!push.is_null()) seed_["config"]["push"] = push;
+}
+
+void GameWorld::bindSession(const std::string& session, const json& characterId) {
+    if (session.empty() || characterId.is_null()) return;
+    std::lock_guard lock(mutex_);
+    const std::string key = "character " + characterId.dump();
+    characterOf_[session] = key;
+    latestSession_[key] = session;
+    auto& s = snapshotFor(session);
+    if (characterId.is_number()) s["character"]["characterId"] = characterId;
+}
+
+void GameWorld::renameCharacter(const json& characterId, const std::string& name) {
+    std::lock_guard lock(mutex_);
+    auto it = snapshots_.find("character " + characterId.dump());
+    if (it != snapshots_.end()) it->second["character"]["characterName"] = name;
 }
 
 std::size_t GameWorld::forgetSessionsBut(const std::string& keep) {
     std::lock_guard lock(mutex_);
-    return std::erase_if(snapshots_, [&](const auto& entry) { return entry.first != keep; });
+    std::size_t forgotten = std::erase_if(characterOf_, [&](const auto& entry) { return entry.first != keep; });
+    std::erase_if(latestSession_, [&](const auto& entry) { return entry.second != keep; });
+    forgotten += std::erase_if(snapshots_, [&](const auto& entry) {
+        return entry.first != keep && !entry.first.starts_with("character ");
+    });
+    return forgotten;
 }
 
 void GameWorld::editSession(const std::string& session, const std::function<void(json& snapshot)>& change) {
@@ -355,13 +421,16 @@ void GameWorld::setPushServer(PushServer* push) {
 }
 
 void GameWorld::pushTo(const std::string& session, const std::string& event, const json& payload) {
-    if (push_) push_->pushTo(session, event, payload);
+    if (push_) push_->pushTo(sessionOfKey(session), event, payload);
 }
 
 std::string GameWorld::sessionNamed(const std::string& characterName) const {
     std::lock_guard lock(mutex_);
-    for (const auto& [session, s] : snapshots_)
-        if (!characterName.empty() && s["character"].value("characterName", "") == characterName) return session;
+    for (const auto& [key, s] : snapshots_) {
+        if (characterName.empty() || s["character"].value("characterName", "") != characterName) continue;
+        if (!key.starts_with("character ")) return key;
+        if (latestSession_.count(key)) return latestSession_.at(key);
+    }
     return "";
 }
 

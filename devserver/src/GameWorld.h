@@ -1,6 +1,7 @@
 #pragma once
-// The game endpoint's player state: one snapshot per character session, seeded from the same
-// record for every new character. "Init.get" answers the whole snapshot; the area methods answer
+// The game endpoint's player state: one snapshot per character, seeded from the same record for
+// every new character and kept for as long as the devserver runs; each character session the lobby
+// hands out plays on its character's snapshot (a session no lobby bound has one of its own). "Init.get" answers the whole snapshot; the area methods answer
 // and change their part of it as a game server would (spending resources, uncovering mine fields,
 // storing decks) and refuse what the state forbids.
 #include <condition_variable>
@@ -34,8 +35,18 @@ public:
     // Adds the game methods to an endpoint's method table.
     void install(std::map<std::string, RpcMethod>& methods);
 
-    // The snapshot a new character starts with.
+    // The snapshot a new character starts with: a player past the tutorial.
     static nlohmann::json seedSnapshot();
+    // A player who has played nothing: no checkpoint, only the tutorial's battle set, a small
+    // collection with one deck, and the purse of a first start.
+    static nlohmann::json newPlayerSnapshot();
+    // Characters first seen from now on start from this snapshot.
+    void setSeed(nlohmann::json seed);
+    // That character session plays on the state of that character (the lobby's characterId) from
+    // now on; earlier sessions of the character keep playing on it too until forgotten.
+    void bindSession(const std::string& session, const nlohmann::json& characterId);
+    // The name the lobby gave that character, into its snapshot.
+    void renameCharacter(const nlohmann::json& characterId, const std::string& name);
 
     // Test controls. Each applies to every character known so far and to every new one.
     void setCharacterState(int type, nlohmann::json data = nlohmann::json::object());
@@ -71,7 +82,8 @@ public:
     double addPremium(const std::string& session, double amount);
     // The session of a character of that name seen so far ("" when none).
     std::string sessionNamed(const std::string& characterName) const;
-    // Forgets the snapshot of every session but `keep`, as a server lets sessions expire; a
+    // Forgets every session but `keep`, as a server lets sessions expire: a session bound to a
+    // character lets go of it (the character's state stays), an unbound one loses its snapshot. A
     // client that logs in again gets a new session. Answers how many were forgotten.
     std::size_t forgetSessionsBut(const std::string& keep);
     // Gold paid per level reached.
@@ -82,6 +94,9 @@ private:
     void add(std::map<std::string, RpcMethod>& methods, const std::string& name, Handler handler);
     double addToPurse(const std::string& session, const char* kind, double added);
     nlohmann::json& snapshotFor(const std::string& session);
+    // The key of the snapshot a session plays on, and the latest session of a snapshot's key.
+    std::string keyOf(const std::string& session) const;
+    std::string sessionOfKey(const std::string& key) const;
     static RpcReply selectDeck(nlohmann::json& s, const nlohmann::json& params, const char* mode);
     static std::optional<nlohmann::json> deckOf(nlohmann::json& s, const nlohmann::json& params);
     static RpcReply configSet(nlohmann::json& s, const nlohmann::json& params);
@@ -96,7 +111,9 @@ private:
     mutable std::mutex mutex_;
     PushServer* push_ = nullptr;
     nlohmann::json seed_;
-    std::map<std::string, nlohmann::json> snapshots_;
+    std::map<std::string, nlohmann::json> snapshots_;        // by character key, or by an unbound session
+    std::map<std::string, std::string> characterOf_;         // bound session -> character key
+    std::map<std::string, std::string> latestSession_;       // character key -> its latest bound session
     std::int64_t nextDeckId_ = 100;
     nlohmann::json combatSocket_ = {{"url", "127.0.0.1"}, {"port", 0}};
     std::condition_variable upgradeWake_;

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "GameWorld.h"
 #include "HttpServer.h"
 
 namespace devserver {
@@ -228,10 +229,12 @@ RpcReply LobbyMethods::characterCreate(const RpcCall& call) {
     CharacterRecord c{nextCharacterId_++, "", textOf(params, "shard"), scalarOf(params, "world")};
     c.name = "Hero" + std::to_string(c.id.get<std::int64_t>());
     account->characters.push_back(c);
+    const std::string session = randomHex(16);
+    server_.gameWorld().bindSession(session, c.id);
     return RpcReply::success({{"characterId", c.id},
                               {"characterName", c.name},
                               {"gameUrl", server_.gameUrl()},
-                              {"characterSessionHash", randomHex(16)}});
+                              {"characterSessionHash", session}});
 }
 
 RpcReply LobbyMethods::characterLogin(const RpcCall& call) {
@@ -240,8 +243,11 @@ RpcReply LobbyMethods::characterLogin(const RpcCall& call) {
     auto* account = accountOfSession(call.request);
     if (!account) return RpcReply::failure({"session_invalid"});
     for (const auto& c : account->characters)
-        if (c.id == scalarOf(params, "characterId"))
-            return RpcReply::success({{"gameUrl", server_.gameUrl()}, {"characterSessionHash", randomHex(16)}});
+        if (c.id == scalarOf(params, "characterId")) {
+            const std::string session = randomHex(16);
+            server_.gameWorld().bindSession(session, c.id);
+            return RpcReply::success({{"gameUrl", server_.gameUrl()}, {"characterSessionHash", session}});
+        }
     return RpcReply::failure({"character_not_found"});
 }
 
@@ -255,6 +261,7 @@ RpcReply LobbyMethods::changeName(const RpcCall& call) {
     for (auto& c : account->characters)
         if (c.id == scalarOf(params, "characterId")) {
             c.name = name;
+            server_.gameWorld().renameCharacter(c.id, name);
             return RpcReply::success(nlohmann::json::object());
         }
     return RpcReply::failure({"character_not_found"});

@@ -55,25 +55,9 @@ protected:
     void dragHandCard(game::view::component::combat::Character& side, int slot, int field) {
         testsupport::dragHandCard(*engine, side, slot, field);
     }
-    // Drags the targeting ring of an own spell slot onto a screen point with moves about 40 points
-    // and 40 ms apart.
     void aimSpell(game::view::component::combat::Character& side, int spellIndex, double toX, double toY,
                   const std::function<void()>& beforeDrop = {}) {
-        auto spells = side.getSpellbarView()->getSpells();
-        if (!spells.count(spellIndex)) return;
-        auto ring = spells.at(spellIndex)->getTargeting();
-        const auto from = ring->localToContent(50, 50);
-        auto& input = engine->display().input();
-        input.injectTouch("began", from.x, from.y);
-        engine->runtime().advance(10);
-        const int steps = std::max(2, static_cast<int>(std::hypot(toX - from.x, toY - from.y) / 40));
-        for (int i = 1; i <= steps; ++i) {
-            input.injectTouch("moved", from.x + (toX - from.x) * i / steps, from.y + (toY - from.y) * i / steps);
-            engine->runtime().advance(40);
-        }
-        if (beforeDrop) beforeDrop();
-        input.injectTouch("ended", toX, toY);
-        engine->runtime().advance(10);
+        testsupport::aimSpell(*engine, side, spellIndex, toX, toY, beforeDrop);
     }
     // The params of the last request of a method.
     nlohmann::json lastParams(const std::string& method) const {

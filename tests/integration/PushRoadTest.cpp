@@ -191,6 +191,9 @@ TEST_F(PushRoad, AchievementUpdatesFollowTheBuildsAchievementsFlag) {
         EXPECT_EQ(prompts->isShowingPrompt() || prompts->queuedPrompts() > 0, flag);
         EXPECT_EQ(achievements->getById(2)->objectiveCounterCurrent.get(), flag ? 10 : 6);
         stopGame();
+        // The character keeps its state on the server: the next case plays another one.
+        writeIdentifier("device-p2");
+        server->lobby().addAccount("device-p2", {{9, "Cid", "de", "w1"}});
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/model/Translate.h"
 #include "game/view/component/city/MainNavi.h"
 #include "game/view/component/shop/Booster.h"
+#include "game/view/component/shop/Category.h"
 #include "game/view/component/tutorial/TutorialDragging.h"
 #include "game/view/component/tutorial/TutorialOverlay.h"
 #include "game/view/element/ResourceBar.h"
@@ -31,6 +32,8 @@
 #include "game/view/scene/shop/booster/Opening.h"
 #include "core/animator/Animator.h"
 #include "platform/display/Image.h"
+#include "platform/display/Display.h"
+#include "platform/engine/FrameDrawing.h"
 #include "core/widget/ScrollListVertical.h"
 #include "core/widget/scrollListVertical/Row.h"
 #include "game/model/Mine.h"
@@ -118,10 +121,49 @@ protected:
         engine->display().input().injectTouch("began", x, y);
         engine->display().input().injectTouch("ended", x, y);
     }
+    // The first object at the point to take a touch or a tap, a step's pointing finger aside.
+    static platform::DisplayObjectPtr takerAt(double x, double y) {
+        std::vector<platform::DisplayObjectPtr> hits;
+        platform::Display::current().stage()->hitTest({x, y}, platform::Matrix{}, hits);
+        for (const auto& hit : hits) {
+            if (!hit->hasEventListener("touch") && !hit->hasEventListener("tap")) continue;
+            bool pointer = false;
+            for (auto p = hit; p && !pointer; p = p->parent())
+                pointer = std::dynamic_pointer_cast<game::view::component::tutorial::TutorialDragging>(p) != nullptr;
+            if (!pointer) return hit;
+        }
+        return nullptr;
+    }
+    static std::string chainOf(platform::DisplayObjectPtr o) {
+        std::string out;
+        for (; o; o = o->parent()) out += std::string(out.empty() ? "" : " < ") + o->typeName();
+        return out;
+    }
+    // A tap at the middle of what is to be touched once it is there for a finger (within 3 s on
+    // the clock): inside the design area, and the first object there to take the touch is it or
+    // part of it.
     void tapOn(const platform::DisplayObjectPtr& object) {
         ASSERT_TRUE(object);
-        const auto b = object->contentBounds();
-        tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+        auto centre = [&] {
+            const auto b = object->contentBounds();
+            return platform::Point{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+        };
+        auto takes = [&] {
+            const auto c = centre();
+            const auto taker = takerAt(c.x, c.y);
+            // The object, a part of it, or what holds it (a building takes the taps on its picture),
+            // though not a step's layer.
+            return taker && (taker == object || isInside(taker, object.get()) ||
+                             (isInside(object, taker.get()) && !std::dynamic_pointer_cast<TutorialOverlay>(taker) &&
+                              taker != platform::Display::current().stage()));
+        };
+        for (int i = 0; i < 60 && !takes(); ++i) advance(50);
+        const auto [x, y] = centre();
+        const auto& display = platform::Display::current();
+        EXPECT_TRUE(x >= 0 && y >= 0 && x <= display.contentWidth() && y <= display.contentHeight())
+            << object->typeName() << " centred at " << x << "," << y << " (" << at() << ")";
+        EXPECT_TRUE(takes()) << object->typeName() << " is covered at its centre by " << chainOf(takerAt(x, y)) << " (" << at() << ")";
+        tapAt(x, y);
     }
     // Waits until the step's text box is fully shown, then taps beside everything.
     void tapToContinue() {
@@ -142,6 +184,18 @@ protected:
         ASSERT_TRUE(s->isTapToContinue());
         tapAt(20, 740);
         advance(50);
+    }
+    // The objects of that class in the subtree, in tree order.
+    template <class T>
+    static std::vector<std::shared_ptr<T>> allOf(const platform::DisplayObjectPtr& root) {
+        std::vector<std::shared_ptr<T>> out;
+        std::function<void(const platform::DisplayObjectPtr&)> walk = [&](const platform::DisplayObjectPtr& o) {
+            if (auto t = std::dynamic_pointer_cast<T>(o)) out.push_back(t);
+            if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
+                for (const auto& c : g->children()) walk(c);
+        };
+        walk(root);
+        return out;
     }
     // The texts in the subtree, in tree order.
     static std::string textsOf(const platform::DisplayObjectPtr& root) {
@@ -330,21 +384,39 @@ protected:
             return at() == "booster.2";
         })) << at() << " " << scene();
         EXPECT_EQ(scene(), "game.selection.shop");
-        auto shop = sceneOf<game::view::scene::selection::Shop>("selection.shop");
-        EXPECT_TRUE(step()->isLifted(shop->pagedList.get()));
-        EXPECT_FALSE(step()->getTextBox());
-        // The list leads into the booster shop (as its booster category does).
-        game()->view->redirect("selection.shop.booster", {.time = 0});
+        ASSERT_NO_FATAL_FAILURE(tapBoosterTile());
         ASSERT_TRUE(pump([&] {
             advance(20);
             return at() == "booster.3";
         })) << at();
-        EXPECT_FALSE(isInside(shop->pagedList, step().get()));
         EXPECT_EQ(boxText(), text("booster_1"));
         tapToContinue();
         EXPECT_EQ(boxText(), text("booster_2"));
         tapToContinue();
         ASSERT_EQ(at(), "booster.5");
+    }
+    // Step 2 on the shop's categories: only the boosters tile is lifted (the treasures stay under
+    // the tint); a tap on it leads into the booster shop.
+    void tapBoosterTile() {
+        auto shop = sceneOf<game::view::scene::selection::Shop>("selection.shop");
+        ASSERT_TRUE(shop && shop->pagedList && shop->pagedList->currentPageItems);
+        // The tiles on the page and the one the step lifted.
+        std::shared_ptr<game::view::component::shop::Category> boosters, treasures;
+        for (const auto& root : {platform::DisplayObjectPtr(shop->pagedList->currentPageItems), platform::DisplayObjectPtr(step())})
+            for (const auto& tile : allOf<game::view::component::shop::Category>(root))
+                (tile->record->type == "booster" ? boosters : treasures) = tile;
+        ASSERT_TRUE(boosters && treasures);
+        EXPECT_TRUE(step()->isLifted(boosters.get()));
+        EXPECT_FALSE(step()->isLifted(treasures.get()));
+        EXPECT_FALSE(step()->getTextBox());
+        advance(600);
+        // A tap on the treasures does nothing under the step.
+        const auto t = testsupport::centreOf(treasures);
+        tapAt(t.x, t.y);
+        advance(600);
+        EXPECT_EQ(scene(), "game.selection.shop");
+        EXPECT_EQ(at(), "booster.2");
+        tapOn(boosters);
     }
     std::shared_ptr<game::view::component::shop::Booster> firstOffer() const {
         auto s = sceneOf<game::view::scene::selection::shop::Booster>("selection.shop.booster");
@@ -388,7 +460,7 @@ protected:
         EXPECT_EQ(boxText(), text("booster_4"));
         auto revealSlot = [&](int n) {
             ASSERT_TRUE(opening->cards[n - 1]);
-            opening->reveal(n, opening->cards[n - 1]->x, opening->cards[n - 1]->y, 0.5);
+            tapOn(opening->cards[n - 1]);
         };
         auto revealOverlay = [&] { return std::dynamic_pointer_cast<game::view::overlay::booster::RevealCard>(game()->view->getCurrentOverlay()); };
         revealSlot(3);
@@ -401,6 +473,7 @@ protected:
         ASSERT_TRUE(revealOverlay());
         EXPECT_TRUE(seventh->isLifted(revealOverlay()->drawn.get()));
         advance(2000);
+        EXPECT_EQ(textsOf(revealOverlay()->drawn).find('*'), std::string::npos) << "a raw key: " << textsOf(revealOverlay()->drawn);
         ASSERT_TRUE(revealOverlay()->okButton);
         tapToContinueOn(seventh);
         ASSERT_TRUE(pump([&] {
@@ -417,14 +490,17 @@ protected:
             return at() == "booster.8";
         })) << at();
         auto eighth = step();
+        EXPECT_EQ(boxText(), text("booster_7")) << "the fusion text for a card the player owns";
         advance(2500);
         ASSERT_TRUE(revealOverlay() && revealOverlay()->fusionButton);
         tapToContinueOn(eighth);
+        // Once the fused card is shown the screen is free and a finger points at OK.
         ASSERT_TRUE(pump([&] {
             advance(100);
-            return revealOverlay() && revealOverlay()->okButton && eighth->liftedCount() == 0;
-        }));
-        revealOverlay()->okButton->triggerPressEvent();
+            return revealOverlay() && revealOverlay()->okButton && eighth->liftedCount() == 0 && hasFinger(eighth);
+        })) << "no finger at OK after the fusion";
+        advance(600);
+        tapOn(revealOverlay()->okButton);
         advance(600);
 
         // Step 9: the third card fused by the tap; its presentation leads to step 10.
@@ -456,7 +532,7 @@ protected:
 };
 
 TEST_F(BoosterSequence, TenStepsOverFiveScreensWithTheGiftReplacedByTheAnswer) {
-    reachBoosterShop("booster");
+    ASSERT_NO_FATAL_FAILURE(reachBoosterShop("booster"));
     const double before = receiveGift();
     auto offer = firstOffer();
     ASSERT_TRUE(offer && offer->button->isActive());
@@ -495,7 +571,7 @@ TEST_F(BoosterSequence, TenStepsOverFiveScreensWithTheGiftReplacedByTheAnswer) {
 TEST_F(BoosterSequence, ARefusedPurchaseTakesTheGiftBackAndReleasesTheScreen) {
     for (const bool dropped : {false, true}) {
         SCOPED_TRACE(dropped ? "no answer" : "refused");
-        reachBoosterShop();
+        ASSERT_NO_FATAL_FAILURE(reachBoosterShop());
         const double before = receiveGift();
         auto offer = firstOffer();
         ASSERT_TRUE(offer && offer->button->isActive());
@@ -562,25 +638,22 @@ protected:
     // The mine step offers the fields that pass `offered`; a dig of a reachable one ends it.
     void digOffered(const std::function<bool(const game::model::mine::Field&)>& offered) {
         const std::string before = at();
-        std::shared_ptr<game::view::component::mine::Field> first, firstOffered;
+        std::shared_ptr<game::view::component::mine::Field> first;
         for (const auto& f : mine()->map->fields)
             if (f && f->model && offered(*f->model)) {
                 EXPECT_TRUE(step()->isLifted(f.get()));
-                if (!firstOffered) firstOffered = f;
                 if (!first || (!first->model->mineable.get() && f->model->mineable.get())) first = f;
             }
         ASSERT_TRUE(first);
-        // The map was centred 100 points below the first offered field: it shows at the map's
-        // centre, 100 points up.
+        // The map was centred 100 points below the first offered field within reach: it shows at
+        // the map's centre, 100 points up.
         const auto centre = mine()->map->localToContent(0, 0);
-        const auto shown = firstOffered->localToContent(0, 0);
+        const auto shown = first->localToContent(0, 0);
         EXPECT_NEAR(shown.x, centre.x, 1);
         EXPECT_NEAR(shown.y, centre.y - 100, 1);
         ASSERT_TRUE(first->model->mineable.get());
         EXPECT_FALSE(*step()->getOptions().hasTinting);
         advance(600);
-        mine()->map->centerToCoords(first->x + 50, first->y + 45);
-        advance(100);
         tapOn(first);
         ASSERT_TRUE(waitUntil([&] { return at() != before; })) << at();
         EXPECT_FALSE(step() && step()->isLifted(first.get()));
@@ -631,29 +704,30 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
              EXPECT_TRUE(step()->isLifted(upgrade->getTutorialObject("cardDetail.afterUpgrade").object.get()));
              tapToContinue();
              EXPECT_TRUE(step()->isLifted(upgrade->upgradeStepButtonGroup.get()));
-             // The purse short of the step's price: a water card is paid only with the 40 lent.
+             // Step 5 lends what the offered card's upgrade costs, in its element, and rebuilds the
+             // button against it; the press by touch takes the loan back.
              auto group = upgrade->upgradeStepButtonGroup;
              auto card = std::dynamic_pointer_cast<game::model::Card>(
                  std::dynamic_pointer_cast<core::widget::scrollListVertical::Item>(item)->getModel());
-             ASSERT_TRUE(card);
-             const bool waterCard = card->element == "water";
-             const double water = waterCard ? group->price() - 1 : purse()->water.get();
-             purse()->updateResources({{"water", water}});
-             if (!waterCard) purse()->updateResources({{card->element, group->price()}});
-             advance(50);
+             ASSERT_TRUE(card && group->card);
+             const std::string element = card->element;
+             const double held = purse()->get(element)->get(), price = group->price();
+             ASSERT_GT(price, 0);
              tapToContinue();
-             // Step 5 lends 40 water and rebuilds the button against it; the press takes them back.
              ASSERT_EQ(at(), "city2.5");
-             EXPECT_DOUBLE_EQ(purse()->water.get(), water + 40);
-             ASSERT_TRUE(group->button->isActive()) << "built against the lent water";
+             EXPECT_DOUBLE_EQ(purse()->get(element)->get(), held + price);
+             ASSERT_TRUE(group->button->isActive()) << "built against the loan";
              EXPECT_TRUE(step()->isLifted(group.get()));
-             EXPECT_TRUE(step()->isLifted(upgrade->resourceBar->resourceDisplayObjs.at("water").get()));
+             EXPECT_TRUE(step()->isLifted(upgrade->resourceBar->resourceDisplayObjs.at(element).get()));
              auto builtWithLoan = group->button;
-             group->button->triggerPressEvent();
-             ASSERT_EQ(at(), "city2.6");
-             EXPECT_DOUBLE_EQ(purse()->water.get(), water);
-             EXPECT_NE(group->button, builtWithLoan) << "rebuilt when the water is taken back";
-             EXPECT_EQ(group->button->isActive(), !waterCard);
+             advance(400);
+             tapOn(group->button);
+             ASSERT_TRUE(waitUntil([&] { return at() == "city2.6"; })) << at();
+             EXPECT_NE(group->button, builtWithLoan) << "rebuilt when the loan is taken back";
+             EXPECT_TRUE(pump([&] { return !server->callsOf("Cards.upgrade").empty(); })) << "the upgrade was asked for";
+             // The answer sets the server's purse: the loan is gone, the price was paid from it.
+             const double after = server->gameWorld().snapshotOf(connection::game().session)["resources"]["resources"][element].get<double>();
+             EXPECT_TRUE(pump([&] { return purse()->get(element)->get() == after; })) << purse()->get(element)->get() << " " << after;
              EXPECT_TRUE(game()->getModel<game::model::Checkpoints>("checkpoints")->hasReached("tutorial_card_upgrade", 1));
              tapToContinue();
          },
@@ -678,6 +752,8 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
              auto heroes = sceneOf<game::view::scene::scrollListVertical::HeroSelection>("scrollListVertical.heroSelection");
              ASSERT_TRUE(heroes && heroes->selectedHeroDetails);
              EXPECT_TRUE(step()->isLifted(heroes->selectedHeroDetails.get()));
+             advance(400);
+             shot("city3_2");
              tapToContinue();
              tapToContinue();
              ASSERT_EQ(at(), "city3.4");
@@ -685,25 +761,30 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
              // The player chooses a hero; the card selection's creation moves on.
              auto next = std::dynamic_pointer_cast<core::widget::Button>(heroes->getTutorialObject("continueButton").object);
              ASSERT_TRUE(next);
-             next->triggerPressEvent();
+             advance(400);
+             tapOn(next);
              ASSERT_TRUE(waitUntil([&] { return at() == "city3.5"; })) << at();
              auto cards = sceneOf<game::view::scene::deckmanager::CardSelection>("deckmanager.cardSelection");
-             EXPECT_TRUE(step()->isLifted(cards->filterView.get()));
+             // The filter is lifted once the scene has moved in, where it is shown.
+             ASSERT_TRUE(waitUntil([&] { return step()->isLifted(cards->filterView.get()); })) << at();
              auto liftedCards = [&] {
                  std::size_t n = 0;
                  for (const auto& row : cards->scrollListVertical->getVisibleRows())
                      for (const auto& item : row->getItems()) n += step()->isLifted(item.get());
                  return n;
              };
-             EXPECT_EQ(liftedCards(), 0u);
-             advance(1100);
-             EXPECT_EQ(liftedCards(), 10u);
+             EXPECT_TRUE(waitUntil([&] { return liftedCards() == 10u; })) << liftedCards();
              tapToContinue();
-             // Step 6: the air switch.
+             // Step 6: the air switch, on screen inside the design area, tapped there.
              ASSERT_EQ(at(), "city3.6");
              auto air = cards->filterView->switchGroup->getGroup().at("air");
              EXPECT_TRUE(step()->isLifted(air.get()));
-             air->getOffButton()->triggerPressEvent();
+             const auto b = air->contentBounds();
+             const auto& display = platform::Display::current();
+             EXPECT_TRUE(b.xMin >= 0 && b.yMin >= 0 && b.xMax <= display.contentWidth() && b.yMax <= display.contentHeight())
+                 << b.xMin << "," << b.yMin << " " << b.xMax << "," << b.yMax;
+             advance(200);
+             tapOn(air);
              ASSERT_TRUE(waitUntil([&] { return at() == "city3.7"; })) << at();
              advance(100);
              auto first = cards->scrollListVertical->getVisibleRows().front()->getItems().front();
@@ -910,10 +991,11 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
     }
 }
 
-// A new player's first session against the devserver with its combat and push servers: a device
-// the lobby has never seen, the four tutorial combats played to their wins, the world sequence and
-// the name, the greeting, the card upgrade and the booster tutorial. The first step of every
-// sequence is drawn to build/first-session/<sequence>.png.
+// A new player's first session against the devserver with its combat and push servers, played by
+// touch: a device the lobby has never seen, the devserver's new player, the four tutorial combats
+// won (with a restart after the first), the world sequence and the name, the greeting, the card
+// upgrade and the booster tutorial. The first step of every sequence is drawn to
+// build/first-session/<sequence>.png; the frames in between are not drawn.
 class FirstSession : public BoosterSequence {
 protected:
     using BattleStep = game::view::component::tutorial::BattleTutorialOverlay;
@@ -932,20 +1014,11 @@ protected:
         server->gameWorld().setCombatSocket("127.0.0.1", combatSocket.port());
         server->gameWorld().setPushServer(push.get());
         pvp = std::make_unique<devserver::PvpServer>(*server, server->gameWorld(), *combat, push.get());
-        // A character that has played nothing: only the tutorial set, no checkpoint.
-        server->gameWorld().edit([](json& s) {
-            json set0 = s["campaign"]["battlesets"][0];
-            set0["finishedDifficulty"] = "none";
-            set0["finishedBattle"] = 0;
-            for (auto& [n, battle] : set0["battles"].items()) battle["easy"]["completed"] = false;
-            s["campaign"]["battlesets"] = json::array({set0});
-            s["checkpoints"]["checkpoints"] = json::object();
-            // Enough of every element for the card the upgrade tutorial offers (the devserver's
-            // cards hold no card 78, whose water the tutorial lends).
-            for (const char* element : {"fire", "earth", "water", "air"}) s["resources"]["resources"][element] = 100;
-        });
+        // The devserver's new player: a character that has played nothing.
+        server->gameWorld().setSeed(devserver::GameWorld::newPlayerSnapshot());
     }
     void TearDown() override {
+        platform::setDrawingFrames(true);
         if (engine) connection::push().disconnect();
         stopClient();
         pvp.reset();
@@ -1010,7 +1083,11 @@ protected:
             }
             if (expected && expected->action == "castSpell" && battle && battle->getHand()) {
                 act();
-                combatController()->castSpell(1, 2, expected->firstTargetSlot().value_or(3));
+                // The spell's ring dragged onto the opponent's card on the expected field.
+                auto field = combatScene()->battlefieldView->getAreaEnemy()->getField(expected->firstTargetSlot().value_or(3));
+                if (!field) return;
+                const auto to = field->getGlobalCenterCoords();
+                testsupport::aimSpell(*engine, *combatScene()->character[0], 1, to.x, to.y);
                 return;
             }
             if (s->isLifted(combatScene()->endTurnButton().get())) endTurn();
@@ -1115,6 +1192,8 @@ protected:
 TEST_F(FirstSession, FromTheFirstStartThroughTheTutorialCombatsTheNameAndTheBoosterToTheCardUpgrade) {
     drawn = true;
     startClient();
+    // Nothing looks at the frames between the screenshots.
+    platform::setDrawingFrames(false);
     // A device the lobby has never seen: an account and a character are made for it.
     ASSERT_TRUE(pump([&] { return game() && game()->initialized; }, 15000)) << scene();
     EXPECT_EQ(server->callsOf("Character.create").size(), 1u);
@@ -1123,6 +1202,15 @@ TEST_F(FirstSession, FromTheFirstStartThroughTheTutorialCombatsTheNameAndTheBoos
     ASSERT_TRUE(pump([&] { return !server->callsOf("Pve.startFightTutorial").empty(); }, 15000)) << scene();
     EXPECT_EQ(lastParams("Pve.startFightTutorial"), (json{{"battleId", 1}}));
     ASSERT_NO_FATAL_FAILURE(winTutorialCombat(1));
+    // A restart after the first win logs the character in again: the server's state is the
+    // character's, so the session resumes at the second battle's mission.
+    connection::push().disconnect();
+    stopClient();
+    startClient();
+    ASSERT_TRUE(pump([&] { return game() && game()->initialized; }, 15000)) << scene();
+    EXPECT_EQ(server->callsOf("Character.create").size(), 1u);
+    EXPECT_EQ(server->callsOf("Character.login").size(), 1u);
+    EXPECT_EQ(server->callsOf("Pve.startFightTutorial").size(), 1u) << "the first battle is not played again";
     for (int battle = 2; battle <= 4; ++battle) {
         SCOPED_TRACE(battle);
         ASSERT_NO_FATAL_FAILURE(fightFromMission(battle));
@@ -1153,9 +1241,10 @@ TEST_F(FirstSession, FromTheFirstStartThroughTheTutorialCombatsTheNameAndTheBoos
     auto input = overlay<game::view::overlay::account::NameInput>();
     ASSERT_TRUE(input);
     auto& line = *input->getName();
-    line.getField()->setFocus();
-    ASSERT_TRUE(line.getField()->field());
-    line.getField()->field()->setText("");
+    advance(600);
+    tapOn(line.getField());
+    ASSERT_TRUE(pump([&] { return line.getField()->field() != nullptr; }));
+    ASSERT_EQ(line.getField()->field()->text(), "") << "a new player's name field starts empty";
     line.getField()->field()->injectText("Wren");
     line.getField()->field()->injectReturn();
     ASSERT_TRUE(pump([&] { return input->getSubmitButton()->isActive(); }));
@@ -1188,8 +1277,16 @@ TEST_F(FirstSession, FromTheFirstStartThroughTheTutorialCombatsTheNameAndTheBoos
     advance(600);
     shot("city2");
     tapToContinue();
+    // The new player owns the card the step offers: its item is lifted.
     auto list = sceneOf<game::view::scene::scrollListVertical::card::Upgrade>("scrollListVertical.card.upgrade");
-    auto item = list->scrollListVertical->getRows().front()->getItems().front();
+    platform::DisplayObjectPtr item;
+    for (const auto& row : list->scrollListVertical->getRows())
+        for (const auto& candidate : row->getItems())
+            if (auto card = std::dynamic_pointer_cast<game::model::Card>(
+                    std::dynamic_pointer_cast<core::widget::scrollListVertical::Item>(candidate)->getModel());
+                card && card->data.value("cardId", 0) == 78)
+                item = candidate;
+    ASSERT_TRUE(item);
     EXPECT_TRUE(step()->isLifted(item.get()));
     advance(400);
     tapOn(item);
@@ -1204,6 +1301,14 @@ TEST_F(FirstSession, FromTheFirstStartThroughTheTutorialCombatsTheNameAndTheBoos
     ASSERT_TRUE(upgrade && upgrade->upgradeStepButtonGroup && upgrade->upgradeStepButtonGroup->button);
     EXPECT_TRUE(step()->isLifted(upgrade->upgradeStepButtonGroup.get()));
     ASSERT_TRUE(upgrade->upgradeStepButtonGroup->button->isActive());
+    // The back key leaves the step and the overlay under it as they are.
+    const double lentWater = purse()->water.get();
+    engine->display().input().injectKey("back", "down");
+    engine->display().input().injectKey("back", "up");
+    advance(600);
+    EXPECT_EQ(overlay<game::view::overlay::card::Upgrade>(), upgrade);
+    EXPECT_EQ(at(), "city2.5");
+    EXPECT_DOUBLE_EQ(purse()->water.get(), lentWater);
     advance(400);
     tapOn(upgrade->upgradeStepButtonGroup->button);
     ASSERT_TRUE(pump([&] {
@@ -1215,10 +1320,19 @@ TEST_F(FirstSession, FromTheFirstStartThroughTheTutorialCombatsTheNameAndTheBoos
     EXPECT_TRUE(game()->getModel<game::model::Checkpoints>("checkpoints")->hasReached("tutorial_card_upgrade", 1));
     EXPECT_TRUE(pump([&] { return !server->callsOf("Cards.upgrade").empty(); })) << "the upgrade was asked for";
 
-    // Back in the city the booster tutorial begins.
-    game()->view->hideOverlay();
+    // The overlay's close button, then home: back in the city the booster tutorial begins.
+    advance(600);
+    ASSERT_TRUE(upgrade->getCloseButton());
+    tapOn(upgrade->getCloseButton());
+    ASSERT_TRUE(pump([&] {
+        advance(20);
+        return overlayName().empty();
+    })) << overlayName();
+    auto listNavi = list->foregroundLayer.getViewElement("game.view.component.city.MainNavi");
+    auto listHome = naviButton(listNavi, "home");
+    ASSERT_TRUE(listHome);
     advance(400);
-    game()->view->redirect("city", {.time = 0});
+    tapOn(listHome);
     ASSERT_TRUE(reach("booster.1", 15000)) << at() << " " << scene();
     EXPECT_EQ(boxText(), text("pre_booster_1"));
     advance(400);
@@ -1230,7 +1344,7 @@ TEST_F(FirstSession, FromTheFirstStartThroughTheTutorialCombatsTheNameAndTheBoos
         advance(20);
         return at() == "booster.2";
     })) << at() << " " << scene();
-    game()->view->redirect("selection.shop.booster", {.time = 0});
+    ASSERT_NO_FATAL_FAILURE(tapBoosterTile());
     ASSERT_TRUE(pump([&] {
         advance(20);
         return at() == "booster.3";
@@ -1239,6 +1353,7 @@ TEST_F(FirstSession, FromTheFirstStartThroughTheTutorialCombatsTheNameAndTheBoos
     tapToContinue();
     ASSERT_EQ(at(), "booster.5");
     const double before = receiveGift();
+    shot("booster_5");
     auto offer = firstOffer();
     ASSERT_TRUE(offer && offer->button);
     // Checkpoints of this session so far are the client's own: the server records the tutorial combats itself.

@@ -2,10 +2,13 @@
 // Touches on the combat screen as a finger makes them, on the manual clock.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "game/view/component/combat/Battlefield.h"
 #include "game/view/component/combat/Character.h"
 #include "game/view/component/combat/hand/Abstract.h"
+#include "game/view/component/combat/spellbar/Abstract.h"
+#include "game/view/component/combat/spellbar/spell/Targeting.h"
 #include "game/view/element/card/Compact.h"
 #include "platform/engine/Engine.h"
 
@@ -55,6 +58,27 @@ inline void dragHandCard(platform::Engine& engine, game::view::component::combat
         engine.runtime().advance(5);
     }
     input.injectTouch("ended", to.x, to.y);
+    engine.runtime().advance(10);
+}
+
+// Drags the targeting ring of an own spell slot onto a screen point with moves about 40 points
+// and 40 ms apart; `beforeDrop` runs while the finger is still down.
+inline void aimSpell(platform::Engine& engine, game::view::component::combat::Character& side, int spellIndex, double toX,
+                     double toY, const std::function<void()>& beforeDrop = {}) {
+    auto spells = side.getSpellbarView()->getSpells();
+    if (!spells.count(spellIndex)) return;
+    auto ring = spells.at(spellIndex)->getTargeting();
+    const auto from = ring->localToContent(50, 50);
+    auto& input = engine.display().input();
+    input.injectTouch("began", from.x, from.y);
+    engine.runtime().advance(10);
+    const int steps = std::max(2, static_cast<int>(std::hypot(toX - from.x, toY - from.y) / 40));
+    for (int i = 1; i <= steps; ++i) {
+        input.injectTouch("moved", from.x + (toX - from.x) * i / steps, from.y + (toY - from.y) * i / steps);
+        engine.runtime().advance(40);
+    }
+    if (beforeDrop) beforeDrop();
+    input.injectTouch("ended", toX, toY);
     engine.runtime().advance(10);
 }
 

@@ -4,7 +4,9 @@
 #include "core/ClassRegistry.h"
 #include "core/application/view/Manager.h"
 #include "core/helper.h"
+#include "game/controller/Tutorial.h"
 #include "game/model/Translate.h"
+#include "game/view/component/tutorial/TutorialOverlay.h"
 #include "game/view/overlay/Abstract.h"
 #include "game/view/overlay/general/Callback.h"
 #include "game/view/scene/Abstract.h"
@@ -55,6 +57,11 @@ bool Input::key(const platform::Event& event) {
 bool Input::onBack() {
     auto app = core::gameApplication();
     if (!app || !app->view) return true;
+    // A tutorial step that blocks touches stands on the screen under it: the back key leaves both
+    // as they are, as a tap beside the step would.
+    if (auto tutorial = app->getController<Tutorial>("tutorial"))
+        if (auto step = tutorial->getCurrentStepObj(); step && !step->isRemoved() && step->getOptions().isClickBlocking.value_or(true))
+            return true;
     if (auto top = app->view->getCurrentOverlay()) {
         if (auto overlay = std::dynamic_pointer_cast<view::overlay::Abstract>(top)) {
             if (overlay->options.closeButton) {

@@ -1,4 +1,5 @@
 #include "platform/engine/Engine.h"
+#include "platform/engine/FrameDrawing.h"
 #include "platform/runtime/TracedError.h"
 
 #include <SDL.h>
@@ -118,8 +119,15 @@ void Engine::pumpEvents() {
     }
 }
 
+namespace {
+bool drawingFramesOn = true;
+}  // namespace
+
+void setDrawingFrames(bool on) { drawingFramesOn = on; }
+bool drawingFrames() { return drawingFramesOn; }
+
 void Engine::renderFrame() {
-    if (!renderer_) return;
+    if (!renderer_ || !drawingFramesOn) return;
     renderer_->setTime(static_cast<float>(runtime_->nowMs() / 1000.0));
     display_->renderFrame();
     // The start-up benchmark waits for this line to time the first presented frame.

@@ -7,6 +7,7 @@
 #include "game/model/Inventory.h"
 #include "game/view/component/city/MainNavi.h"
 #include "game/view/component/shop/Booster.h"
+#include "game/view/component/shop/Category.h"
 #include "game/view/element/button/Resource.h"
 #include "game/view/element/ResourceBar.h"
 #include "game/view/overlay/booster/RevealCard.h"
@@ -77,13 +78,23 @@ public:
 
 protected:
     void build() override {
-        auto shop = scene<view::scene::selection::Shop>(SHOP);
-        if (shop && shop->pagedList) {
-            addClickable(shop->pagedList);
-            const auto to = pointIn(shop->pagedList, 0.73, 0.83);
+        // Only the boosters tile is lifted: the other categories stay under the blocking tint.
+        if (auto tile = boosterTile()) {
+            addClickable(tile);
+            const auto to = pointIn(tile, 0.5, 0.83);
             slideAndTap(to.x + SLIDE, to.y + SLIDE, to.x, to.y);
         }
         awaitTarget();
+    }
+
+private:
+    static platform::DisplayObjectPtr boosterTile() {
+        auto shop = scene<view::scene::selection::Shop>(SHOP);
+        if (!shop || !shop->pagedList || !shop->pagedList->currentPageItems) return nullptr;
+        for (const auto& child : shop->pagedList->currentPageItems->children())
+            if (auto tile = std::dynamic_pointer_cast<view::component::shop::Category>(child); tile && tile->record && tile->record->type == "booster")
+                return tile;
+        return nullptr;
     }
 };
 
@@ -116,7 +127,8 @@ public:
 
 protected:
     void build() override {
-        addTextBox("booster_3", 100.0, 100.0);
+        // Above the offers: below the centre the box would cover the first offer's buy button.
+        addTextBox("booster_3", 100.0, -100.0);
         if (auto gold = goldCounter()) addHighlighted(gold);
         auto weak = weakSelf<Booster5>();
         after(GIFT_DELAY_MS, [weak] {
@@ -213,7 +225,8 @@ protected:
 
 // Steps 7 to 9: the revealed card shown; the tap presses the overlay's button. Steps 7 and 8 are
 // laid out for new cards (an OK button); a card the player owns already shows the fusion button
-// instead, and their tap presses that one then.
+// instead: then they show the fusion text, their tap presses that button, and once the fused card
+// is shown a finger points at its OK button.
 class RevealStep : public CityStep {
 public:
     RevealStep(TutorialPtr c, std::string key, double y, const char* button, bool endsWhenShown)
@@ -227,6 +240,11 @@ public:
             // The screen is free for the next card.
             restoreAll();
             if (auto layer = getClickLayer()) layer->removeSelf();
+            if (fused)
+                if (auto overlay = reveal(); overlay && overlay->okButton && overlay->okButton->isValid()) {
+                    const auto at = pointIn(overlay->okButton, 0.5, 0.5);
+                    tapAt(at.x, at.y);
+                }
         } else if (trigger == "onCardRevealed" && !endsWhenShown) {
             nextStep();
         }
@@ -234,8 +252,10 @@ public:
 
 protected:
     void build() override {
-        addTextBoxTapToContinue(key, 20.0, boxY, true);
-        if (auto overlay = reveal()) addHighlighted(overlay->getTutorialObject("drawn").object);
+        auto overlay = reveal();
+        fused = !endsWhenShown && overlay && overlay->info.action == "replaced";
+        addTextBoxTapToContinue(fused ? FUSION_KEY : key, 20.0, boxY, true);
+        if (overlay) addHighlighted(overlay->getTutorialObject("drawn").object);
     }
     void onClick() override {
         if (textBox) textBox->fadeOut({});
@@ -243,10 +263,12 @@ protected:
     }
 
 private:
+    static constexpr const char* FUSION_KEY = "booster_7";
     std::string key;
     double boxY;
     const char* button;
     bool endsWhenShown;
+    bool fused = false;
 };
 
 class Booster7 : public RevealStep {

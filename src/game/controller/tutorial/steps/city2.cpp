@@ -100,35 +100,54 @@ protected:
     }
 };
 
-// Lends the water for the upgrade while it is shown: the button is built against the raised
-// amount, and rebuilt when the upgrade's press takes the water back (the answer sets the real one).
+// Lends what the offered card's upgrade costs, in the card's own element, while the step is
+// shown: the button is built against the raised amount, and rebuilt when the upgrade's press takes
+// the loan back (the answer sets the real amount). Without a price known, 40 of the element.
 class City2Step5 : public City2Step {
 public:
     using City2Step::City2Step;
     void customTrigger(const std::string& trigger, const nlohmann::json&) override {
         if (trigger != "upgradeCardStep") return;
-        lend(-LENT_WATER);
+        repay();
         nextStep();
     }
 
 protected:
     void build() override {
         addTextBox("city2_5", view::component::tutorial::TutorialTextBox::STANDARD_X_OFFSET, -100.0);
-        lend(LENT_WATER);
+        auto overlay = upgradeOverlay();
+        const auto group = overlay ? overlay->upgradeStepButtonGroup : nullptr;
+        element_ = group && group->card && !group->card->element.empty() ? group->card->element : "water";
+        lent_ = group && group->price() > 0 ? group->price() : LENT_WATER;
+        lend(lent_);
         liftPath(*this, &City2Step::addClickable, "upgradeStepButtonGroup");
         liftPath(*this, &City2Step::addHighlighted, "cardDetail.xpBar");
-        if (auto overlay = upgradeOverlay(); overlay && overlay->resourceBar) {
-            auto it = overlay->resourceBar->resourceDisplayObjs.find("water");
+        if (overlay && overlay->resourceBar) {
+            auto it = overlay->resourceBar->resourceDisplayObjs.find(element_);
             if (it != overlay->resourceBar->resourceDisplayObjs.end() && it->second) addHighlighted(it->second);
         }
     }
 
+    // Ended from outside (the sequence finished, the screen gone): the loan goes back all the same.
+    void onRemove() override {
+        repay();
+        City2Step::onRemove();
+    }
+
 private:
-    static void lend(double amount) {
+    void repay() {
+        if (lent_ == 0) return;
+        lend(-lent_);
+        lent_ = 0;
+    }
+    void lend(double amount) const {
         if (auto inventory = model<game::model::Inventory>("inventory"); inventory && inventory->resources)
-            inventory->resources->updateResources({{"water", inventory->resources->water.get() + amount}});
+            if (const auto* held = inventory->resources->get(element_))
+                inventory->resources->updateResources({{element_, held->get() + amount}});
         if (auto overlay = upgradeOverlay(); overlay && overlay->upgradeStepButtonGroup) overlay->upgradeStepButtonGroup->createUpgradeButton();
     }
+    std::string element_ = "water";
+    double lent_ = 0;
 };
 
 class City2Step6 : public City2Step {

@@ -114,6 +114,8 @@ protected:
     void build() override { awaitNextScene(); }
 };
 
+// The filter and the cards are lifted once the card selection has moved in: lifted objects stay
+// where they were on screen when lifted, and the next step lifts the filter from where it is put back.
 class City3Step5 : public CityStep {
 public:
     explicit City3Step5(TutorialPtr c) : CityStep(std::move(c)) {}
@@ -121,6 +123,17 @@ public:
 protected:
     void build() override {
         addTextBoxTapToContinue("city3_4", 0.0, BOTTOM, true);
+        // Built on the card selection's creation: its show follows.
+        auto weak = weakSelf<City3Step5>();
+        listenFor("SceneShown", CardSelection::SCENE_NAME, [weak] {
+            if (auto self = weak.lock()) self->liftShown();
+        });
+    }
+
+private:
+    void liftShown() {
+        if (lifted) return;
+        lifted = true;
         auto s = cardSelection();
         if (s && s->filterView) addHighlighted(s->filterView);
         auto weak = weakSelf<City3Step5>();
@@ -139,6 +152,7 @@ protected:
                 }
         });
     }
+    bool lifted = false;
 };
 
 class City3Step6 : public CityStep {

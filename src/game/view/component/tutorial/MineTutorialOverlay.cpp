@@ -16,8 +16,13 @@ std::shared_ptr<mine::Map> MineTutorialOverlay::mineMap() const {
 }
 
 void MineTutorialOverlay::addMineTiles(const std::vector<std::shared_ptr<mine::Field>>& fieldList) {
+    // The camera goes to the first field that can be dug now (else the first): the lifted fields
+    // keep their places on screen, so one within reach must be shown.
     auto map = mineMap();
-    if (map && !fieldList.empty() && fieldList.front()) map->centerToCoords(fieldList.front()->x, fieldList.front()->y + CENTER_Y_OFFSET);
+    std::shared_ptr<mine::Field> shown;
+    for (const auto& field : fieldList)
+        if (field && (!shown || (field->model && field->model->mineable.get() && !(shown->model && shown->model->mineable.get())))) shown = field;
+    if (map && shown) map->centerToCoords(shown->x, shown->y + CENTER_Y_OFFSET);
     std::weak_ptr<MineTutorialOverlay> weak = std::static_pointer_cast<MineTutorialOverlay>(shared_from_this());
     for (const auto& field : fieldList) {
         if (!field || !field->model) continue;
