@@ -258,7 +258,7 @@ TEST_F(TutorialSequences, AfterTheTutorialCombatsWithoutANameTheWorldSequenceLea
     type("Quinlan");
     input->getSubmitButton()->triggerPressEvent();
     ASSERT_TRUE(pump([&] { return !server->callsOf("Character.changeNameTutorial").empty(); }));
-    settle(300);
+    settle(3000);
     EXPECT_EQ(overlayName(), "account.NameInput");
     EXPECT_EQ(at(), "world.5");
     server->clearMethodControls();
@@ -742,7 +742,7 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
              const auto reports = server->callsOf("Error.log").size();
              tutorial()->finishCurrentTutorial();
              for (const auto& f : offered) EXPECT_TRUE(isInside(f, mine()->map.get()));
-             settle(300);
+             settle(3000);
              EXPECT_EQ(server->callsOf("Error.log").size(), reports);
          },
          {{{"group", 6}, {"id", 1}}}},
@@ -903,7 +903,7 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
         if (!c.sent.empty()) {
             EXPECT_TRUE(pump([&] { return added(0).size() >= c.sent.size(); })) << added(0).size();
         }
-        settle(200);
+        settle(2000);
         EXPECT_EQ(added(0), c.sent);
         TearDown();
         SetUp();

@@ -101,8 +101,14 @@ protected:
         EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
         return png;
     }
-    // Lets answers arrive for a while of real time.
-    void settle(double realMs = 300) { pumpUntil([] { return false; }, realMs); }
+    // Moves the clock by exactly `clockMs` while the answers arrive (testsupport::settle), without
+    // drawing the frames on the way, which nothing looks at.
+    void settle(double clockMs = 3000, double stepMs = 10) {
+        const bool presenting = engine->presenting();
+        engine->setPresenting(false);
+        testsupport::settle(engine->runtime(), clockMs, stepMs);
+        engine->setPresenting(presenting);
+    }
     std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }
 
     // The calls of the methods in `of` from the server's call number `from` on. Requests on parallel

@@ -119,7 +119,7 @@ void Engine::pumpEvents() {
 }
 
 void Engine::renderFrame() {
-    if (!renderer_) return;
+    if (!renderer_ || !presenting_) return;
     renderer_->setTime(static_cast<float>(runtime_->nowMs() / 1000.0));
     display_->renderFrame();
     // The start-up benchmark waits for this line to time the first presented frame.
