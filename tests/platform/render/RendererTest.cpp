@@ -549,9 +549,23 @@ TEST_F(RendererTest, SavePngRoundTripsThePixels) {
         ASSERT_EQ(0, std::memcmp(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, &img.px[y * img.w * 4], img.w * 4))
             << "row " << y;
     SDL_FreeSurface(s);
+    // Saved again over itself, the file is replaced whole and nothing is left beside it.
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "h3_capture_dir";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(savePng((dir / "shot.png").string(), img.w, img.h, img.px));
+    ASSERT_TRUE(savePng((dir / "shot.png").string(), 4, 2, solid(4, 2, {0, 255, 0, 255})));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"shot.png"});
+    SDL_Surface* replaced = IMG_Load((dir / "shot.png").string().c_str());
+    ASSERT_NE(replaced, nullptr) << IMG_GetError();
+    EXPECT_EQ(replaced->w, 4);
+    SDL_FreeSurface(replaced);
+    std::filesystem::remove_all(dir);
     std::filesystem::remove(path);
     EXPECT_FALSE(savePng(::testing::TempDir() + "/no/such/dir/x.png", img.w, img.h, img.px));
     EXPECT_FALSE(savePng(path, 10, 10, std::vector<std::uint8_t>(8)));
+    EXPECT_FALSE(std::filesystem::exists(path)) << "a failed save leaves no file";
 }
 
 TEST_F(RendererTest, ReadPixelsOutsideTheWindowReadsZero) {
