@@ -63,10 +63,7 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city"; }, 15000)) << scene();
     }
     bool pump(const std::function<bool()>& done, double realMs = 8000) { return pumpUntil(done, realMs); }
-    void settle(double ms = 600) {
-        engine->runtime().advance(ms);
-        pumpUntil([] { return false; }, 150);
-    }
+    void settle(double ms = 600) { ClientRoad::settle(ms); }
     // Writes the screen to the PNG (twice: the first capture after new text textures can miss them).
     void shot(const std::string& png) {
         std::string error;

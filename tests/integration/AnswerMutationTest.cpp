@@ -107,7 +107,7 @@ protected:
         ClientRoad::SetUp();
         writeIdentifier("device-m");
         startServer();
-        server->lobby().addAccount("device-m", {{8, "Mia", "de", "w1"}});
+        server->lobby().addAccount("device-m", {{8, "Mia", "de", 696}});
         // A purse that lasts the run, so that the real answers are successes.
         server->gameWorld().edit([](json& s) {
             s["resources"]["resources"]["gold"] = 1e7;

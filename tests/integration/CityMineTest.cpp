@@ -80,12 +80,7 @@ protected:
         for (double t = 0; t < ms; t += 10) engine->runtime().advance(10);
     }
     // Lets loopback answers in while the clock moves on by `ms`.
-    void wait(double ms) {
-        for (double t = 0; t < ms; t += 10) {
-            engine->runtime().advance(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void wait(double ms) { settle(ms); }
     std::shared_ptr<game::Application> game() const { return std::static_pointer_cast<game::Application>(core::gameApplication()); }
     std::shared_ptr<game::view::scene::City> cityScene() const {
         return std::dynamic_pointer_cast<game::view::scene::City>(game()->view->getScene("city"));

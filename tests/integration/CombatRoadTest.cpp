@@ -46,10 +46,16 @@ namespace {
 class CombatRoad : public testsupport::CombatClientRoad {
 protected:
     CombatRoad() : CombatClientRoad("combat-road", "device-c") {}
-    // Waits (clock and real time) until nothing is sent or queued.
+    // Steps the clock until the server acknowledged every request the combat socket sent: what
+    // the client sent has arrived.
+    bool acknowledged() {
+        return pumpUntil([] { return !connection::combat().outstandingId() && !connection::combat().hasWaiting(); }, 20000, 10);
+    }
+    // Steps the clock until nothing is sent, queued or played.
     void settleCombat() {
-        pumpUntil([&] { return !connection::combat().outstandingId() && !connection::combat().hasWaiting() && idle(); }, 20000, 30);
-        pumpUntil([] { return false; }, 60);
+        ASSERT_TRUE(pumpUntil([&] { return !connection::combat().outstandingId() && !connection::combat().hasWaiting() && idle(); }, 20000, 30))
+            << combat()->queue()->describe().dump();
+        settle(200);
     }
     std::string shot(const std::string& name) { return saveShot("combat-screens", name); }
     void dragHandCard(game::view::component::combat::Character& side, int slot, int field) {
@@ -87,6 +93,8 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     } catch (const std::exception& e) {
         ORV_NO_GL_CONTEXT(e.what());
     }
+    // The captures draw the screen; the frames between them are stepped without drawing.
+    engine->setPresenting(false);
     ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
     auto deckId = game()->getModel<game::model::Inventory>("inventory")->decks->getSelectedDeckId("pve");
     ASSERT_TRUE(deckId.has_value());
@@ -140,7 +148,8 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
                 if (taken.count(f) || model.self->battlefieldArea.cards.getByIndex(f)) continue;
                 const auto sent = socket.requestIdsOf("playCard").size();
                 dragHandCard(*self, h, f);
-                if (socket.requestIdsOf("playCard").size() > sent || pumpUntil([&] { return socket.requestIdsOf("playCard").size() > sent; }, 500)) {
+                ASSERT_TRUE(acknowledged());
+                if (socket.requestIdsOf("playCard").size() > sent) {
                     taken.insert(f);
                     ++plays;
                 }
@@ -155,7 +164,8 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
             if (casts == 0) {
                 const auto ownHero = self->getAvatar()->getGlobalCenterCoords();
                 aimSpell(*self, 1, ownHero.x, ownHero.y);
-                pumpUntil([] { return false; }, 300);
+                settle(1000);
+                ASSERT_TRUE(acknowledged());
                 EXPECT_EQ(socket.requestIdsOf("castSpell").size(), sent) << "a refused target sends nothing";
                 engine->runtime().advance(250);
             }
@@ -163,7 +173,8 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
             aimSpell(*self, 1, hero.x, hero.y, [&] {
                 if (casts == 0) shot("aiming");
             });
-            if (pumpUntil([&] { return socket.requestIdsOf("castSpell").size() > sent; }, 2000)) {
+            ASSERT_TRUE(acknowledged());
+            if (socket.requestIdsOf("castSpell").size() > sent) {
                 ++casts;
                 const auto params = lastParams("castSpell");
                 EXPECT_EQ(params.value("spellIndex", 0), 1);
@@ -181,9 +192,14 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
         for (int f = 1; f <= 5; ++f)
             if (model.self->battlefieldArea.cards.getByIndex(f)) ++attacksSeen;
         EXPECT_EQ(view->endTurnButton()->state() == "EnemyTurn", false) << "turn " << turns;
-        EXPECT_TRUE(view->endTurnButton()->onTap());
+        // The end-turn button's tap, at its middle on screen.
+        const auto endTurnsSent = socket.requestIdsOf("endTurn").size();
+        const auto button = testsupport::centreOf(view->endTurnButton());
+        testsupport::tapAt(*engine, button.x, button.y);
+        ASSERT_TRUE(acknowledged());
+        ASSERT_EQ(socket.requestIdsOf("endTurn").size(), endTurnsSent + 1) << "the tap ends the turn, turn " << turns;
         ++turns;
-        ASSERT_TRUE(pumpUntil([&] { return (controller->isOwnTurn() && idle()) || model.isFinished; }, 60000, 30))
+        ASSERT_TRUE(pumpUntil([&] { return (controller->isOwnTurn() || model.isFinished) && idle(); }, 60000, 30))
             << "turn " << turns << " own " << controller->isOwnTurn() << " queue " << controller->queue()->describe().dump();
         // A card flying back from its attack lands after the queue moved on; then nothing flies.
         engine->runtime().advance(900);
@@ -238,7 +254,7 @@ TEST_F(CombatRoad, ACampaignCombatIsPlayedToItsResultAndBackToTheWorld) {
     EXPECT_EQ(result->rewardButtons[0]->amount, won ? 50 : 10);
     for (int i = 0; i < 10; ++i) engine->runtime().advance(100);
     // A tap anywhere once the rewards are in closes it, and the result scene moves on.
-    result->onTap({});
+    testsupport::tapAt(*engine, 20, 384);
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.campaign.world"; }, 8000)) << scene();
     EXPECT_FALSE(controller->isCombatActive());
 }

@@ -102,13 +102,12 @@ protected:
                                              << (t ? t->getCurrentStep() : -1);
     }
     void tap(double x, double y) { testsupport::tapAt(*engine, x, y); }
-    // Runs `clockMs` of the manual clock in frames of 10 ms, whatever the machine's load: a refused
-    // drop's card is back in the hand afterwards, so the next drag takes it from there.
+    // Runs `clockMs` of the manual clock, whatever the machine's load (a refused drop's card is
+    // back in the hand afterwards, so the next drag takes it from there), then waits until the
+    // server acknowledged what the combat socket sent meanwhile.
     void clockFor(double clockMs) {
-        for (double t = 0; t < clockMs; t += 10) {
-            engine->runtime().advance(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        settle(clockMs);
+        pumpUntil([] { return !connection::combat().outstandingId() && !connection::combat().hasWaiting(); }, 30000, 20);
     }
     void hold(platform::Point p) { testsupport::holdAt(*engine, p.x, p.y); }
     static platform::Point centreOf(const platform::DisplayObjectPtr& o) { return testsupport::centreOf(o); }
@@ -159,7 +158,7 @@ protected:
         auto shown = tutorial()->getCurrentStepObj();
         ASSERT_TRUE(shown);
         pumpUntil([&] { return shown->getTextBox() && shown->getTextBox()->alpha >= 1; }, 6000, 20);
-        pumpUntil([] { return false; }, 100);
+        settle(300);
         shot(name);
     }
     // A touch probe under everything of the combat screen: counts the touches that reach it.
@@ -208,7 +207,7 @@ TEST_F(CombatTutorial, TheFirstCombatLetsOnlyTheExpectedPlaysThroughAndWaitsForT
     EXPECT_TRUE(pumpUntil([&] { return game()->view->getOverlayManager()->getCurrentOverlayName() == "card.Detail"; }, 30000, 20))
         << "holding a hand card in step 7 opens its details";
     // The details open above the step; a tap outside them closes them, the next one goes on.
-    pumpUntil([] { return false; }, 600);
+    settle(2000);
     tap(60, 60);
     EXPECT_TRUE(pumpUntil([&] { return !game()->view->getOverlayManager()->getCurrentOverlay(); }, 30000, 20));
     EXPECT_TRUE(at("combat1", 7));
@@ -295,7 +294,7 @@ TEST_F(CombatTutorial, AStepThatOutlivesItsCombatSceneLetsGoOfIt) {
     EXPECT_EQ(lifted->liftedCount(), 0u);
     EXPECT_TRUE(!card.lock() || card.lock()->isRemoved()) << "the lifted card went with the scene";
     EXPECT_TRUE(!dragLayer.lock() || dragLayer.lock()->isRemoved()) << "the dragging layer went with the scene";
-    pumpUntil([] { return false; }, 300);
+    settle(1000);
 }
 
 // combat2: the opponent begins; step 4 ends only when the card details show, the opponent's card
@@ -322,7 +321,7 @@ TEST_F(CombatTutorial, TheSecondCombatsDetailStepEndsOnlyWhenTheCardDetailsShow)
     EXPECT_TRUE(enemy->model()->ready.get()) << "shown as ready while the step exists";
     auto detailStep = step();
     for (auto [x, y] : {std::pair{60.0, 60.0}, {680.0, 384.0}, {1300.0, 700.0}}) tap(x, y);
-    pumpUntil([] { return false; }, 500);
+    clockFor(2000);
     EXPECT_TRUE(at("combat2", 4)) << "taps elsewhere change nothing";
     hold(centreOf(enemy));
     ASSERT_TRUE(reach("combat2", 5));

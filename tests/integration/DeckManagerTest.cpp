@@ -255,7 +255,7 @@ TEST_F(DeckManager, DeletingADeckAtTheLimitShowsTheHiddenNewDeckTileInQuickEditM
     advance(100);
     answerYes();
     ASSERT_TRUE(pump([&] { return calls("Decks.delete") == 2; }));
-    settle(200);
+    settle(2000);
     EXPECT_EQ(decks()->getCount(), 1);
     EXPECT_EQ(hub->items.size(), 2u);
 }

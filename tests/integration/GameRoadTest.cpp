@@ -71,7 +71,6 @@ protected:
         server->lobby().addAccount("device-g", {{8, "Bea", "de", 696}});
         server->gameWorld().setCombatSocket("127.0.0.1", 4711);
     }
-    void settle(double realMs = 200) { ClientRoad::settle(realMs); }
     // Starts the client and waits for the game's first screen (or a scene other than the main).
     void reachFirstScreen() {
         startClient();
@@ -165,11 +164,11 @@ TEST_F(GameRoad, TheFirstScreenFollowsTheSnapshot) {
         const std::size_t before = server->calls().size();
         startClient();
         ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized; }));
-        settle(150);
+        settle(1500);
         // The redirect takes 400 ms, and the mission overlay follows it.
-        pumpUntil([&] { return false; }, 100, 100);
+        settle(10000, 100);
         for (int i = 0; i < 6; ++i) engine->runtime().advance(100);
-        settle(150);
+        settle(1500);
         auto combat = controller<game::controller::Combat>("combat");
         if (!c.scene.empty()) {
             EXPECT_EQ(scene(), c.scene);
@@ -219,7 +218,7 @@ TEST_F(GameRoad, TheFirstTutorialCombatReachesTheCombatScreenThroughTheGameAppli
     EXPECT_TRUE(combat->isTutorialActive());
     EXPECT_EQ(sockets.requestIdsOf("get").size(), 1u);
     EXPECT_TRUE(game::model::Combat::instance().self);
-    settle(100);
+    settle(1000);
     EXPECT_EQ(overlayType(), "") << "the loading overlay is gone";
     EXPECT_EQ(game()->getModel<game::model::Campaign>("campaign")->lastPlayedBattleId, 1);
     stopClient();
@@ -279,7 +278,7 @@ TEST_F(GameRoad, ALongResumeReloadsTheAreasOneAfterAnotherAndRetriesAFailedReloa
     before = server->calls().size();
     game()->resumeApplication(true, [&] { ++resumed; });
     ASSERT_TRUE(pumpUntil([&] { return overlayType() == "game.view.overlay.general.Error"; }));
-    settle(100);
+    settle(1000);
     EXPECT_EQ(resumed, 1);
     EXPECT_EQ(methodsSince(before, RELOAD_METHODS), (std::vector<std::string>{"Character.get", "Resources.get", "Buildings.get", "Heroes.get"}));
     server->clearMethodControls();
@@ -293,7 +292,7 @@ TEST_F(GameRoad, ALongResumeReloadsTheAreasOneAfterAnotherAndRetriesAFailedReloa
     before = server->calls().size();
     game()->resumeApplication(false, [&] { ++resumed; });
     EXPECT_EQ(resumed, 3);
-    settle(100);
+    settle(1000);
     EXPECT_TRUE(methodsSince(before, RELOAD_METHODS).empty());
 }
 
@@ -380,14 +379,14 @@ TEST_F(GameRoad, ABoosterWithTwoDrawsOfOneCardAppliesBothInOrderAndARefusalChang
         const std::size_t before = server->calls().size();
         shop->buyPremiumBooster(12, [&](const auto&) { called = true; });
         ASSERT_TRUE(pumpUntil([&] { return overlayType() == "game.view.overlay.general.Error"; }));
-        settle(100);
+        settle(1000);
         EXPECT_FALSE(called);
         EXPECT_DOUBLE_EQ(inventory()->resources->premium.get(), 40);
         EXPECT_EQ(inventory()->cards->list.getCount(), 41);
         EXPECT_TRUE(methodsSince(before, {"Resources.get"}).empty());
         server->clearMethodControls();
         game()->view->hideOverlay();
-        settle(300);
+        settle(3000);
     }
 }
 
@@ -518,7 +517,7 @@ TEST_F(GameRoad, TheActionPointCountdownWritesTheSecondsAndThenAsksForThePoints)
     EXPECT_EQ(written, (std::vector<double>{2, 1, 0}));
     ASSERT_TRUE(pumpUntil([&] { return !methodsSince(before, {"Mine.getActionPoints"}).empty(); }));
     // The server's answer (next 0) starts no further countdown; next 90 does.
-    settle(100);
+    settle(1000);
     EXPECT_FALSE(mine->isTickerRunning());
     server->gameWorld().edit([](json& s) { s["mine"]["actionPoints"] = {{"current", 3}, {"next", 90}}; });
     mine->reloadData(nullptr);
@@ -550,7 +549,7 @@ TEST_F(GameRoad, NotificationSettingsAreStoredOnlyAfterTheServerTookThem) {
     server->refuseMethod("Config.set", {"invalid_setting"});
     config->setNotification(1, false);
     ASSERT_TRUE(pumpUntil([&] { return !server->callsOf("Config.set").empty(); }));
-    settle(100);
+    settle(1000);
     EXPECT_TRUE(config->isNotificationActive(1));
     server->clearMethodControls();
     bool done = false;
@@ -575,7 +574,7 @@ TEST_F(GameRoad, SettingsTakenByConfigSetComeBackWithTheNextSnapshot) {
     audio->setVoiceoverVolume(0);
     audio->sendVolumesToServer();
     ASSERT_TRUE(pumpUntil([&] { return stored == 2 && server->callsOf("Config.set").size() == 5; }));
-    settle(300);
+    settle(3000);
     // The client's own values are put aside: what follows comes from the server.
     auto configModel = game()->getModel<game::model::Config>("config");
     configModel->notifications = {{"1", true}, {"3", false}};
@@ -657,7 +656,7 @@ TEST_F(GameRoad, ATutorialCombatsTriggersReachTheTutorialAndOtherCombatsSendNone
         combat->tutorialTrigger("switchRound", 2);
         combat->tutorialTrigger("newExpectedAction", nullptr);
         EXPECT_EQ(upgradeHeard, c.heard);
-        settle(100);
+        settle(1000);
     }
 }
 
@@ -807,7 +806,7 @@ TEST_F(GameRoad, DecksWithIdZeroAreAddedOthersChangedAndTheServersDeckIsKept) {
     EXPECT_EQ(model->getDeckById(100)->getCardIds(), (std::vector<std::int64_t>{8, 4, 4}));
 
     // A refused save reaches the card selection and keeps the working copy.
-    settle(300);  // the card selection left behind is removed after its change
+    settle(3000);  // the card selection left behind is removed after its change
     decks->startEditDeck(model->getDeckById(100));
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.deckmanager.cardSelection"; })) << scene();
     for (int i = 0; i < 8; ++i) model->edit->addCard(inventory()->cards->getCardById(9));  // more than card 9 allows

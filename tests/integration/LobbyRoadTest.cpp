@@ -112,7 +112,7 @@ TEST_F(LobbyRoad, GoesFromTheLookUpToTheGameWithTheFirstCharacterOfTheDefaultWor
     server->lobby().addAccount("device-1", {{7, "Ada", "de", 695}, {8, "Bea", "de", 696}, {9, "Cid", "de", 696}});
     startClient();
     ASSERT_TRUE(pumpUntil([&] { return scene() == "game.main"; })) << scene();
-    settle(100);
+    settle(1000);
 
     EXPECT_EQ(roadMethods(), (std::vector<std::string>{"Application.validateVersion", "Application.getConfig",
                                                        "Account.loginDevice", "Account.resetBadges", "Character.getList",
@@ -386,7 +386,7 @@ TEST_F(LobbyRoad, TransportFailuresAndRefusalsOnTheRoadShowTheNoConnectionScreen
         else server->dropMethod(c.method);
         startClient();
         ASSERT_TRUE(pumpUntil([] { return lobby::controller::Application::isNoConnectionScreenShown(); })) << label;
-        settle(100);
+        settle(1000);
         EXPECT_NE(scene(), "game.main") << label;
         EXPECT_TRUE(server->callsOf("Character.login").empty() || std::string(c.method) == "Character.login") << label;
         stopClient();

@@ -118,7 +118,7 @@ TEST_F(MissionRoad, ARefusedStartKeepsTheOverlayAndShowsTheError) {
     ASSERT_NE(mission->getAttackButton(), nullptr);
     mission->getAttackButton()->triggerPressEvent();
     ASSERT_TRUE(pumpUntil([&] { return std::dynamic_pointer_cast<game::view::overlay::general::Error>(game()->view->getCurrentOverlay()) != nullptr; }));
-    settle(300);
+    settle(3000);
     EXPECT_FALSE(mission->isRemoved());
     EXPECT_FALSE(mission->isStartPending());
     ASSERT_NE(mission->getAttackButton(), nullptr);
@@ -148,7 +148,7 @@ TEST_F(MissionRoad, TheUnfinishedTutorialSetCannotBeClosed) {
     game()->getController<game::controller::Input>("input")->onBack();
     core::TouchEvent outside;
     mission->onTap(outside);
-    settle(400);
+    settle(4000);
     EXPECT_EQ(game()->view->getCurrentOverlay(), mission);
     EXPECT_FALSE(mission->isRemoved());
     stopClient();
@@ -287,11 +287,11 @@ TEST_F(MissionRoad, TheTutorialSetStartsThePreFightSequenceOfItsBattle) {
             for (const auto& [group, reached] : c.checkpoints.items()) s["checkpoints"]["checkpoints"][group] = reached;
         });
         reachFirstScreen();
-        settle(300);
+        settle(3000);
         const std::size_t from = server->calls().size();
         auto mission = open(c.params);
         ASSERT_NE(mission, nullptr);
-        settle(300);
+        settle(3000);
         std::vector<int> fresh;
         const auto calls = server->calls();
         for (std::size_t i = from; i < calls.size(); ++i)
@@ -318,7 +318,7 @@ TEST_F(MissionRoad, AnAnswerAfterTheOverlayClosedTouchesOnlyTheModels) {
     ASSERT_TRUE(mission->isLoadingData());
     game()->view->hideOverlay({.time = 0});
     ASSERT_TRUE(pumpUntil([&] { return (*campaign()->battleSets.getByIndex(1))->battles.getCount() == 4; }));
-    settle(200);
+    settle(2000);
     EXPECT_EQ(mission->getBattleSelection(), nullptr);
     EXPECT_EQ(mission->getWindow(), nullptr);
     EXPECT_EQ(game()->view->getCurrentOverlay(), nullptr);

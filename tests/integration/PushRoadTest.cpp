@@ -193,7 +193,7 @@ TEST_F(PushRoad, AchievementUpdatesFollowTheBuildsAchievementsFlag) {
         stopGame();
         // The character keeps its state on the server: the next case plays another one.
         writeIdentifier("device-p2");
-        server->lobby().addAccount("device-p2", {{9, "Cid", "de", "w1"}});
+        server->lobby().addAccount("device-p2", {{9, "Cid", "de", 696}});
     }
 }
 
@@ -237,7 +237,7 @@ TEST_F(PushRoad, AResumeReconnectsThePushSocketAndAsksForTheQueueHealthAtOnce) {
     EXPECT_EQ(model<game::model::Pvp>("pvp")->estimatedWaitingTime.get(), 20);
     // Every 30 s on the manual clock.
     engine->runtime().advance(29000);
-    pumpUntil([] { return false; }, 100, 1);
+    settle(100);
     EXPECT_EQ(health(), 1u);
     engine->runtime().advance(1000);
     EXPECT_TRUE(pumpUntil([&] { return health() == 2; }));
@@ -247,7 +247,7 @@ TEST_F(PushRoad, AResumeReconnectsThePushSocketAndAsksForTheQueueHealthAtOnce) {
     EXPECT_FALSE(pushController()->isConnected);
     EXPECT_TRUE(pumpUntil([&] { return pushSocket.openConnections() == 0; }));
     engine->runtime().advance(60000);  // no poll while suspended
-    pumpUntil([] { return false; }, 100, 1);
+    settle(100);
     EXPECT_EQ(health(), 2u);
     core::suspendResumeHandler()->onResume();
     EXPECT_TRUE(pumpUntil([&] { return push->authentications() == 2 && pushController()->isConnected; }));
@@ -286,7 +286,7 @@ TEST_F(PushRoad, AWaitingPlayerIsOfferedALevelMatchThenTheComputerWhoseCombatSta
     EXPECT_TRUE(pvpModel->isMatchingLevel.get());
     ASSERT_TRUE(pumpUntil([&] { return pvpModel->state.get() == std::optional<std::string>("AI"); }));
     EXPECT_TRUE(pumpUntil([&] { return server->callsOf("Pvp.acceptLevelMatching").size() == 1; }));
-    pumpUntil([] { return false; }, 100);
+    settle(1000);
     EXPECT_TRUE(pvpModel->isMatchingLevel.get()) << "accepted: stays set";
     pvpController->acceptAIMatching();
     auto combatController = game()->getController<game::controller::Combat>("combat");
@@ -393,15 +393,15 @@ TEST_F(PushRoad, TheCombatSocketsReconnectShowsTheBoxUntilReconnectedAndItsEndTh
     stopListening();
     EXPECT_EQ(closed, std::vector<std::string>{game::controller::Network::RECONNECTING_OVERLAY});
     EXPECT_FALSE(network->isReconnecting());
-    pumpUntil([] { return false; }, 600);
+    settleSockets(6000);
     EXPECT_EQ(overlayName(), "");
 
     // A "reconnected" without a combat reconnect before it hides nothing.
     game()->view->showOverlay("general.Question", {.params = {{"text", "kept"}}});
-    pumpUntil([] { return false; }, 300);
+    settle(3000);
     pushSocket.closeConnections();
     ASSERT_TRUE(pumpUntil([&] { return pushSocket.openConnections() == 1; }));
-    pumpUntil([] { return false; }, 600);
+    settleSockets(6000);
     EXPECT_EQ(overlayName(), "general.Question");
 
     // The socket layer gives up: the no-connection screen, once.
@@ -409,7 +409,7 @@ TEST_F(PushRoad, TheCombatSocketsReconnectShowsTheBoxUntilReconnectedAndItsEndTh
     combatSocket.stop();
     ASSERT_TRUE(pumpUntil([&] { return lobby::controller::Application::isNoConnectionScreenShown(); }, 10000));
     auto screen = lobby::controller::Application::getNoConnectionScreen();
-    pumpUntil([] { return false; }, 300);
+    settle(3000);
     EXPECT_EQ(lobby::controller::Application::getNoConnectionScreen(), screen);
 }
 
@@ -442,7 +442,7 @@ TEST_F(PushRoad, TwoPlayersMatchedByTheServerMeetInOneCombatStartedAndEndedByPus
     auto& combatModel = game::model::Combat::instance();
     combatModel.getCombatResult().clear();
     testsupport::OtherPlayer rival{"rival-session"};
-    auto step = [&] { pumpUntil([] { return false; }, 5); };
+    auto step = [&] { settle(50); };
 
     combatController->startPvp(22);
     engine->runtime().advance(1000);

@@ -100,7 +100,7 @@ protected:
     std::shared_ptr<PvpMatch> openFriendly(std::int64_t deckId) {
         game()->view->showOverlay("settings.PvpMatch", {.params = {{"deckId", deckId}}});
         until([&] { return overlay<PvpMatch>() != nullptr; });
-        settle(300);
+        settle(3000);
         return overlay<PvpMatch>();
     }
     // Another character the devserver knows by name.
@@ -231,7 +231,7 @@ TEST_F(PvpScreens, APressDuringTheHappyHourAnnouncesItOnceThenTheDeckStartsTheSe
     ASSERT_TRUE(until([&] { return overlayName().empty(); }));
     game()->view->redirect("city");
     ASSERT_TRUE(until([&] { return scene() == "game.city"; }));
-    settle(300);
+    settle(3000);
     pvpButton()->triggerPressEvent();
     ASSERT_TRUE(until([&] { return scene() == "game.selection.deck"; }));
     EXPECT_EQ(overlayName(), "");
@@ -264,7 +264,7 @@ TEST_F(PvpScreens, TheWaitShowsTheOffersTheirAcceptanceAndRefusalsAndItsCancel) 
     EXPECT_EQ(wait->getAcceptButton(), nullptr);
     EXPECT_EQ(wait->getMatchingEnabledGroup(), "");
     ASSERT_TRUE(until([&] { return combatController->isInQueue(); }));
-    settle(200);
+    settle(2000);
     EXPECT_TRUE(engine->device().screenAwake()) << "the screen stays on while waiting";
     shot("waiting");
 
@@ -276,13 +276,13 @@ TEST_F(PvpScreens, TheWaitShowsTheOffersTheirAcceptanceAndRefusalsAndItsCancel) 
     press(wait->getAcceptButton());
     EXPECT_TRUE(pvpModel()->isMatchingLevel.get()) << "set at once";
     ASSERT_TRUE(until([&] { return wait->getErrorText() == "This offer has run out."; })) << wait->getErrorText();
-    settle(50);
+    settle(500);
     EXPECT_EQ(wait->getSearchGroup(), "bigSearchGroup") << "offered again";
     EXPECT_EQ(wait->getMatchingEnabledGroup(), "");
     server->clearMethodControls();
     press(wait->getAcceptButton());
     ASSERT_TRUE(until([&] { return server->callsOf("Pvp.acceptLevelMatching").size() == 2; }));
-    settle(100);
+    settle(1000);
     EXPECT_TRUE(pvpModel()->isMatchingLevel.get());
     EXPECT_EQ(wait->getSearchGroup(), "smallSearchGroup") << "withdrawn";
     EXPECT_EQ(wait->getMatchingEnabledGroup(), "levelMatchingEnabledGroupSmall");
@@ -314,7 +314,7 @@ TEST_F(PvpScreens, TheWaitShowsTheOffersTheirAcceptanceAndRefusalsAndItsCancel) 
     ASSERT_TRUE(until([&] { return overlayName().empty(); }));
     EXPECT_EQ(pvpModel()->state.get(), std::optional<std::string>("None"));
     EXPECT_EQ(pvp->queued(), 0);
-    settle(100);
+    settle(1000);
     EXPECT_FALSE(engine->device().screenAwake());
 }
 
@@ -338,7 +338,7 @@ TEST_F(PvpScreens, TheFriendlyMatchFollowsTheNameLimitsAndShowsEveryRefusal) {
                           Name{"abcdefghijk\xc3\xab", false}, Name{"abcdefghijklm", false}}) {
         SCOPED_TRACE(n.name);
         type(match->getInput(), n.name);
-        settle(50);
+        settle(500);
         EXPECT_EQ(match->getRequestButton()->isActive(), n.enabled);
     }
 
@@ -355,10 +355,10 @@ TEST_F(PvpScreens, TheFriendlyMatchFollowsTheNameLimitsAndShowsEveryRefusal) {
         server->clearMethodControls();
         if (r.server == Server::refusesWithoutCode) server->refuseMethod("Pvp.startFriendly", {});
         if (r.server == Server::answersNot) server->dropMethod("Pvp.startFriendly");
-        settle(300);
+        settle(3000);
         const std::size_t sent = server->callsOf("Pvp.startFriendly").size();
         type(match->getInput(), r.name);
-        settle(50);
+        settle(500);
         press(match->getRequestButton());
         EXPECT_TRUE(match->isQueued());
         EXPECT_EQ(match->getRequestButton(), nullptr);
@@ -376,20 +376,20 @@ TEST_F(PvpScreens, TheFriendlyMatchFollowsTheNameLimitsAndShowsEveryRefusal) {
         EXPECT_TRUE(match->getRequestButton()->isActive());
         EXPECT_EQ(match->getCancelButton(), nullptr);
         EXPECT_EQ(match->getInQueueText(), nullptr);
-        settle(50);
+        settle(500);
         EXPECT_TRUE(match->getInput()->options.active.value_or(false)) << "active again";
         if (r.server == Server::refusesWithCode) shot("friendly-error");
     }
     server->clearMethodControls();
-    settle(300);
+    settle(3000);
 
     // A name the devserver knows stays queued until the player cancels, which clears the name.
     const std::string name = rival();
     type(match->getInput(), name);
-    settle(50);
+    settle(500);
     press(match->getRequestButton());
     ASSERT_TRUE(until([&] { return pvp->friendlyRequests().count(session) == 1; }));
-    settle(300);
+    settle(3000);
     EXPECT_TRUE(match->isQueued()) << "a success changes nothing";
     EXPECT_EQ(match->getErrorText(), nullptr);
     shot("friendly-queued");
@@ -409,15 +409,15 @@ TEST_F(PvpScreens, ASuspendWhileQueuedAsksAgainAtTheResume) {
     auto match = openFriendly(21);
     ASSERT_NE(match, nullptr);
     type(match->getInput(), name);
-    settle(50);
+    settle(500);
     press(match->getRequestButton());
     ASSERT_TRUE(until([&] { return server->callsOf("Pvp.startFriendly").size() == 1; }));
-    settle(100);
+    settle(1000);
     const std::size_t calls = callCount();
     core::suspendResumeHandler()->onSuspend();
     EXPECT_FALSE(match->isQueued());
     EXPECT_TRUE(match->shouldQueueOnResume());
-    settle(200);
+    settle(2000);
     EXPECT_TRUE(methodsSince(calls, {"Pvp.startFriendly", "Pvp.cancelFriendly"}).empty());
     core::suspendResumeHandler()->onResume();
     ASSERT_TRUE(until([&] { return server->callsOf("Pvp.startFriendly").size() == 2; }));
@@ -427,7 +427,7 @@ TEST_F(PvpScreens, ASuspendWhileQueuedAsksAgainAtTheResume) {
     const std::size_t before = callCount();
     game()->view->hideOverlay();
     ASSERT_TRUE(until([&] { return overlayName().empty(); }));
-    settle(200);
+    settle(2000);
     EXPECT_TRUE(methodsSince(before, {"Pvp.cancelFriendly", "Pvp.startFriendly"}).empty());
 }
 
@@ -448,7 +448,7 @@ TEST_F(PvpScreens, TheHighscoreShowsTheLeaguesRowsByRankAndItsRefusalWithARetry)
     shot("highscore-refused");
 
     server->clearMethodControls();
-    settle(300);
+    settle(3000);
     press(screen->getRetryButton());
     ASSERT_TRUE(until([&] { return screen->table->getRows().size() == 10; }));
     EXPECT_EQ(screen->getErrorText(), "");

@@ -25,9 +25,16 @@
 #include <thread>
 #include <vector>
 
+#include "support/Pump.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// The client runs on its own real clock: a wait for what its window shows has a way out that
+// grows with ORV_TEST_TIME_SCALE.
+Clock::time_point wayOut(Clock::duration limit) {
+    return Clock::now() + std::chrono::duration_cast<Clock::duration>(limit * testsupport::realTimeScale());
+}
 using namespace std::chrono_literals;
 
 bool onPath(const std::string& program) {
@@ -81,7 +88,7 @@ public:
     }
     // Waits at most `limit` for the child to end; its exit code, or none when it still runs.
     std::optional<int> wait(std::chrono::milliseconds limit) {
-        const auto end = Clock::now() + limit;
+        const auto end = wayOut(limit);
         while (running()) {
             if (Clock::now() > end) return std::nullopt;
             std::this_thread::sleep_for(20ms);
@@ -150,7 +157,7 @@ protected:
         ::close(fds[1]);
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
-        const auto end = Clock::now() + 15s;
+        const auto end = wayOut(15s);
         while (number.find('\n') == std::string::npos && Clock::now() < end) {
             if (::poll(&p, 1, 200) > 0) {
                 char buf[16];
@@ -185,7 +192,7 @@ protected:
 
     // The client's window: the viewable top-level window on this server.
     Window findWindow(std::chrono::milliseconds limit) {
-        const auto end = Clock::now() + limit;
+        const auto end = wayOut(limit);
         while (Clock::now() < end && client_->running()) {
             Window root = DefaultRootWindow(x_), parent = 0, *children = nullptr;
             unsigned count = 0;
@@ -232,7 +239,7 @@ protected:
 
     // A shot once the window shows the same picture twice 300 ms apart and `ready` holds for it.
     Shot settled(std::chrono::milliseconds limit, const std::function<bool(const Shot&)>& ready = {}) {
-        const auto end = Clock::now() + limit;
+        const auto end = wayOut(limit);
         Shot last = shot();
         while (Clock::now() < end) {
             std::this_thread::sleep_for(300ms);

@@ -209,7 +209,7 @@ TEST_F(SandboxRoad, EveryButtonOfTheSandboxAndItsTestScreensWorks) {
     advance(500);
     shot("sandbox-result");
     ASSERT_TRUE(pumpUntil([&] { return current<game::view::scene::Sandbox>() != nullptr; }, 8000)) << scene();
-    settle(300);
+    settle(3000);
     EXPECT_EQ(errorReports(), reportsBefore) << "no button reported an error";
 }
 

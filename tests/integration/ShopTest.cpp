@@ -377,7 +377,7 @@ TEST_F(ShopRoad, ARefusedPurchaseShowsTheErrorAndOpensNothing) {
 TEST_F(ShopRoad, APackagePressBuysThroughTheStoreAndUploadsThePurchase) {
     reachFirstScreen();
     ASSERT_TRUE(shownScene<game::view::scene::selection::Shop>("selection.shop"));  // loads the store's prices
-    settle(300);
+    settle(3000);
     auto s = shownScene<game::view::scene::selection::shop::Treasures>("selection.shop.treasures");
     ASSERT_TRUE(s);
     auto tiles = pageTiles<game::view::component::shop::PremiumPackage>(*s);

@@ -31,8 +31,9 @@ std::vector<std::string> textsOf(const platform::DisplayObjectPtr& object) {
     return out;
 }
 
+// Runs passes of the loop without moving the clock until `done`; real time is the way out.
 bool pumpUntil(platform::Runtime& rt, const std::function<bool()>& done, double realMs = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(realMs));
+    const auto end = testsupport::wayOut(realMs);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
         rt.step();
@@ -198,7 +199,7 @@ TEST_F(StartupPath, PushTokenBeforeLoginReachesTheNotificationsControllerOnceAft
     rt().advance(200);
     ASSERT_TRUE(pumpUntil(rt(), [&] { return !server.callsOf("Account.registerPushToken").empty(); }));
     rt().advance(2500);
-    pumpUntil(rt(), [] { return false; }, 300);  // a second call would arrive meanwhile
+    testsupport::awaitAnswers(rt());  // a second call would have been answered
     const auto calls = server.callsOf("Account.registerPushToken");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].request["params"]["pushToken"], "tok-1");

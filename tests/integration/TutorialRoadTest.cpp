@@ -85,7 +85,7 @@ protected:
         ASSERT_TRUE(pump([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
         // The city runs its own start checks when it is shown: their tracking comes in first.
         ASSERT_TRUE(pump([&] { auto city = game()->view->getScene("city"); return city && city->isLoaded; }));
-        pump([] { return false; }, 300);
+        settle(3000);
         // A sequence the city started on its own gives way to the test's.
         tutorial()->finishCurrentTutorial();
         server->clearMethodControls();
@@ -224,7 +224,7 @@ TEST_F(TutorialRoad, SnapshotCheckpointsAndCheckpointsAdd) {
         const std::size_t before = sent("Checkpoints.add").size();
         checkpoints->setReached("tutorial_gold", 1, [&] { ++succeeded; });
         ASSERT_TRUE(waitFor("Checkpoints.add", before + 1));
-        pump([] { return false; }, 300);
+        settle(3000);
         EXPECT_FALSE(checkpoints->hasReached("tutorial_gold", 1));
         EXPECT_EQ(succeeded, 2);
         server->clearMethodControls();
@@ -286,7 +286,7 @@ TEST_F(TutorialRoad, StartChecksFollowTheCheckpoints) {
             ASSERT_TRUE(waitFor("Tutorial.trackStep", 1, from));
             EXPECT_EQ(sent("Tutorial.trackStep", from).front()["step"], *c.started);
         } else {
-            pump([] { return false; }, 200);
+            settle(2000);
             EXPECT_TRUE(sent("Tutorial.trackStep", from).empty());
         }
         TearDown();
@@ -311,7 +311,7 @@ TEST_F(TutorialRoad, AStepWhoseSceneWasRemovedByAMemoryWarningEndsCleanly) {
     EXPECT_TRUE(sign->isRemoved());
     EXPECT_EQ(tutorial()->getCurrentStep(), 2);
     tutorial()->finishCurrentTutorial();
-    pump([] { return false; }, 200);
+    settle(2000);
     // The memory warning itself is reported; nothing else is.
     for (const auto& [endpoint, report] : server->errorReports())
         if (report.value("message", "") != "[warning] Memory") ADD_FAILURE() << report.dump();
@@ -334,7 +334,7 @@ TEST_F(TutorialRoad, AResumeAfterMoreThan30SecondsWithTheCombatSceneLoadedEndsTh
         core::suspendResumeHandler()->onSuspend();
         engine->runtime().advance(seconds * 1000.0);
         core::suspendResumeHandler()->onResume();
-        pump([] { return false; }, 300);
+        settle(3000);
         // The combat ended as lost.
         EXPECT_EQ(campaign->lastPvECombatWon, seconds > 30 ? std::optional<bool>(false) : std::optional<bool>(true));
         EXPECT_EQ(gameDestroyed > 0, seconds > 30);

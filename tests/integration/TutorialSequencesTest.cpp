@@ -33,7 +33,6 @@
 #include "core/animator/Animator.h"
 #include "platform/display/Image.h"
 #include "platform/display/Display.h"
-#include "platform/engine/FrameDrawing.h"
 #include "core/widget/ScrollListVertical.h"
 #include "core/widget/scrollListVertical/Row.h"
 #include "game/model/Mine.h"
@@ -312,7 +311,7 @@ TEST_F(TutorialSequences, AfterTheTutorialCombatsWithoutANameTheWorldSequenceLea
     type("Quinlan");
     input->getSubmitButton()->triggerPressEvent();
     ASSERT_TRUE(pump([&] { return !server->callsOf("Character.changeNameTutorial").empty(); }));
-    settle(300);
+    settle(3000);
     EXPECT_EQ(overlayName(), "account.NameInput");
     EXPECT_EQ(at(), "world.5");
     server->clearMethodControls();
@@ -823,7 +822,7 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
              const auto reports = server->callsOf("Error.log").size();
              tutorial()->finishCurrentTutorial();
              for (const auto& f : offered) EXPECT_TRUE(isInside(f, mine()->map.get()));
-             settle(300);
+             settle(3000);
              EXPECT_EQ(server->callsOf("Error.log").size(), reports);
          },
          {{{"group", 6}, {"id", 1}}}},
@@ -984,7 +983,7 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
         if (!c.sent.empty()) {
             EXPECT_TRUE(pump([&] { return added(0).size() >= c.sent.size(); })) << added(0).size();
         }
-        settle(200);
+        settle(2000);
         EXPECT_EQ(added(0), c.sent);
         TearDown();
         SetUp();
@@ -1018,7 +1017,6 @@ protected:
         server->gameWorld().setSeed(devserver::GameWorld::newPlayerSnapshot());
     }
     void TearDown() override {
-        platform::setDrawingFrames(true);
         if (engine) connection::push().disconnect();
         stopClient();
         pvp.reset();
@@ -1193,7 +1191,7 @@ TEST_F(FirstSession, FromTheFirstStartThroughTheTutorialCombatsTheNameAndTheBoos
     drawn = true;
     startClient();
     // Nothing looks at the frames between the screenshots.
-    platform::setDrawingFrames(false);
+    engine->setPresenting(false);
     // A device the lobby has never seen: an account and a character are made for it.
     ASSERT_TRUE(pump([&] { return game() && game()->initialized; }, 15000)) << scene();
     EXPECT_EQ(server->callsOf("Character.create").size(), 1u);
@@ -1207,6 +1205,7 @@ TEST_F(FirstSession, FromTheFirstStartThroughTheTutorialCombatsTheNameAndTheBoos
     connection::push().disconnect();
     stopClient();
     startClient();
+    engine->setPresenting(false);
     ASSERT_TRUE(pump([&] { return game() && game()->initialized; }, 15000)) << scene();
     EXPECT_EQ(server->callsOf("Character.create").size(), 1u);
     EXPECT_EQ(server->callsOf("Character.login").size(), 1u);

@@ -10,6 +10,7 @@
 #include "HttpServer.h"
 #include "connection/Connection.h"
 #include "core/GlobalEvent.h"
+#include "support/Pump.h"
 #include "core/SuspendResumeHandler.h"
 #include "core/application/view/Manager.h"
 #include "core/helper/colorHelper.h"
@@ -64,7 +65,7 @@ protected:
         // The game opens its first screen on its own (later under the sanitizers); the tests show
         // the lobby's scenes after it.
         pumpUntil([&] { return currentScene() == "game.city"; }, 3000);
-        pumpUntil([] { return false; }, 100);
+        testsupport::settle(engine->runtime(), 1000);
         handler = core::SuspendResumeHandler::create({lobbyApp, gameApp}, [this] { ++restarts; }, nullptr);
         core::suspendResumeHandler() = handler;
     }
@@ -80,13 +81,7 @@ protected:
         std::filesystem::remove_all(dataRoot);
     }
     bool pumpUntil(const std::function<bool()>& done, double realMs = 5000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(realMs));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            engine->runtime().advance(10);  // lets scene changes finish
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return testsupport::pumpUntil(engine->runtime(), done, realMs);
     }
     std::size_t versionChecks() const { return server.callsOf("Application.validateVersion").size(); }
     // A suspend and a resume at once: no reload screen, the lobby's version check, then the game.
@@ -124,7 +119,7 @@ TEST_F(VersionCheck, ResumeGoesOnToTheGameOnlyWhenTheVersionIsAcceptedWithoutMai
             EXPECT_EQ(currentScene(), "lobby.main") << label;
         } else {
             EXPECT_TRUE(pumpUntil([&] { return currentScene() == "lobby.maintenance"; })) << label;
-            pumpUntil([] { return false; }, 200);
+            testsupport::settle(engine->runtime(), 2000);
             EXPECT_FALSE(gameApp->isKeepAliveRunning()) << label;  // the game was not resumed
         }
         EXPECT_EQ(engine->alerts().openCount(), 0u) << label;

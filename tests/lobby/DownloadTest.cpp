@@ -293,7 +293,7 @@ TEST_F(Download, PauseAndResumeGoThroughTheStatusFile) {
     EXPECT_TRUE(server.files().requests().empty());
     controller->resumeDownload();
     ASSERT_TRUE(pumpUntil([&] { return status() == DownloadModel::DONE; }));
-    EXPECT_EQ(statusFile(), "0");
+    EXPECT_TRUE(pumpUntil([&] { return statusFile() == "0"; })) << statusFile();
     EXPECT_EQ(cachedFiles(), (std::vector<std::string>{"g1.bin"}));
 }
 

@@ -102,8 +102,14 @@ protected:
         EXPECT_TRUE(engine->saveScreenshot(png, &error)) << error;
         return png;
     }
-    // Lets answers arrive for a while of real time.
-    void settle(double realMs = 300) { pumpUntil([] { return false; }, realMs); }
+    // Moves the clock by exactly `clockMs` while the answers arrive (testsupport::settle), without
+    // drawing the frames on the way, which nothing looks at.
+    void settle(double clockMs = 3000, double stepMs = 10) {
+        const bool presenting = engine->presenting();
+        engine->setPresenting(false);
+        testsupport::settle(engine->runtime(), clockMs, stepMs);
+        engine->setPresenting(presenting);
+    }
     std::string scene() const { return engine->scenes().getSceneName("current").value_or(""); }
     // A player's touch: at a point of the screen, or at the middle of what is drawn.
     void tapAt(double x, double y) {

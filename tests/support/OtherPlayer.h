@@ -11,6 +11,7 @@
 
 #include "HttpServer.h"
 #include "connection/NetSupport.h"
+#include "support/Pump.h"
 
 namespace testsupport {
 
@@ -33,9 +34,10 @@ struct OtherPlayer {
                                     {"data", {{"method", method}, {"session", session}, {"params", params}}}}
                          .dump());
     }
-    // Reads until `text` arrived (true) or 5 s passed, running the client's loop meanwhile.
+    // Reads until `text` arrived (true), running the client's loop meanwhile; 5 s of real time
+    // (scaled) are the way out.
     bool awaits(const std::string& text, const std::function<void()>& step) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = wayOut(5000);
         while (std::chrono::steady_clock::now() < end) {
             if (socket->receive(text, received, 20)) return true;
             step();

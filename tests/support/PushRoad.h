@@ -66,6 +66,15 @@ protected:
     }
     std::shared_ptr<game::controller::Push> pushController() const { return game()->getController<game::controller::Push>("push"); }
     std::size_t callCount() const { return server->calls().size(); }
+    // Moves the clock by `clockMs` (see settle), then on until the push and combat connections
+    // have no request the server has not acknowledged: what they sent meanwhile has arrived.
+    void settleSockets(double clockMs) {
+        settle(clockMs);
+        pumpUntil([] {
+            return !connection::push().outstandingId() && !connection::push().hasWaiting() && !connection::combat().outstandingId() &&
+                   !connection::combat().hasWaiting();
+        });
+    }
 
 
     devserver::SocketServer pushSocket, combatSocket;

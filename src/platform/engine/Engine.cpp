@@ -1,5 +1,4 @@
 #include "platform/engine/Engine.h"
-#include "platform/engine/FrameDrawing.h"
 #include "platform/runtime/TracedError.h"
 
 #include <SDL.h>
@@ -119,15 +118,8 @@ void Engine::pumpEvents() {
     }
 }
 
-namespace {
-bool drawingFramesOn = true;
-}  // namespace
-
-void setDrawingFrames(bool on) { drawingFramesOn = on; }
-bool drawingFrames() { return drawingFramesOn; }
-
 void Engine::renderFrame() {
-    if (!renderer_ || !drawingFramesOn) return;
+    if (!renderer_ || !presenting_) return;
     renderer_->setTime(static_cast<float>(runtime_->nowMs() / 1000.0));
     display_->renderFrame();
     // The start-up benchmark waits for this line to time the first presented frame.

@@ -61,6 +61,10 @@ public:
     // Draws the stage once more and writes the window's pixels as a PNG. False without a
     // renderer or when the file cannot be written (the reason in `error`).
     bool saveScreenshot(const std::string& path, std::string* error = nullptr);
+    // Whether frames render the stage (on at first). Off, the clock, timers, transitions and the
+    // frame hooks run as before and only the drawing is left out; a screenshot still draws.
+    void setPresenting(bool on) { presenting_ = on; }
+    bool presenting() const { return presenting_; }
 
 private:
     void pumpEvents();
@@ -68,6 +72,7 @@ private:
 
     EngineOptions options_;
     bool minimized_ = false;  // the window is minimised: the application is suspended
+    bool presenting_ = true;
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Display> display_;

@@ -5,7 +5,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -55,9 +60,19 @@ bool savePng(const std::string& path, int width, int height, const std::vector<s
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
                                                         width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    // Written beside the target and renamed over it: a reader sees the old file or the new one,
+    // never a part (two processes may write the same screenshot).
+    static std::atomic<unsigned> serial{0};
+    const std::string part = path + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    bool ok = IMG_SavePNG(s, part.c_str()) == 0;
     SDL_FreeSurface(s);
-    return ok;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(part, path, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -111,6 +111,41 @@ TEST_F(EngineTest, FramesRenderTheStageAndTheScreenshotHoldsIt) {
     SDL_FreeSurface(s);
 }
 
+// With presenting off the loop runs on (timers, transitions, enterFrame) and no frame draws; a
+// screenshot still draws the whole stage, and presenting on again draws the next frame.
+TEST_F(EngineTest, FramesLeftUnpresentedRunTheLoopWithoutDrawingAndTheScreenshotStillDraws) {
+    platform::Engine engine(headlessOptions(root));
+    auto first = platform::Rect::create(100, 100);
+    engine.display().stage()->insert(first);
+    engine.runtime().advanceFrames(1);
+    const int oneRect = engine.renderer()->lastFrameStats().quads;
+    ASSERT_GT(oneRect, 0);
+
+    engine.setPresenting(false);
+    auto second = platform::Rect::create(100, 100);
+    second->x = 400;
+    engine.display().stage()->insert(second);
+    int frames = 0;
+    engine.runtime().events().addEventListener("enterFrame", [&](const platform::Event&) {
+        ++frames;
+        return false;
+    });
+    bool fired = false;
+    engine.runtime().timers().performWithDelay(50, [&](const platform::TimerEvent&) { fired = true; });
+    engine.runtime().advanceFrames(3);
+    EXPECT_EQ(frames, 3);
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(engine.renderer()->lastFrameStats().quads, oneRect) << "no frame drew the second rectangle";
+
+    std::string error;
+    ASSERT_TRUE(engine.saveScreenshot((root / "unpresented.png").string(), &error)) << error;
+    EXPECT_GT(engine.renderer()->lastFrameStats().quads, oneRect) << "the screenshot drew both";
+    engine.setPresenting(true);
+    second->removeSelf();
+    engine.runtime().advanceFrames(1);
+    EXPECT_EQ(engine.renderer()->lastFrameStats().quads, oneRect) << "a presented frame draws again";
+}
+
 TEST_F(EngineTest, ScreenshotToAnUnwritablePathFailsWithItsReason) {
     platform::Engine engine(headlessOptions(root));
     std::string error;

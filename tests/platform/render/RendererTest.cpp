@@ -14,12 +14,24 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <unistd.h>
+
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
 
 namespace platform {
 namespace {
+
+// Files of this test program, apart from those of another run at the same time.
+std::string tempDir() {
+    static const std::string dir = [] {
+        const auto d = std::filesystem::path(::testing::TempDir()) / ("orv-renderer-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        return d.string();
+    }();
+    return dir;
+}
 
 const std::string FONT = std::string(ORV_FONT_DIR) + "/DejaVuSans.ttf";
 
@@ -444,7 +456,7 @@ TEST_F(RendererTest, TexturesAreCachedByPathAndAccounted) {
     }
     EXPECT_EQ(r->textureMemory(), base);
 
-    std::string path = ::testing::TempDir() + "/h3_cached.png";
+    std::string path = tempDir() + "/h3_cached.png";
     auto rgba = solid(4, 2, {255, 0, 0, 128});
     ASSERT_TRUE(savePng(path, 4, 2, rgba));
     auto a = r->loadTexture(path);
@@ -460,7 +472,7 @@ TEST_F(RendererTest, TexturesAreCachedByPathAndAccounted) {
     EXPECT_FALSE(asMask->atlasRect());
     EXPECT_EQ(r->textureMemory(), base + 32);
     asMask.reset();
-    const std::string wide = ::testing::TempDir() + "/h3_wide.png";
+    const std::string wide = tempDir() + "/h3_wide.png";
     ASSERT_TRUE(savePng(wide, 300, 2, solid(300, 2, {0, 0, 255, 255})));
     auto w = r->loadTexture(wide);
     ASSERT_TRUE(w);
@@ -469,7 +481,7 @@ TEST_F(RendererTest, TexturesAreCachedByPathAndAccounted) {
     std::filesystem::remove(wide);
     a.reset();
     EXPECT_EQ(r->textureMemory(), base);
-    EXPECT_EQ(r->loadTexture(::testing::TempDir() + "/h3_missing.png"), nullptr);
+    EXPECT_EQ(r->loadTexture(tempDir() + "/h3_missing.png"), nullptr);
 
     // Loaded textures are premultiplied: (255, 0, 0, 128) over black gives 128 red.
     auto b = r->loadTexture(path);
@@ -480,7 +492,7 @@ TEST_F(RendererTest, TexturesAreCachedByPathAndAccounted) {
     std::filesystem::remove(path);
 
     // JPEG loads too (mask images are JPEGs).
-    std::string jpg = ::testing::TempDir() + "/h3_grey.jpg";
+    std::string jpg = tempDir() + "/h3_grey.jpg";
     auto grey = solid(16, 16, {200, 200, 200, 255});
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(grey.data(), 16, 16, 32, 64, SDL_PIXELFORMAT_RGBA32);
     ASSERT_EQ(IMG_SaveJPG(s, jpg.c_str(), 95), 0) << IMG_GetError();
@@ -498,7 +510,7 @@ TEST_F(RendererTest, TexturesAreCachedByPathAndAccounted) {
 // draws first: a picture loaded then draws from a texture of its own, and joins its page when the
 // next frame begins.
 TEST_F(RendererTest, APictureLoadedAfterItsPageWasDrawnFromDrawsAtOnceAndJoinsThePageNextFrame) {
-    const std::string dir = ::testing::TempDir();
+    const std::string dir = tempDir();
     auto picture = [&](const std::string& name, Rgba c) {
         const std::string path = dir + "/" + name + ".png";
         EXPECT_TRUE(savePng(path, 8, 8, solid(8, 8, c)));
@@ -601,7 +613,7 @@ TEST_F(RendererTest, SavePngRoundTripsThePixels) {
     r->drawQuad(nullptr, rect(16, 16, 8, 8, {0, 0, 1, 1}));
     r->endFrame();
     Image img = frame();
-    std::string path = ::testing::TempDir() + "/h3_capture.png";
+    std::string path = tempDir() + "/h3_capture.png";
     ASSERT_TRUE(savePng(path, img.w, img.h, img.px));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -613,9 +625,23 @@ TEST_F(RendererTest, SavePngRoundTripsThePixels) {
         ASSERT_EQ(0, std::memcmp(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, &img.px[y * img.w * 4], img.w * 4))
             << "row " << y;
     SDL_FreeSurface(s);
+    // Saved again over itself, the file is replaced whole and nothing is left beside it.
+    const std::filesystem::path dir = std::filesystem::path(tempDir()) / "h3_capture_dir";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(savePng((dir / "shot.png").string(), img.w, img.h, img.px));
+    ASSERT_TRUE(savePng((dir / "shot.png").string(), 4, 2, solid(4, 2, {0, 255, 0, 255})));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"shot.png"});
+    SDL_Surface* replaced = IMG_Load((dir / "shot.png").string().c_str());
+    ASSERT_NE(replaced, nullptr) << IMG_GetError();
+    EXPECT_EQ(replaced->w, 4);
+    SDL_FreeSurface(replaced);
+    std::filesystem::remove_all(dir);
     std::filesystem::remove(path);
-    EXPECT_FALSE(savePng(::testing::TempDir() + "/no/such/dir/x.png", img.w, img.h, img.px));
+    EXPECT_FALSE(savePng(tempDir() + "/no/such/dir/x.png", img.w, img.h, img.px));
     EXPECT_FALSE(savePng(path, 10, 10, std::vector<std::uint8_t>(8)));
+    EXPECT_FALSE(std::filesystem::exists(path)) << "a failed save leaves no file";
 }
 
 TEST_F(RendererTest, ReadPixelsOutsideTheWindowReadsZero) {

@@ -1,5 +1,8 @@
 // The combat controller against the devserver's combat server over loopback, with the recording
 // combat screen as its scene.
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "CombatServer.h"
@@ -172,9 +175,23 @@ protected:
     }
     bool idle() const { return controller->queue()->size() == 0 && !controller->queue()->processing; }
     // Everything sent is acknowledged and answered.
+    // True once the server received the outstanding request (or none is outstanding).
+    bool serverHasOutstanding() const {
+        const auto id = connection::combat().outstandingId();
+        if (!id) return true;
+        for (const auto& r : socket.requests())
+            if (r.value("id", "") == *id) return true;
+        return false;
+    }
+    // Until the server acknowledged everything sent; the clock moves only once the server has the
+    // outstanding request, so that a busy machine brings no resend. Then 300 ms of clock.
     void settle() {
-        pump([&] { return !connection::combat().outstandingId() && !connection::combat().hasWaiting(); });
-        pump([] { return false; }, 30);
+        pump([&] {
+            for (const auto end = testsupport::wayOut(5000); !serverHasOutstanding() && std::chrono::steady_clock::now() < end;)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return !connection::combat().outstandingId() && !connection::combat().hasWaiting();
+        });
+        testsupport::settle(*rt, 300);
     }
 
     game::model::Combat& combat = game::model::Combat::instance();
