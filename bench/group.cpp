@@ -31,6 +31,25 @@ void BM_BuildAndEmptyAGroup(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAndEmptyAGroup)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// Emptying a group that stays, as a snapshot empties its canvas and a text block its pieces: by
+// position, the bottom child again and again, against all children in one step.
+void BM_ClearAGroup(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    const bool oneStep = state.range(1) != 0;
+    platform::Runtime rt{platform::RuntimeOptions{.manualClock = true}};
+    platform::Display display;
+    auto list = platform::Group::create();
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i) list->insert(platform::Rect::create(100, 20));
+        if (oneStep)
+            list->removeChildren();
+        else
+            while (list->numChildren() > 0) list->remove(1);
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_ClearAGroup)->ArgsProduct({{2000, 8000}, {0, 1}})->ArgNames({"children", "oneStep"})->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

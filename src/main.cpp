@@ -94,7 +94,10 @@ int main(int argc, char** argv) {
                 rc = 1;
             }
         }
-        startup.reset();  // the applications go before the engine
+        // The applications go first, then the socket connections (with their sockets and the
+        // I/O context), then the engine.
+        startup.reset();
+        connection::endServers();
         return rc;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "orvantis: %s\n", e.what());

@@ -8,7 +8,12 @@ std::vector<std::string> EnvelopeStream::feed(std::string_view bytes) {
     std::vector<std::string> out;
     for (char c : bytes) {
         if (depth_ == 0) {
-            if (c != '{') continue;
+            if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+            if (c != '{') {
+                // Not an envelope: a client that speaks something else is refused, not ignored.
+                refuse();
+                continue;
+            }
             current_.clear();
         }
         current_.push_back(c);

@@ -1,7 +1,7 @@
 #pragma once
 // Splits the client's byte stream, JSON objects written back to back with nothing between them,
-// into the text of each object, and decodes one object into an envelope. Bytes outside any
-// object (blanks, stray characters) are skipped.
+// into the text of each object, and decodes one object into an envelope. Blanks between objects
+// are skipped; any other byte outside an object is refused, as is an object too long or too deep.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +18,7 @@ public:
     // Refuses objects longer or deeper than these (a client that never closes its object).
     static constexpr std::size_t MAX_OBJECT = 1 << 20;
     static constexpr int MAX_DEPTH = 256;
-    // Objects refused so far.
+    // Objects and stray bytes refused so far; the server closes a connection once it refused one.
     int refused() const { return refused_; }
 
 private:

@@ -481,7 +481,7 @@ void GameWorld::install(std::map<std::string, RpcMethod>& methods) {
              {"Character.get", "character"}, {"Resources.get", "resources"},
              {"Heroes.get", "heroes"}, {"Mine.get", "mine"}, {"Palace.get", "palace"}, {"ServerEvents.get", "serverEvents"},
              {"Decks.get", "decks"}})
-        add(methods, method, [part](json& s, const json&) { return RpcReply::success(s[part]); });
+        add(methods, method, [part = part](json& s, const json&) { return RpcReply::success(s[part]); });
     add(methods, "Mine.getActionPoints", [](json& s, const json&) {
         return RpcReply::success({{"actionPoints", s["mine"]["actionPoints"]}});
     });

@@ -225,14 +225,36 @@ void Server::remove(const std::string& eventName, const std::shared_ptr<SocketOb
     if (it != observers_.end() && it->second.lock() == observer) observers_.erase(it);
 }
 
-Server& combat() {
-    static Server s({100, gameconfig().sslEnabled, {}, 5000});
+namespace {
+
+struct Servers {
+    Server combat{{100, gameconfig().sslEnabled, {}, 5000}};
+    Server push{{400, gameconfig().sslEnabled, {}, 5000}};
+};
+
+// Owned here, ended by endServers(); a run that never ends them (a test program) leaves them to
+// the operating system, never to the destruction of statics they reach.
+Servers*& liveServers() {
+    static Servers* s = nullptr;
     return s;
 }
 
-Server& push() {
-    static Server s({400, gameconfig().sslEnabled, {}, 5000});
-    return s;
+Servers& servers() {
+    Servers*& s = liveServers();
+    if (!s) s = new Servers();
+    return *s;
+}
+
+}  // namespace
+
+Server& combat() { return servers().combat; }
+
+Server& push() { return servers().push; }
+
+void endServers() {
+    Servers*& s = liveServers();
+    delete s;
+    s = nullptr;
 }
 
 }  // namespace connection

@@ -104,8 +104,12 @@ private:
 };
 
 // The combat connection (read every 100 ms) and the push connection (every 400 ms), one each for
-// the run; TLS follows sslEnabled of the build configuration at first use.
+// the run; TLS follows sslEnabled of the build configuration at first use. Both are made together
+// at the first use of either and live until endServers(), which the program calls after its
+// applications and before its engine: nothing of them is left to static destruction.
 Server& combat();
 Server& push();
+// Closes and ends both connections (their sockets with them); the next use makes new ones.
+void endServers();
 
 }  // namespace connection

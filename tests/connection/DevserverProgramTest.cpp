@@ -2,11 +2,6 @@
 // line and answers the look-up and "Loca.get" over loopback.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <vector>
 
@@ -15,53 +10,17 @@
 #include "connection/LookUpServer.h"
 #include "connection/Server.h"
 #include "connection/SocketObserver.h"
+#include "support/Programs.h"
 
 using nlohmann::json;
 
 namespace {
 
-struct Process {
-    pid_t pid = -1;
-    std::FILE* out = nullptr;
-    ~Process() {
-        if (pid > 0) {
-            ::kill(pid, SIGTERM);
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-        }
-        if (out) std::fclose(out);
-    }
-};
-
-// Starts the program with these arguments and reads its ready line (null when none came).
-json startProgram(Process& p, std::vector<std::string> args) {
-    const std::string program = std::string(ORV_BINARY_DIR) + "/devserver/devserver";
-    EXPECT_EQ(::access(program.c_str(), X_OK), 0) << "build the devserver target first: " << program;
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return nullptr;
-    p.pid = ::fork();
-    if (p.pid < 0) return nullptr;
-    if (p.pid == 0) {
-        ::dup2(pipeFds[1], STDOUT_FILENO);
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ::close(pipeFds[1]);
-    p.out = ::fdopen(pipeFds[0], "r");
-    char line[4096] = {};
-    if (!std::fgets(line, sizeof line, p.out)) return nullptr;
-    return json::parse(line, nullptr, false);
-}
+using testsupport::Process;
 
 TEST(DevserverProgram, PrintsItsPortsAndServesTheLookUp) {
     Process p;
-    const json ready = startProgram(p, {"--serve", "2.0.0", "--default-world", "w7"});
+    const json ready = testsupport::startDevserver(p, {"--serve", "2.0.0", "--default-world", "w7"});
     ASSERT_TRUE(ready.is_object());
     EXPECT_GT(ready["http"].get<int>(), 0);
     EXPECT_GT(ready["socket"].get<int>(), 0);
@@ -93,7 +52,7 @@ TEST(DevserverProgram, PrintsItsPortsAndServesTheLookUp) {
 TEST(DevserverProgram, ServesCombatsOverTlsWithItsTestAuthority) {
     const auto dir = std::filesystem::temp_directory_path() / ("orv-devserver-tls-" + std::to_string(::getpid()));
     Process p;
-    const json ready = startProgram(p, {"--tls-port", "0", "--tls-dir", dir.string(), "--combat-over-tls"});
+    const json ready = testsupport::startDevserver(p, {"--tls-port", "0", "--tls-dir", dir.string(), "--combat-over-tls"});
     ASSERT_TRUE(ready.is_object());
     ASSERT_TRUE(ready.contains("tls") && ready.contains("caFile")) << ready.dump();
 

@@ -31,6 +31,8 @@ TEST(DevserverRobustness, MalformedEnvelopeClosesItsConnectionAndTheServerStaysU
         {"method of the wrong kind", R"({"id":"c","type":"request","data":{"method":7}})"},
         {"params and session of the wrong kind", R"({"id":"d","type":"request","data":{"method":"get","params":5,"session":3}})"},
         {"no JSON", R"({"id":})"},
+        {"a line that is no JSON at all", "hello\n"},
+        {"text before an envelope", "GET / " + request("g")},
         {"nested too deep", R"({"id":"e","type":"request","data":)" + nettest::nestedJson(100000) + "}"},
         {"object without end", "{\"id\":\"f\",\"x\":\"" + std::string(2u << 20, 'x')},
     };

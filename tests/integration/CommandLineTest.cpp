@@ -15,28 +15,14 @@
 
 #include "HttpServer.h"
 #include "TestCertificates.h"
+#include "support/Programs.h"
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out;  // standard output and error
-};
-
-Result runClient(const std::string& args) {
-    const std::string command = std::string(ORV_BINARY_DIR) + "/orvantis " + args + " 2>&1";
-    Result r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.out += buffer.data();
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using testsupport::runClient;
 
 TEST(CommandLine, ListsTheDevelopmentScenes) {
-    const Result r = runClient("--list-scenes");
+    const testsupport::ClientRun r = runClient("--list-scenes");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     for (const char* name : {"dev.CardGallery\n", "dev.HudGallery\n", "dev.ScrollGallery\n", "dev.WidgetGallery\n"})
         EXPECT_NE(r.out.find(name), std::string::npos) << name << " missing from:\n" << r.out;
@@ -56,7 +42,7 @@ TEST(CommandLine, BadOptionsAndUnknownScenesAreRefusedWithAMessage) {
         {"--headless --run-ms 0 --data-dir /tmp/orv-cli-test --scene NoSuchScene", 2, "no development scene 'NoSuchScene'"},
     };
     for (const auto& c : cases) {
-        const Result r = runClient(c.args);
+        const testsupport::ClientRun r = runClient(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
     }
@@ -110,7 +96,7 @@ TEST(CommandLine, LooksUpItsBuiltVersionInTheGivenEnvironmentWithTheGivenCaAndLo
     };
     for (const auto& c : cases) {
         const auto before = lobby.callsOf("Loca.get").size();
-        const Result r = runClient("--headless --run-ms 2500 --data-dir " + (dir / "data").string() + " " + c.args);
+        const testsupport::ClientRun r = runClient("--headless --run-ms 2500 --data-dir " + (dir / "data").string() + " " + c.args);
         EXPECT_EQ(r.exitCode, 0) << c.what << "\n" << r.out;
         const auto calls = lobby.callsOf("Loca.get");
         ASSERT_GT(calls.size(), before) << c.what << ": the lobby was never reached\n" << r.out;

@@ -73,7 +73,7 @@ void Push::registerEvents() {
         {"onServerEvent", &Push::onServerEvent},         {"onService", &Push::onService},
         {"onLevelMatching", &Push::onLevelMatching},     {"onAiMatching", &Push::onAiMatching}};
     for (const auto& [operation, handler] : handlers)
-        observer_->operations[operation] = [weak, handler](const json& payload) {
+        observer_->operations[operation] = [weak, handler = handler](const json& payload) {
             if (auto self = std::static_pointer_cast<Push>(weak.lock())) ((*self).*handler)(payload);
         };
     observer_->operations["onDisconnect"] = [weak](const json&) {

@@ -173,7 +173,9 @@ void Group::addContentBounds(const Matrix& parentFrame, Bounds& out) const {
         if (c) c->addContentBounds(frame, out);
 }
 
-void Group::onRemove() {
+void Group::onRemove() { removeChildren(); }
+
+void Group::removeChildren() {
     auto kids = std::move(children_);
     children_.clear();
     holes_ = 0;

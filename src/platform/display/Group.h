@@ -27,6 +27,8 @@ public:
     bool detach(const DisplayObject* child);
     // child(i)->removeSelf(); false when out of range.
     bool remove(int index);
+    // Removes every child, bottom first, in one pass.
+    void removeChildren();
 
     int numChildren() const { return static_cast<int>(children_.size() - holes_); }
     DisplayObjectPtr child(int index) const;  // from 1; null when out of range

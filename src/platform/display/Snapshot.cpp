@@ -59,8 +59,7 @@ void Snapshot::refresh(RenderContext& ctx) {
         drewCanvas = true;
     }
     // What the canvas held is now part of the texture.
-    if (drewCanvas)
-        while (canvas_->numChildren() > 0) canvas_->remove(1);
+    if (drewCanvas) canvas_->removeChildren();
     canvasDirty_ = false;
 }
 

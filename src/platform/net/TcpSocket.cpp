@@ -12,8 +12,20 @@
 namespace platform {
 namespace {
 
-asio::io_context& ioContext() {
-    static asio::io_context io;
+// The I/O context the sockets share. Every TcpSocket holds it, and a poll holds it while it runs,
+// so it ends after the last socket, never before one (nor with the program's statics); the next
+// socket makes a new one.
+std::weak_ptr<asio::io_context>& liveContext() {
+    static std::weak_ptr<asio::io_context> live;
+    return live;
+}
+
+std::shared_ptr<asio::io_context> sharedContext() {
+    auto io = liveContext().lock();
+    if (!io) {
+        io = std::make_shared<asio::io_context>();
+        liveContext() = io;
+    }
     return io;
 }
 
@@ -73,6 +85,8 @@ struct TcpConnection {
 };
 
 struct TcpSocket::Impl {
+    // Before the connection, so that it outlives it.
+    std::shared_ptr<asio::io_context> io = sharedContext();
     std::shared_ptr<TcpConnection> conn;  // the current attempt or connection; none when closed
     bool connected = false;
     bool reading = false;  // a read is pending
@@ -89,14 +103,18 @@ struct TcpSocket::Impl {
 
 std::shared_ptr<TcpSocket> TcpSocket::create() { return std::shared_ptr<TcpSocket>(new TcpSocket()); }
 
-TcpSocket::TcpSocket() : impl_(std::make_unique<Impl>()) { ioContext(); }
+TcpSocket::TcpSocket() : impl_(std::make_unique<Impl>()) {}
 
+// The connection closes first; the handlers it still has pending are dropped with the context
+// when this was its last socket, or run aborted at the next poll.
 TcpSocket::~TcpSocket() { impl_->reset(); }
 
 void TcpSocket::pollAll() {
-    auto& io = ioContext();
-    io.restart();
-    for (int i = 0; i < MAX_HANDLERS_PER_POLL && io.poll_one() > 0; ++i) {
+    // A handler may end the last socket: the context stays until the poll is over.
+    const auto io = liveContext().lock();
+    if (!io) return;
+    io->restart();
+    for (int i = 0; i < MAX_HANDLERS_PER_POLL && io->poll_one() > 0; ++i) {
     }
 }
 
@@ -104,7 +122,7 @@ void TcpSocket::connect(SocketConnectOptions options, ConnectFn done) {
     ensurePolled();
     Impl& m = *impl_;
     m.reset();
-    auto& io = ioContext();
+    asio::io_context& io = *m.io;
     auto c = std::make_shared<TcpConnection>(io);
     m.conn = c;
     std::weak_ptr<TcpSocket> weak = weak_from_this();

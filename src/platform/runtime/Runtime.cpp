@@ -24,26 +24,35 @@ std::vector<Runtime*>& liveRuntimes() {
     return live;
 }
 
-// "module(mangled+offset) [address]" -> "module: demangled+offset [address]"
+// A module as the report shows it: under the source tree relative to its root, elsewhere by its
+// file name, so that no report carries the paths of the machine that built or runs it.
+std::string moduleName(const std::string& path) {
+    const std::string root = ORV_SOURCE_ROOT "/";
+    if (path.rfind(root, 0) == 0) return path.substr(root.size());
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "module(mangled+offset) [address]" -> "module: demangled+offset", with the address kept only
+// where no symbol is known ("module: ?? [address]").
 std::string describeFrame(const char* symbol) {
-    std::string line = symbol;
+    const std::string line = symbol;
     const auto open = line.find('(');
-    const auto plus = line.find('+', open == std::string::npos ? 0 : open);
     const auto close = line.find(')', open == std::string::npos ? 0 : open);
-    if (open == std::string::npos || close == std::string::npos) return line;
+    if (open == std::string::npos || close == std::string::npos) {
+        const auto bracket = line.find(" [");
+        return moduleName(line.substr(0, bracket)) + (bracket == std::string::npos ? "" : line.substr(bracket));
+    }
+    const auto plus = line.find('+', open);
     const auto nameEnd = (plus != std::string::npos && plus < close) ? plus : close;
     const std::string mangled = line.substr(open + 1, nameEnd - open - 1);
-    std::string name = mangled;
-    if (!mangled.empty()) {
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
-        if (status == 0 && demangled) name = demangled;
-        std::free(demangled);
-    }
-    std::string out = line.substr(0, open) + ": " + (name.empty() ? "??" : name);
-    out += line.substr(nameEnd, close - nameEnd);
-    out += line.substr(close + 1);
-    return out;
+    std::string out = moduleName(line.substr(0, open)) + ": ";
+    if (mangled.empty()) return out + "??" + line.substr(close + 1);
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+    out += (status == 0 && demangled) ? demangled : mangled;
+    std::free(demangled);
+    return out + line.substr(nameEnd, close - nameEnd);
 }
 }  // namespace
 

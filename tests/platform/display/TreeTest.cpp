@@ -289,6 +289,34 @@ TEST(Remove, RemovesTheWholeSubtreeRunsFinalizeOnceAndKeepsHeldReferencesSafe) {
     EXPECT_EQ(finalized.size(), 4u);
 }
 
+TEST(Remove, RemovingAllChildrenRemovesEachAndTheGroupTakesNewOnes) {
+    Display d;
+    auto group = Group::create();
+    std::vector<DisplayObjectPtr> kids;
+    std::vector<int> finalized;
+    for (int i = 0; i < 40; ++i) {
+        kids.push_back(Rect::create(1, 1));
+        group->insert(kids.back());
+        kids.back()->addEventListener("finalize", [&finalized, i](const DisplayEvent&) {
+            finalized.push_back(i);
+            return false;
+        });
+    }
+    for (int i = 0; i < 40; i += 3) kids[i]->removeSelf();  // holes on the way
+    group->removeChildren();
+    EXPECT_EQ(group->numChildren(), 0);
+    EXPECT_EQ(finalized.size(), 40u);
+    for (const auto& k : kids) {
+        EXPECT_TRUE(k->isRemoved());
+        EXPECT_EQ(k->parent(), nullptr);
+    }
+    EXPECT_FALSE(group->isRemoved());
+    auto next = Rect::create(1, 1);
+    group->insert(next);
+    EXPECT_EQ(group->child(1), next);
+    EXPECT_EQ(group->indexOf(next.get()), 1);
+}
+
 TEST(Remove, LiveObjectsListsWhatIsStillHeldAndWhetherItWasRemoved) {
     Display d;
     auto kept = Rect::create(1, 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -142,6 +143,11 @@ TEST_F(RuntimeTest, TheReportedStackIsTheOneWhereTheErrorWasRaised) {
         EXPECT_EQ(reports[0]["errorMessage"], c.message);
         const std::string trace = reports[0]["stackTrace"].get<std::string>();
         EXPECT_NE(trace.find("Runtime::advance"), std::string::npos) << trace;  // symbol names, not addresses
+        // No path of the build machine, and an address only on a frame without a symbol.
+        EXPECT_EQ(trace.find(ORV_BINARY_DIR), std::string::npos) << trace;
+        std::istringstream frames(trace);
+        for (std::string frame; std::getline(frames, frame);)
+            if (frame.find(": ??") == std::string::npos) EXPECT_EQ(frame.find("[0x"), std::string::npos) << frame;
         EXPECT_EQ(trace.find("orvTraceRaises") != std::string::npos, c.namesRaiser) << c.message << "\n" << trace;
         // Innermost first: the raising frame comes before the loop that called it.
         if (c.namesRaiser) {

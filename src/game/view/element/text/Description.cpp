@@ -85,7 +85,7 @@ std::shared_ptr<Description> Description::create(const std::shared_ptr<model::Ca
 
 void Description::layOut(const std::vector<Piece>& pieces, double fontSize) {
     auto& block = *group();
-    while (block.numChildren() > 0) block.remove(1);
+    block.removeChildren();
     placed.clear();
     double px = 0, py = 0;
     for (const auto& piece : pieces) {

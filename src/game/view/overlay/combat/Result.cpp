@@ -52,7 +52,7 @@ std::map<std::string, std::string> Result::globalTexts(const model::combat::Comb
         {"spellsCastLabel", model::translate("combat", "spellsCast")},
     };
     for (const auto& [prefix, stats] : {std::pair{"player1", &result.getPlayerStats()}, std::pair{"player2", &result.getEnemyStats()}}) {
-        auto stat = [&](const char* key) { return wholeOr(stats->is_object() ? stats->value(key, nlohmann::json()) : nlohmann::json(), "0"); };
+        auto stat = [stats = stats](const char* key) { return wholeOr(stats->is_object() ? stats->value(key, nlohmann::json()) : nlohmann::json(), "0"); };
         out[std::string(prefix) + "CardsDestroyed"] = stat("cardsDestroyed");
         out[std::string(prefix) + "CardsSummoned"] = stat("cardsPlayed");
         out[std::string(prefix) + "CastSpells"] = stat("spellsCast");

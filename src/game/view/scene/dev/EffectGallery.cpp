@@ -127,7 +127,7 @@ void EffectGallery::populate(const std::shared_ptr<platform::Group>& g) {
 
 void EffectGallery::playNext() {
     if (!stage_ || stage_->isRemoved()) return;
-    while (stage_->numChildren() > 0) stage_->child(1)->removeSelf();
+    stage_->removeChildren();
     const auto& list = playlist();
     const auto& [name, param] = list[next_ % list.size()];
     ++next_;

@@ -90,7 +90,7 @@ struct Registrar {
                                                                      {"EnemyTurn", "NoAction"},   {"NoAction", "PlayerTurn"}};
         for (const auto& [from, to] : pairs)
             registerEffect("combat.endTurn." + from + "To" + to,
-                           [from, to](const std::string&) -> std::shared_ptr<platform::DisplayObject> { return Transition::create(from, to); });
+                           [from = from, to = to](const std::string&) -> std::shared_ptr<platform::DisplayObject> { return Transition::create(from, to); });
     }
 } registrar;
 }  // namespace

@@ -11,7 +11,7 @@ std::shared_ptr<List> List::create() {
 void List::add(const platform::DisplayObjectPtr& entry) { scrollGroup()->insert(entry); }
 
 void List::clear() {
-    while (scrollGroup()->numChildren() > 0) scrollGroup()->child(scrollGroup()->numChildren())->removeSelf();
+    scrollGroup()->removeChildren();
 }
 
 std::vector<platform::DisplayObjectPtr> List::entries() const {
