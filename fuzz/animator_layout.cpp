@@ -61,7 +61,7 @@ core::animator::DataBinding binding() {
         {"character", character},
         {"spellModel", spell},
         {"options", nlohmann::json{{"showText", true}}},
-        {"table", BindingValues{{"buttonText", std::string("Go")}, {"onPress", std::function<void()>([] {})}}}},
+        {"table", BindingValues{{"buttonText", std::string("Go")}, {"onPress", std::function<void()>([] {})}}},
         {"onPress", std::function<void()>([] {})},
         {"closeOverlay", std::function<void()>([] {})},
         {"setPosY", core::animator::MethodCallback([](const core::animator::ClassArguments&) {})},
