@@ -1,5 +1,8 @@
 #include "core/animator/Animator.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/ClassRegistry.h"
 #include "core/ProgrammingError.h"
 #include "core/TaggedTimer.h"
@@ -72,12 +75,13 @@ void validate(const AnimatorContext& c) {
                     c.report.warn(p + ".type", "unknown effect type \"" + type + "\"");
                     continue;
                 }
-                if (!e.contains("params") || !e["params"].is_object()) {
+                const nlohmann::json* params = Effect::commonParams(e);
+                if (!params) {
                     c.report.warn(p + ".params", "an effect needs params");
                     continue;
                 }
-                if (auto t = e["params"].find("transition"); t != e["params"].end() && t->is_string() &&
-                                                             !catalogue::isEasing(t->get<std::string>()))
+                if (auto t = params->find("transition"); t != params->end() && t->is_string() &&
+                                                         !catalogue::isEasing(t->get<std::string>()))
                     c.report.warn(p + ".params.transition", "unknown easing \"" + t->get<std::string>() + "\"");
             }
         }
@@ -112,6 +116,7 @@ std::shared_ptr<Animator> Animator::createFromConfig(nlohmann::json config, Data
     auto a = platform::makeDisplayObject<Animator>();
     a->context_ = std::make_shared<AnimatorContext>();
     a->context_->document = std::move(config);
+    a->context_->indexAssets();
     a->context_->report = DocumentReport(fileName);
     a->context_->animatorTag = core::helper::generateId();
     std::weak_ptr<Animator> weak = a;
@@ -143,6 +148,7 @@ void Animator::build() {
     const auto& doc = context_->document;
     auto assets = doc.find("assets");
     if (assets != doc.end() && assets->is_array()) {
+        AnimatorContext::BuildScope scope(*context_);
         auto factory = assetFactory("default");
         for (const auto& asset : *assets) {
             if (!asset.is_object() || flagField(asset, "instantiate", false) != true) continue;
@@ -174,12 +180,7 @@ AssetFactory Animator::assetFactory(const std::string& groupName) {
 
 const nlohmann::json* Animator::assetConfig(const std::string& name, const std::string& tag) {
     context_->resolver.setInstance(name + tag);
-    const auto& doc = context_->document;
-    auto assets = doc.find("assets");
-    if (assets == doc.end() || !assets->is_array()) return nullptr;
-    for (const auto& a : *assets)
-        if (a.is_object() && textField(a, "name") == name) return &a;
-    return nullptr;
+    return context_->findAsset(name);
 }
 
 const nlohmann::json* Animator::effectConfig(const std::string& groupName, const std::string& listName) const {
@@ -214,6 +215,23 @@ bool Animator::hasEffectGroup(const std::string& groupName) const {
 
 void Animator::startEffectGroup(const std::string& groupName) {
     if (stopped_ || isRemoved() || !hasEffectGroup(groupName)) return;
+    auto& starting = context_->starting;
+    if (std::find(starting.begin(), starting.end(), groupName) != starting.end()) {
+        context_->report.warn("effects." + groupName, "the group starts itself while it starts; left out");
+        return;
+    }
+    if (starting.size() >= AnimatorContext::MAX_GROUP_STARTS) {
+        context_->report.warn("effects." + groupName, "groups start each other more than " +
+                                                          std::to_string(AnimatorContext::MAX_GROUP_STARTS) +
+                                                          " deep; left out");
+        return;
+    }
+    AnimatorContext::BuildScope scope(*context_);
+    starting.push_back(groupName);
+    struct Pop {
+        std::vector<std::string>& s;
+        ~Pop() { s.pop_back(); }
+    } pop{starting};
     std::weak_ptr<Animator> weak = std::static_pointer_cast<Animator>(shared_from_this());
     EffectFactory factory(
         context_, groupName,
@@ -235,7 +253,9 @@ void Animator::startEffectGroup(const std::string& groupName) {
                 if (const auto& object = asset->animatorComponent->getDisplayObject()) object->removeSelf();
             self->removeEntries(groupName, name);
         });
-    const nlohmann::json group = context_->document["effects"][groupName];  // a start may change the registries
+    // The document is not written after construction, so the group stays valid while its effects
+    // start other groups.
+    const nlohmann::json& group = std::as_const(context_->document)["effects"][groupName];
     for (auto list = group.begin(); list != group.end(); ++list) {
         if (!list->is_array()) continue;
         for (std::size_t i = 0; i < list->size(); ++i) {
@@ -249,6 +269,7 @@ std::shared_ptr<Asset> Animator::instantiateAsset(const std::string& configName,
                                                   const std::string& effectGroupName) {
     if (!assetConfig(configName, tag))
         throw ProgrammingError("Animator: no asset \"" + configName + "\" in " + context_->report.file());
+    AnimatorContext::BuildScope scope(*context_);
     auto factory = assetFactory(effectGroupName.empty() ? "default" : effectGroupName);
     auto asset = factory.create(self(), configName, nullptr, tag);
     if (asset) insert(asset->getDisplayObject());

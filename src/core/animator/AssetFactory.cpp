@@ -3,6 +3,8 @@
 #include "core/ClassRegistry.h"
 #include "core/ProgrammingError.h"
 
+#include <exception>
+
 namespace core::animator {
 
 AssetFactory::AssetFactory(ContextPtr context, GetAssetConfig getAssetConfig, GetEffectConfig getEffectConfig,
@@ -29,9 +31,17 @@ std::shared_ptr<Asset> AssetFactory::create(const std::shared_ptr<AnimatorParent
         context_->report.warn(context_->assetPath(config) + ".type", "unknown asset type \"" + type + "\"");
         return nullptr;
     }
-    auto asset = registry.build<Asset>(className, AssetArgs{context_, this, getEffectConfig_, onCreate_});
-    if (!asset->init(parent, name, *config, tag, transformation)) return nullptr;
-    return asset;
+    const std::string path = context_->assetPath(config);
+    if (!context_->spend(referencePath.empty() ? path : referencePath)) return nullptr;
+    // A layout is outside input: an asset whose class refuses its arguments or files is left out.
+    try {
+        auto asset = registry.build<Asset>(className, AssetArgs{context_, this, getEffectConfig_, onCreate_});
+        if (!asset->init(parent, name, *config, tag, transformation)) return nullptr;
+        return asset;
+    } catch (const std::exception& e) {
+        context_->report.warn(path, "the asset \"" + name + tag + "\" cannot be built: " + e.what());
+        return nullptr;
+    }
 }
 
 }  // namespace core::animator

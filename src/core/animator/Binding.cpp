@@ -1,5 +1,6 @@
 #include "core/animator/Binding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -65,6 +66,12 @@ std::optional<double> toNumber(const std::any& value) {
         if (j->is_string()) return parseDecimal(j->get_ref<const std::string&>());
     }
     return std::nullopt;
+}
+
+std::optional<int> toWhole(const std::any& value) {
+    auto n = toNumber(value);
+    if (!n) return std::nullopt;
+    return static_cast<int>(std::clamp(*n, -1e9, 1e9));
 }
 
 std::optional<std::string> toText(const std::any& value) {

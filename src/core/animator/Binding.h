@@ -29,6 +29,8 @@ using MethodCallback = std::function<void(const ClassArguments&)>;
 
 // Conversions of a read value; none for an empty value or one of another kind.
 std::optional<double> toNumber(const std::any& value);  // numbers and numeric text
+// A number truncated to a whole one within +-1e9 (so that sums of a few stay within int).
+std::optional<int> toWhole(const std::any& value);
 std::optional<std::string> toText(const std::any& value);  // texts, numbers as decimal text
 std::optional<bool> toBool(const std::any& value);
 // JSON for texts, numbers, booleans, JSON and nested tables of those; none for anything else.

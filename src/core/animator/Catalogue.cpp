@@ -1,6 +1,10 @@
 #include "core/animator/Catalogue.h"
 
+#include <filesystem>
 #include <set>
+
+#include "core/AssetLoader.h"
+#include "core/helper/debugHelper.h"
 
 #include "core/helper/errorReport.h"
 #include "core/widget/Text.h"
@@ -24,6 +28,16 @@ std::optional<std::string> textArgument(const ClassArguments& a, std::size_t i) 
 void DocumentReport::warn(const std::string& path, const std::string& message) const {
     if (!reported().insert(file_ + "\n" + path + "\n" + message).second) return;
     core::helper::errorReport::logWarning("Animator: " + message, {{"file", file_}, {"path", path}});
+}
+
+void DocumentReport::missingFile(const std::string& path, const std::string& assetPath) const {
+    if (core::helper::debugHelper::isLive()) return;
+    const auto file = core::AssetLoader::instance().resolve(assetPath);
+    std::error_code error;
+    if (!file.empty() && std::filesystem::is_regular_file(file, error)) return;
+    if (!reported().insert("\nmissing\n" + assetPath).second) return;
+    core::helper::errorReport::logWarning("Trying to load non-existing image",
+                                          {{"file", file_}, {"path", path}, {"image", assetPath}});
 }
 
 void DocumentReport::reset() { reported().clear(); }

@@ -25,6 +25,10 @@ public:
     const std::string& file() const { return file_; }
     // Sends the warning `message` with {file, path} unless this file already reported it at that path.
     void warn(const std::string& path, const std::string& message) const;
+    // In development builds, reports once per run that the asset file `assetPath` (an image or a
+    // sprite sheet, shown as a placeholder) does not exist, at the layout's `path`; nothing when
+    // it exists. Live builds check nothing.
+    void missingFile(const std::string& path, const std::string& assetPath) const;
     // Forgets what was reported (tests).
     static void reset();
 

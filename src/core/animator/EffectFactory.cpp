@@ -2,7 +2,15 @@
 
 #include "core/ClassRegistry.h"
 
+#include <algorithm>
+#include <exception>
+
 namespace core::animator {
+
+namespace {
+// A start within 0 and MAX_LAYOUT_VALUE ms.
+double boundedStart(double start) { return std::clamp(boundedValue(start), 0.0, MAX_LAYOUT_VALUE); }
+}  // namespace
 
 EffectFactory::EffectFactory(ContextPtr context, std::string groupName, GetEffectConfig getEffectConfig,
                              AssetProvider assetProvider, OnCreateEffect onCreate, OnRemove onRemove)
@@ -15,7 +23,8 @@ EffectFactory::EffectFactory(ContextPtr context, std::string groupName, GetEffec
 
 std::optional<double> EffectFactory::startTime(const nlohmann::json& config, const std::string& path, int depth) const {
     const auto& r = context_->resolver;
-    const nlohmann::json& params = field(config, "params");
+    const nlohmann::json* common = Effect::commonParams(config);
+    const nlohmann::json& params = common ? *common : field(config, "params");
     double start = r.number(params, "delay").value_or(0);
     auto trigger = params.find("trigger");
     if (trigger == params.end() || !trigger->is_object()) return start;
@@ -32,7 +41,8 @@ std::optional<double> EffectFactory::startTime(const nlohmann::json& config, con
     }
     const std::size_t i = static_cast<std::size_t>(*index) - 1;
     const nlohmann::json& triggering = (*effects)[i];
-    const nlohmann::json& tparams = field(triggering, "params");
+    const nlohmann::json* tcommon = Effect::commonParams(triggering);
+    const nlohmann::json& tparams = tcommon ? *tcommon : field(triggering, "params");
     const auto time = r.number(tparams, "time");
     if (!time) {
         context_->report.warn(path + ".params.trigger", "the triggering effect gives no time");
@@ -47,7 +57,7 @@ std::optional<double> EffectFactory::startTime(const nlohmann::json& config, con
 std::shared_ptr<Effect> EffectFactory::create(const std::string& name, const nlohmann::json& config, std::size_t index) {
     const std::string path = "effects." + groupName_ + "." + name + "[" + std::to_string(index) + "]";
     context_->resolver.setInstance(name);
-    if (!config.is_object() || !config.contains("params") || !config["params"].is_object()) {
+    if (!Effect::commonParams(config)) {
         context_->report.warn(path + ".params", "an effect needs params");
         return nullptr;
     }
@@ -60,6 +70,7 @@ std::shared_ptr<Effect> EffectFactory::create(const std::string& name, const nlo
     }
     auto start = startTime(config, path);
     if (!start) return nullptr;
+    if (!context_->spend(path)) return nullptr;
     auto effect = registry.build<Effect>(className, EffectArgs{context_, onRemove_});
     const AssetEntry* asset = assetProvider_ ? assetProvider_(name) : nullptr;
     platform::DisplayObjectPtr object;
@@ -70,7 +81,13 @@ std::shared_ptr<Effect> EffectFactory::create(const std::string& name, const nlo
     }
     // Registered first, so that an effect finishing at once drops its own entry.
     if (onCreate_) onCreate_(name, type, effect);
-    effect->init(parent, name, object, config, *start, path);
+    // A layout is outside input: an effect whose objects refuse its values is left inert.
+    try {
+        effect->init(parent, name, object, config, boundedStart(*start), path);
+    } catch (const std::exception& e) {
+        context_->report.warn(path, std::string("the effect cannot be built: ") + e.what());
+        return nullptr;
+    }
     return effect;
 }
 

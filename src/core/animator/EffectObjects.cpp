@@ -16,8 +16,7 @@ namespace {
 constexpr double PLACEHOLDER_FRAME = 100;
 
 int whole(const nlohmann::json& j, const char* key, int fallback) {
-    auto n = toNumber(j.is_object() && j.contains(key) ? std::any(j[key]) : std::any());
-    return n ? static_cast<int>(*n) : fallback;
+    return toWhole(j.is_object() && j.contains(key) ? std::any(j[key]) : std::any()).value_or(fallback);
 }
 
 std::vector<platform::SpriteSequence> sequencesOf(const nlohmann::json& data) {
@@ -25,8 +24,8 @@ std::vector<platform::SpriteSequence> sequencesOf(const nlohmann::json& data) {
     auto one = [](const nlohmann::json& s, std::string name) {
         platform::SpriteSequence q;
         q.name = std::move(name);
-        q.start = std::max(1, whole(s, "start", 1));
-        q.count = std::max(1, whole(s, "count", 1));
+        q.start = std::clamp(whole(s, "start", 1), 1, BasicSprite::MAX_FRAMES);
+        q.count = std::clamp(whole(s, "count", 1), 1, BasicSprite::MAX_FRAMES - q.start + 1);
         q.time = std::max(0, whole(s, "time", 0));
         q.loopCount = std::max(0, whole(s, "loopCount", 0));
         return q;
@@ -42,10 +41,8 @@ std::vector<platform::SpriteSequence> sequencesOf(const nlohmann::json& data) {
 }
 
 platform::ImageSheetPtr sheetFor(const SpriteOptions& o, const std::vector<platform::SpriteSequence>& sequences) {
-    std::string base = o.filename;
-    std::replace(base.begin(), base.end(), '.', '/');
-    const std::string stem = "game/assets/img/effect/" + base;
-    const std::string image = stem + "." + o.imageType;
+    const std::string image = BasicSprite::sheetImage(o);
+    const std::string stem = image.substr(0, image.size() - o.imageType.size() - 1);
     const auto descriptor = core::AssetLoader::instance().resolve(stem + ".json");
     if (!descriptor.empty() && std::filesystem::exists(descriptor)) {
         if (auto text = core::helper::ioHelper::readFile(stem + ".json")) {
@@ -59,6 +56,7 @@ platform::ImageSheetPtr sheetFor(const SpriteOptions& o, const std::vector<platf
     }
     int frames = 1;
     for (const auto& s : sequences) frames = std::max(frames, s.start + s.count - 1);
+    frames = std::min(frames, BasicSprite::MAX_FRAMES);
     platform::SheetOptions options;
     for (int i = 0; i < frames; ++i)
         options.frames.push_back({.x = i * PLACEHOLDER_FRAME, .y = 0, .width = PLACEHOLDER_FRAME, .height = PLACEHOLDER_FRAME});
@@ -66,6 +64,12 @@ platform::ImageSheetPtr sheetFor(const SpriteOptions& o, const std::vector<platf
 }
 
 }  // namespace
+
+std::string BasicSprite::sheetImage(const SpriteOptions& o) {
+    std::string base = o.filename;
+    std::replace(base.begin(), base.end(), '.', '/');
+    return "game/assets/img/effect/" + base + "." + o.imageType;
+}
 
 std::shared_ptr<BasicSprite> BasicSprite::create(const SpriteOptions& options) {
     auto s = platform::makeDisplayObject<BasicSprite>();

@@ -95,9 +95,15 @@ public:
 };
 
 // A sprite on the image sheet "game/assets/img/effect/<name as path>.<imageType>" with the
-// descriptor beside it ("<...>.json"); without a descriptor, placeholder frames of 100 x 100 points.
+// descriptor beside it ("<...>.json"); without a descriptor, placeholder frames of 100 x 100 points,
+// at most MAX_FRAMES of them.
 class BasicSprite : public AnimatorSprite {
 public:
+    // The last frame a layout's sequences may reach (start + count - 1).
+    static constexpr int MAX_FRAMES = 1024;
+    // "game/assets/img/effect/<name as path>.<imageType>"
+    static std::string sheetImage(const SpriteOptions& options);
+
     static std::shared_ptr<BasicSprite> create(const SpriteOptions& options);
 
     void run(std::function<void()> onFinish, const std::optional<std::string>& sequence = std::nullopt) override;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/GlobalEvent.h"
 #include "core/ProgrammingError.h"
@@ -10,9 +11,11 @@
 #include "core/animator/EffectObjects.h"
 #include "core/ClassRegistry.h"
 #include "core/animator/components/assets/AssetText.h"
+#include "core/helper/debugHelper.h"
 #include "core/widget/Text.h"
 #include "../DisplayFixture.h"
 #include "platform/display/Shapes.h"
+#include "platform/display/Sprite.h"
 
 namespace {
 
@@ -485,7 +488,7 @@ TEST_F(LayoutAnimatorTest, ImageFiltersTakeTheirDefaultsAndTransitionsReachFilte
     EXPECT_FLOAT_EQ(params.at("add.alpha"), 1);
     advance(150);
     EXPECT_FLOAT_EQ(glow->filter()->params.at("add.alpha"), 0);
-    EXPECT_TRUE(warnings().empty());
+    EXPECT_TRUE(warnings("Animator:").empty());  // the image file itself is absent here
 }
 
 TEST_F(LayoutAnimatorTest, CancellingARunningSpriteRemovesItAndPausingKeepsIt) {
@@ -613,6 +616,180 @@ TEST_F(LayoutAnimatorTest, ValuesOfTheWrongKindAnywhereInALayoutNeitherThrowNorS
     EXPECT_NO_THROW(animator->pause());
     EXPECT_NO_THROW(animator->resume());
     EXPECT_NO_THROW(animator->cancel());
+}
+
+// Display objects below `o`, itself included.
+int countObjects(const platform::DisplayObjectPtr& o) {
+    int n = 1;
+    if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
+        for (const auto& c : g->children()) n += countObjects(c);
+    return n;
+}
+
+json children(const std::string& name, int n) {
+    json out = json::array();
+    for (int i = 0; i < n; ++i) out.push_back({{"name", name}, {"tag", std::to_string(i)}});
+    return out;
+}
+
+json startGroup(const std::string& group) {
+    return {{"type", "method"}, {"method", {{"binding", "startEffectGroup"}}}, {"arguments", {group}}, {"params", json::object()}};
+}
+
+TEST_F(LayoutAnimatorTest, LayoutsThatWouldBuildWithoutEndAreCutShortWithAReport) {
+    struct Case {
+        const char* what;
+        json assets;   // beside the rect "ok"
+        json effects;  // beside the counting method "ok" in "default"
+        std::string path, message;  // the path begins so
+    };
+    auto group = [](const std::string& name, json kids, const char* type = "group", bool instantiate = false) {
+        return json{{"name", name}, {"type", type}, {"instantiate", instantiate}, {"children", std::move(kids)}};
+    };
+    // Six levels of ten children: a hundred thousand rectangles from a couple of kilobytes.
+    json wide = json::array({group("l0", children("l1", 10), "group", true)});
+    for (int level = 1; level < 5; ++level)
+        wide.push_back(group("l" + std::to_string(level), children("l" + std::to_string(level + 1), 10), level % 2 ? "grid" : "group"));
+    wide.push_back(rectAsset("l5", false, 2, 2));
+    // A chain of 20 containers, each holding the next.
+    json deep = json::array({group("d0", {{{"name", "d1"}}}, "group", true)});
+    for (int i = 1; i < 20; ++i) deep.push_back(group("d" + std::to_string(i), {{{"name", "d" + std::to_string(i + 1)}}}));
+    deep.push_back(rectAsset("d20", false));
+    const std::vector<Case> cases = {
+        {"a group holding itself", {group("a", {{{"name", "a"}}}, "group", true)}, nullptr, "assets[1].children[0].name",
+         "would contain itself"},
+        {"a group and a grid holding each other",
+         {group("g", {{{"name", "h"}}, {{"name", "h"}, {"tag", "2"}}}, "group", true), group("h", {{{"name", "g"}}}, "grid")},
+         nullptr, "assets[2].children[0].name", "would contain itself"},
+        {"containers 20 deep", deep, nullptr, "assets[17].children", "nest deeper than 16"},
+        {"six levels of ten", wide, nullptr, "assets[5].children[", "more than 4096 objects"},
+        {"a group starting itself at once", json::array(), {{"again", {startGroup("default")}}}, "effects.default",
+         "starts itself"},
+        {"two groups starting each other at once", json::array(),
+         {{"toA", {startGroup("a")}}}, "effects.a", "starts itself"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::animator::DocumentReport::reset();
+        reports.clear();
+        json doc = {{"assets", json::array({rectAsset("ok")})}};
+        for (const auto& a : c.assets) doc["assets"].push_back(a);
+        doc["effects"]["default"] = {{"ok", {{{"type", "method"}, {"method", {{"binding", "count"}}}, {"params", json::object()}}}}};
+        if (c.effects.is_object())
+            for (const auto& [list, effects] : c.effects.items()) doc["effects"]["default"][list] = effects;
+        doc["effects"]["a"] = {{"toB", {startGroup("b")}}};
+        doc["effects"]["b"] = {{"toA", {startGroup("a")}}};
+        int counted = 0;
+        DataBinding binding;
+        binding["ok"]["count"] = std::function<void()>([&] { ++counted; });
+        auto animator = Animator::createFromConfig(doc, binding, "game/config/animator/test/Endless.json");
+        EXPECT_TRUE(animator->getDisplayObject("ok"));
+        EXPECT_EQ(counted, 1);  // "default" ran its effects once
+        EXPECT_LE(countObjects(animator), 2 * static_cast<int>(core::animator::AnimatorContext::MAX_OBJECTS));
+        ASSERT_EQ(reports.size(), 1u) << ::testing::PrintToString(warnings());
+        EXPECT_NE(reports[0].title.find(c.message), std::string::npos) << reports[0].title;
+        EXPECT_EQ(reports[0].content.value("file", ""), "game/config/animator/test/Endless.json");
+        EXPECT_EQ(reports[0].content.value("path", "").rfind(c.path, 0), 0u) << reports[0].content.dump();
+    }
+}
+
+TEST_F(LayoutAnimatorTest, HugeNumbersLeavePositionsSizesAndTweensFinite) {
+    const double huge = 1e308;
+    json rect = rectAsset("r");
+    rect["width"] = huge;
+    rect["rWidth"] = huge;
+    rect["transformation"] = {{"rx", huge}, {"ry", -huge}, {"xScale", huge}};
+    json group = {{"name", "g"}, {"type", "group"}, {"instantiate", true}, {"rWidth", huge}, {"height", 10},
+                  {"children", {{{"name", "inner"}}}}};
+    json doc = {{"assets", {rect, group, rectAsset("inner", false)}},
+                {"effects",
+                 {{"default",
+                   {{"r", {{{"type", "transition"}, {"to", {{"rx", huge}, {"rotation", huge}}}, {"params", {{"time", 100}}}}}},
+                    {"inner",
+                     {{{"type", "transition"}, {"to", {{"rx", huge}}}, {"params", {{"time", huge}, {"iterations", huge}, {"delay", huge}}}}}}}}}}};
+    auto animator = Animator::createFromConfig(doc);
+    display->stage()->insert(animator);
+    advance(500);
+    for (const char* name : {"r", "g", "inner"}) {
+        SCOPED_TRACE(name);
+        const auto* entry = animator->getAnimatorAsset(name);
+        ASSERT_TRUE(entry && entry->animatorComponent);
+        const auto& o = entry->animatorComponent->getDisplayObject();
+        const auto size = entry->animatorComponent->getDimensions();
+        for (double v : {o->x, o->y, o->xScale, o->rotation, size.width, size.height}) {
+            EXPECT_TRUE(std::isfinite(v)) << v;
+            EXPECT_LE(std::abs(v), core::animator::MAX_LAYOUT_VALUE);
+        }
+    }
+    // The tween reached its bounded end.
+    EXPECT_EQ(animator->getDisplayObject("r")->x, core::animator::MAX_LAYOUT_VALUE);
+}
+
+TEST_F(LayoutAnimatorTest, ASpriteOfNamedSequencesTakesAListOfParamsAndPlays) {
+    json sprite = {{"name", "s"}, {"type", "sprite"}, {"instantiate", true}, {"filename", "test.none"}, {"scale", 2},
+                   {"sequenceData", {{{"name", "start"}, {"start", 1}, {"count", 4}}, {{"name", "idle"}, {"start", 5}, {"count", 2}}}}};
+    json doc = {{"assets", {sprite}},
+                {"effects", {{"default", {{"s", {{{"type", "sprite"}, {"params", {{{"time", 400}, {"iterations", 1}, {"delay", 100}}, {{"time", 200}}}}}}}}}}}};
+    auto animator = Animator::createFromConfig(doc);
+    display->stage()->insert(animator);
+    auto shown = std::dynamic_pointer_cast<core::animator::BasicSprite>(animator->getDisplayObject("s"));
+    ASSERT_TRUE(shown);
+    const auto& sequences = shown->sprite()->sequences();
+    ASSERT_EQ(sequences.size(), 2u);
+    EXPECT_EQ(sequences[0].time, 400);
+    EXPECT_EQ(sequences[0].loopCount, 1);
+    EXPECT_EQ(sequences[1].time, 200);
+    EXPECT_EQ(sequences[1].loopCount, 0);  // no iterations: endless
+    advance(450);
+    EXPECT_TRUE(animator->getDisplayObject("s"));  // started at 100, plays 400 ms
+    advance(100);
+    EXPECT_FALSE(animator->getDisplayObject("s"));  // finished and removed
+    EXPECT_TRUE(warnings("Animator:").empty()) << ::testing::PrintToString(warnings());
+}
+
+TEST_F(LayoutAnimatorTest, SpritesWithMoreFramesThanTheBoundAreRefused) {
+    for (double count : {2e7, 2e9, 1e300}) {
+        SCOPED_TRACE(count);
+        core::animator::DocumentReport::reset();
+        reports.clear();
+        json sprite = {{"name", "s"}, {"type", "sprite"}, {"instantiate", true}, {"filename", "test.none"},
+                       {"sequenceData", {{"count", count}}}};
+        json doc = {{"assets", {sprite, rectAsset("ok")}}, {"effects", {{"default", {{"s", {{{"type", "sprite"}, {"params", {{"time", 100}}}}}}}}}}};
+        auto animator = Animator::createFromConfig(doc, {}, "x.json");
+        EXPECT_FALSE(animator->getDisplayObject("s"));
+        EXPECT_TRUE(animator->getDisplayObject("ok"));
+        ASSERT_FALSE(reports.empty());
+        EXPECT_NE(reports[0].title.find("more than 1024 frames"), std::string::npos) << reports[0].title;
+        EXPECT_EQ(reports[0].content.value("path", ""), "assets[0].sequenceData");
+    }
+}
+
+TEST_F(LayoutAnimatorTest, MissingImagesAndSheetsAreReportedOncePerFileInDevelopmentBuilds) {
+    json doc = {{"assets",
+                 {{{"name", "a"}, {"type", "image"}, {"instantiate", true}, {"filename", "game/assets/img/missing.png"}},
+                  {{"name", "b"}, {"type", "image"}, {"instantiate", true}, {"filename", "game/assets/img/missing.png"}},
+                  {{"name", "s"}, {"type", "sprite"}, {"instantiate", true}, {"filename", "missing.sheet"}}}},
+                {"effects", {{"default", {{"s", {{{"type", "sprite"}, {"params", {{"time", 100}}}}}}}}}}};
+    for (const char* environment : {"live", "dev"}) {
+        SCOPED_TRACE(environment);
+        core::helper::debugHelper::setEnvironment(environment);
+        core::animator::DocumentReport::reset();
+        reports.clear();
+        for (int i = 0; i < 2; ++i) {
+            auto animator = Animator::createFromConfig(doc, {}, "game/config/animator/test/Missing.json");
+            EXPECT_TRUE(animator->getDisplayObject("a") && animator->getDisplayObject("b") && animator->getDisplayObject("s"));
+        }
+        std::vector<std::string> files;
+        for (const auto& r : reports) {
+            EXPECT_EQ(r.title, "Trying to load non-existing image");
+            EXPECT_EQ(r.content.value("file", ""), "game/config/animator/test/Missing.json");
+            files.push_back(r.content.value("image", ""));
+        }
+        if (std::string(environment) == "live") EXPECT_TRUE(files.empty());
+        else
+            EXPECT_EQ(files, (std::vector<std::string>{"game/assets/img/missing.png", "game/assets/img/effect/missing/sheet.png"}));
+    }
+    core::helper::debugHelper::setEnvironment("live");
 }
 
 }  // namespace

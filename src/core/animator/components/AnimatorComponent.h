@@ -8,9 +8,12 @@
 // Transformation: rotation, alpha, xScale, yScale, then anchorX, anchorY, each when given; then,
 // when any of ax, ay, rx, ry, bx, by is given, x = ax + rx * parent width and y = ay + ry * parent
 // height (so a transformation with only ax also sets y to 0); otherwise the position stays.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,15 +27,63 @@ struct Size {
     double width = 0, height = 0;
 };
 
+// Positions, sizes, scales and tweened values of a layout stay within this many points (or times).
+constexpr double MAX_LAYOUT_VALUE = 1e6;
+// A finite value within +-MAX_LAYOUT_VALUE (NaN becomes 0).
+double boundedValue(double v);
+
 // What every component of one animator shares: the document's binding resolver (with the current
 // instance), its fault report, the animator's tag and the place of each configuration in the file.
 struct AnimatorContext {
+    // What one build may make: an outermost build is the construction, one instantiateAsset or one
+    // group start from outside; what it builds inside (children, groups started at once by method
+    // effects) counts with it.
+    static constexpr std::size_t MAX_OBJECTS = 4096;  // assets and effects
+    static constexpr std::size_t MAX_NESTING = 16;    // containers inside containers
+    static constexpr std::size_t MAX_GROUP_STARTS = 8;  // groups started from inside a group's start
+
     BindingResolver resolver;
     DocumentReport report;
     std::string animatorTag;
     nlohmann::json document;
+
+    // Indexes the document's assets; call once the document is in place.
+    void indexAssets();
+    // The first asset configuration of that name; null when none.
+    const nlohmann::json* findAsset(const std::string& name) const;
     // "assets[3]" for an asset configuration of the document; "assets[?]" for one from elsewhere.
     std::string assetPath(const nlohmann::json* assetConfig) const;
+
+    // Counts one object of the current build; false (reported once per build at `path`) beyond
+    // MAX_OBJECTS.
+    bool spend(const std::string& path);
+    // Marks an outermost build for the life of the scope: what it builds is counted afresh.
+    class BuildScope {
+    public:
+        explicit BuildScope(AnimatorContext& c) : c_(c) {
+            if (c_.builds_++ == 0) {
+                c_.built_ = 0;
+                c_.overspent_ = false;
+            }
+        }
+        ~BuildScope() { --c_.builds_; }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        AnimatorContext& c_;
+    };
+    // Asset configurations of the containers being built, outermost first.
+    std::vector<const nlohmann::json*> building;
+    // Effect groups being started, outermost first.
+    std::vector<std::string> starting;
+
+private:
+    std::unordered_map<std::string, const nlohmann::json*> assetsByName_;
+    std::unordered_map<const nlohmann::json*, std::size_t> assetPositions_;
+    int builds_ = 0;
+    std::size_t built_ = 0;
+    bool overspent_ = false;
 };
 using ContextPtr = std::shared_ptr<AnimatorContext>;
 

@@ -46,8 +46,7 @@ namespace {
 
 int whole(const nlohmann::json& j, const char* key, int fallback) {
     if (!j.is_object() || !j.contains(key)) return fallback;
-    auto n = core::animator::toNumber(std::any(j[key]));
-    return n ? static_cast<int>(*n) : fallback;
+    return core::animator::toWhole(std::any(j[key])).value_or(fallback);
 }
 
 platform::ImageSheetPtr imageSheet(const std::string& sheetName, const std::string& imageType, const assets::SheetInfo& info) {

@@ -8,7 +8,9 @@
 #include "game/controller/audio/Backend.h"
 #include "core/helper/errorReport.h"
 #include "core/widget/Text.h"
+#include "game/model/Character.h"
 #include "game/model/Hero.h"
+#include "game/model/hero/Spell.h"
 #include "game/model/city/buildings/Abstract.h"
 #include "game/view/element/card/CardFixture.h"
 
@@ -191,6 +193,74 @@ TEST_F(LayoutsTest, BoundTextsReachTheirInstances) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, "120");
     animator->removeSelf();
+}
+
+
+TEST_F(LayoutsTest, ClassAssetsWithoutTheirModelAreReportedAndLeftOutAndTheRestLoads) {
+    std::vector<std::pair<std::string, nlohmann::json>> reports;
+    core::helper::errorReport::setReporter(
+        [&](core::helper::errorReport::Level, const std::string& title, const nlohmann::json& content) {
+            if (title.rfind("Animator:", 0) == 0) reports.emplace_back(title, content);
+        });
+    auto hero = std::make_shared<game::model::Hero>(nlohmann::json{{"heroId", 1}, {"level", 4}, {"spells", nlohmann::json::array()}});
+    auto character = std::make_shared<game::model::Character>();
+    auto spell = std::make_shared<game::model::hero::Spell>(nlohmann::json{{"spellId", 1}, {"rank", 1}});
+    const nlohmann::json showText = {{"showText", true}};
+    struct Case {
+        std::string cls;
+        std::vector<std::any> good;  // arguments it builds with
+    };
+    const std::vector<Case> cases = {
+        {"game.view.element.character.Big", {hero}},
+        {"game.view.element.character.big.Level", {hero}},
+        {"game.view.element.character.xpbar.Big", {character, showText}},
+        {"game.view.element.character.xpbar.Middle", {character, showText}},
+        {"game.view.element.spell.Simple", {spell}},
+    };
+    const nlohmann::json ok = {{"name", "ok"}, {"type", "rect"}, {"instantiate", true}, {"width", 10}, {"height", 10}};
+    for (const auto& c : cases) {
+        // Missing, of the wrong kind, and right.
+        const std::vector<std::pair<const char*, core::animator::ClassArguments>> arguments = {
+            {"none", {}}, {"wrong kind", {std::string("a text"), 3.0}}, {"right", c.good}};
+        for (const auto& [what, args] : arguments) {
+            SCOPED_TRACE(c.cls + " " + what);
+            core::animator::DocumentReport::reset();
+            reports.clear();
+            nlohmann::json doc = {{"assets",
+                                   {ok,
+                                    {{"name", "x"}, {"type", "class"}, {"instantiate", true}, {"class", c.cls},
+                                     {"arguments", {{"binding", "args"}}}}}}};
+            DataBinding binding;
+            binding["x"]["args"] = args;  // a bound argument list is taken as it is
+            auto animator = Animator::createFromConfig(doc, binding, "game/config/animator/test/Classes.json");
+            stage()->insert(animator);
+            EXPECT_TRUE(animator->getDisplayObject("ok"));
+            if (std::string(what) == "right") {
+                EXPECT_TRUE(animator->getDisplayObject("x"));
+                EXPECT_TRUE(reports.empty()) << reports[0].first;
+            } else {
+                EXPECT_FALSE(animator->getDisplayObject("x"));
+                ASSERT_EQ(reports.size(), 1u);
+                EXPECT_NE(reports[0].first.find("cannot be built"), std::string::npos) << reports[0].first;
+                EXPECT_EQ(reports[0].second.value("file", ""), "game/config/animator/test/Classes.json");
+                EXPECT_EQ(reports[0].second.value("path", ""), "assets[1]");
+            }
+            animator->removeSelf();
+        }
+    }
+    // A particle asset naming files that do not exist.
+    reports.clear();
+    nlohmann::json doc = {{"assets",
+                           {ok,
+                            {{"name", "p"}, {"type", "particle"}, {"instantiate", true}, {"filename", "no.such.effect"},
+                             {"emitter", {{{"name", "nothing"}}}}}}},
+                          {"effects", {{"default", {{"p", {{{"type", "particle"}, {"params", {{"time", 100}}}}}}}}}}};
+    auto animator = Animator::createFromConfig(doc, {}, "game/config/animator/test/Particle.json");
+    EXPECT_TRUE(animator->getDisplayObject("ok"));
+    EXPECT_FALSE(animator->getDisplayObject("p"));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports[0].second.value("path", ""), "assets[1]");
+    core::helper::errorReport::resetReporter();
 }
 
 }  // namespace

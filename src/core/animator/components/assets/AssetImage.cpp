@@ -32,6 +32,7 @@ platform::DisplayObjectPtr AssetImage::createAsset(const nlohmann::json& config,
         report().warn(path("filename"), "image outside game/assets/: \"" + file + "\"");
         return nullptr;
     }
+    report().missingFile(path("filename"), file);
     auto image = core::AssetLoader::instance().newImageRect(file, size_.width, size_.height);
     if (auto mask = resolver().text(config, "mask")) {
         if (isAssetPath(*mask)) image->setMask(core::AssetLoader::instance().newMask(*mask).string());

@@ -1,6 +1,8 @@
 #include "core/animator/components/assets/AssetSprite.h"
 
 #include "core/AssetLoader.h"
+
+#include <algorithm>
 #include "core/ClassRegistry.h"
 #include "core/animator/EffectObjects.h"
 
@@ -43,21 +45,37 @@ platform::DisplayObjectPtr AssetSprite::createAsset(const nlohmann::json& config
     } else {
         take(sequence, params);
     }
+    // A sheet without a descriptor gets a frame per counted frame: the count is bounded.
+    auto lastFrame = [&](const nlohmann::json& seq) {
+        return static_cast<double>(toWhole(std::any(field(seq, "start"))).value_or(1)) +
+               toWhole(std::any(field(seq, "count"))).value_or(1) - 1;
+    };
+    double frames = 0;
+    if (sequence.is_array())
+        for (const auto& seq : sequence) frames = std::max(frames, lastFrame(seq));
+    else
+        frames = lastFrame(sequence);
+    if (frames > BasicSprite::MAX_FRAMES) {
+        report().warn(path("sequenceData"), "a sprite of more than " + std::to_string(BasicSprite::MAX_FRAMES) +
+                                                " frames; left out");
+        return nullptr;
+    }
     options.sequenceData = sequence;
-    options.scale = resolver().number(config, "scale").value_or(2);
+    options.scale = boundedValue(resolver().number(config, "scale").value_or(2));
     options.imageType = resolver().text(config, "imageType").value_or("png");
     if (options.imageType != "png" && options.imageType != "jpg") {
         report().warn(path("imageType"), "unknown image type \"" + options.imageType + "\"");
         options.imageType = "png";
     }
     options.hasAnimatedMask = resolver().flag(config, "hasAnimatedMask").value_or(false);
+    report().missingFile(path("filename"), BasicSprite::sheetImage(options));
     auto& registry = core::ClassRegistry::instance();
     std::shared_ptr<AnimatorSprite> sprite = registry.canBuild<AnimatorSprite, SpriteOptions>(SPRITE_CLASS)
                                                  ? registry.build<AnimatorSprite>(SPRITE_CLASS, options)
                                                  : BasicSprite::create(options);
     if (customSize_ && sprite->frameWidth() > 0 && sprite->frameHeight() > 0) {
-        sprite->xScale = size_.width / sprite->frameWidth();
-        sprite->yScale = size_.height / sprite->frameHeight();
+        sprite->xScale = boundedValue(size_.width / sprite->frameWidth());
+        sprite->yScale = boundedValue(size_.height / sprite->frameHeight());
     }
     if (auto mask = resolver().text(config, "mask")) {
         if (isAssetPath(*mask)) sprite->setMask(core::AssetLoader::instance().newMask(*mask).string());

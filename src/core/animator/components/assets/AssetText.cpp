@@ -26,6 +26,8 @@ platform::DisplayObjectPtr AssetText::createAsset(const nlohmann::json& config, 
         return nullptr;
     }
     nlohmann::json options = resolver().plainCopy(*optionsValue);
+    for (const char* key : {"width", "height", "x", "y"})
+        if (auto it = options.find(key); it != options.end() && it->is_number()) *it = boundedValue(it->get<double>());
     if (customSize_) {
         options["width"] = size_.width;
         options["height"] = size_.height;

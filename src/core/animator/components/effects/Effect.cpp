@@ -1,5 +1,6 @@
 #include "core/animator/components/effects/Effect.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace core::animator {
@@ -10,6 +11,17 @@ std::string Effect::className(const std::string& type) {
     return "core.animator.components.effects.Effect" + t;
 }
 
+const nlohmann::json* Effect::commonParams(const nlohmann::json& config) {
+    if (!config.is_object()) return nullptr;
+    auto it = config.find("params");
+    if (it == config.end()) return nullptr;
+    if (it->is_object()) return &*it;
+    if (it->is_array() && !it->empty() && textField(config, "type") == "sprite" &&
+        std::all_of(it->begin(), it->end(), [](const nlohmann::json& p) { return p.is_object(); }))
+        return &it->front();
+    return nullptr;
+}
+
 void Effect::init(const Size& parent, const std::string& name, const platform::DisplayObjectPtr& displayObject,
                   const nlohmann::json& effectConfig, double start, std::string path) {
     name_ = name;
@@ -17,7 +29,7 @@ void Effect::init(const Size& parent, const std::string& name, const platform::D
     parent_ = parent;
     object_ = displayObject;
     start_ = start;
-    if (auto it = effectConfig.find("params"); it != effectConfig.end() && it->is_object()) params_ = *it;
+    if (const auto* p = commonParams(effectConfig)) params_ = *p;
     const bool removeOnFinish = flagField(effectConfig, "removeOnFinish", true) != false;
     std::weak_ptr<Effect> weak = weak_from_this();
     auto finished = std::make_shared<bool>(false);

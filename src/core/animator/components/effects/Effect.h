@@ -47,6 +47,10 @@ public:
     double start() const { return start_; }
 
     static std::string className(const std::string& type);
+    // The params an effect starts by (delay, time, trigger): its "params" record, or for a sprite
+    // effect on named sequences, the first record of its "params" list (one record per sequence).
+    // Null when the configuration has none of these.
+    static const nlohmann::json* commonParams(const nlohmann::json& effectConfig);
 
 protected:
     virtual void createEffect(const platform::DisplayObjectPtr& displayObject, const nlohmann::json& effectConfig,

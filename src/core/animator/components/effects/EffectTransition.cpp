@@ -1,6 +1,8 @@
 #include "core/animator/components/effects/EffectTransition.h"
 
 #include "core/ClassRegistry.h"
+
+#include <algorithm>
 #include "platform/runtime/Runtime.h"
 
 namespace core::animator {
@@ -9,6 +11,11 @@ namespace {
 bool isPositionKey(const std::string& k) {
     return k == "ax" || k == "ay" || k == "rx" || k == "ry" || k == "bx" || k == "by";
 }
+
+double boundedTime(double ms) { return std::clamp(boundedValue(ms), 0.0, MAX_LAYOUT_VALUE); }
+
+// 0 repeats for ever; a count beyond MAX_LAYOUT_VALUE is as good as that.
+int boundedIterations(double n) { return static_cast<int>(std::clamp(boundedValue(n), 0.0, MAX_LAYOUT_VALUE)); }
 
 }  // namespace
 
@@ -59,8 +66,8 @@ void EffectTransition::createEffect(const platform::DisplayObjectPtr& object, co
 
     platform::TransitionParams p;
     p.tag = context_->animatorTag;
-    p.time = resolver().number(params_, "time").value_or(500);
-    p.iterations = static_cast<int>(resolver().number(params_, "iterations").value_or(1));
+    p.time = boundedTime(resolver().number(params_, "time").value_or(500));
+    p.iterations = boundedIterations(resolver().number(params_, "iterations").value_or(1));
     if (auto easing = resolver().text(params_, "transition")) {
         if (catalogue::isEasing(*easing)) p.transition = *easing;
         else report().warn(path("params.transition"), "unknown easing \"" + *easing + "\"");
@@ -75,13 +82,13 @@ void EffectTransition::createEffect(const platform::DisplayObjectPtr& object, co
     for (auto it = to_.begin(); it != to_.end(); ++it) {
         const std::string& k = it.key();
         if (prefix_.empty() && isPositionKey(k)) continue;
-        if (k == "time" && it->is_number()) p.time = it->get<double>();
+        if (k == "time" && it->is_number()) p.time = boundedTime(it->get<double>());
         else if (k == "delay" && it->is_number()) continue;  // the start is computed from the configured delays
-        else if (k == "iterations" && it->is_number()) p.iterations = it->get<int>();
+        else if (k == "iterations" && it->is_number()) p.iterations = boundedIterations(it->get<double>());
         else if (k == "transition" && it->is_string() && catalogue::isEasing(it->get<std::string>()))
             p.transition = it->get<std::string>();
         else if (k == "delta" && it->is_boolean()) p.delta = it->get<bool>();
-        else if (it->is_number()) properties[prefix_ + k] = it->get<double>();
+        else if (it->is_number()) properties[prefix_ + k] = boundedValue(it->get<double>());
     }
     for (const auto& [k, v] : properties) p.properties.emplace_back(k, v);
 
@@ -115,7 +122,7 @@ void EffectTransition::applyFrom(platform::DisplayObject& object) const {
     if (prefix_.empty()) applyTransform(parent_, object, from_);
     for (auto it = from_.begin(); it != from_.end(); ++it)
         if (it->is_number() && !(prefix_.empty() && isPositionKey(it.key())))
-            object.tweenSet(prefix_ + it.key(), it->get<double>());
+            object.tweenSet(prefix_ + it.key(), boundedValue(it->get<double>()));
 }
 
 void EffectTransition::cancel() {
