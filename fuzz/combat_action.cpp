@@ -9,7 +9,9 @@
 
 #include "core/helper/errorReport.h"
 #include "game/controller/combat/Queue.h"
+#include "connection/Socket.h"
 #include "game/model/Combat.h"
+#include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/Runtime.h"
 #include "support/combat/FakeScreen.h"
 
@@ -38,9 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)quiet;
+    static const nlohmann::json snapshot = nlohmann::json::parse(SNAPSHOT);
     auto& combat = game::model::Combat::instance();
     combat.ownedHero = nullptr;
-    combat.init(nlohmann::json::parse(SNAPSHOT));
+    combat.init(snapshot);
     auto scene = std::make_shared<testsupport::combat::FakeScene>();
     scene->buildSides(combat);
     scene->rec->defaultDelay = 50;
@@ -58,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.rfind("~", 0) == 0) runtime.advance(1000);
         else if (line == "!") scene->rec->hold("animateAttack");
         else if (line == "?") scene->rec->release("animateAttack");
-        else queue->addActions(scene, nlohmann::json::parse(line, nullptr, false));
+        else if (auto actions = platform::json::parseBounded(line, {.maxBytes = connection::Socket::MAX_LINE_BYTES}))
+            queue->addActions(scene, *actions);  // a line the socket refuses never reaches the queue
         line.clear();
     }
     runtime.advance(4000);
