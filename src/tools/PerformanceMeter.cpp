@@ -27,8 +27,10 @@ std::shared_ptr<PerformanceMeter> PerformanceMeter::create() {
     options.fontSize = 14;
     meter->text_ = platform::Text::create(options);
     meter->text_->setFillColor(1, 1, 1, 1);
-    meter->text_->x = 4;
-    meter->text_->y = display.contentHeight() - 22;
+    // At the top edge's middle, clear of the corners' buttons and the navigation's countdowns.
+    meter->text_->anchorX = 0.5;
+    meter->text_->x = display.contentWidth() / 2;
+    meter->text_->y = 0;
     meter->text_->toFront();
     std::weak_ptr<PerformanceMeter> weak = meter;
     meter->text_->addEventListener("tap", [weak](const platform::DisplayEvent&) {

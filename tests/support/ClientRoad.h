@@ -67,7 +67,7 @@ protected:
         engine = std::make_unique<platform::Engine>(platform::EngineOptions{.graphics = drawn,
                                                                             .headless = drawn,
                                                                             .manualClock = true,
-                                                                            .windowWidth = 1365,
+                                                                            .windowWidth = windowWidth,
                                                                             .windowHeight = 768,
                                                                             .resourceDir = ORV_RESOURCE_DIR,
                                                                             .dataRoot = dataRoot,
@@ -135,6 +135,7 @@ protected:
         SDL_FreeSurface(s);
     }
     bool drawn = false;
+    int windowWidth = 1365;  // pixels, 768 high
     std::unique_ptr<devserver::HttpServer> server;
     std::filesystem::path dataRoot;
     std::unique_ptr<platform::Engine> engine;
