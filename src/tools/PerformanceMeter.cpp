@@ -21,15 +21,14 @@ std::string megabytes(std::uint64_t bytes) {
 
 std::shared_ptr<PerformanceMeter> PerformanceMeter::create() {
     std::shared_ptr<PerformanceMeter> meter(new PerformanceMeter());
-    auto& display = platform::Display::current();
     platform::TextOptions options;
     options.text = " ";
-    options.fontSize = 14;
+    options.fontSize = 12;
     meter->text_ = platform::Text::create(options);
     meter->text_->setFillColor(1, 1, 1, 1);
-    // At the top edge's middle, clear of the corners' buttons and the navigation's countdowns.
-    meter->text_->anchorX = 0.5;
-    meter->text_->x = display.contentWidth() / 2;
+    // Along the top edge at the left, above the level and experience texts and clear of the
+    // navigation's countdowns at the bottom.
+    meter->text_->x = 4;
     meter->text_->y = 0;
     meter->text_->toFront();
     std::weak_ptr<PerformanceMeter> weak = meter;
