@@ -26,9 +26,11 @@ std::shared_ptr<PerformanceMeter> PerformanceMeter::create() {
     options.fontSize = 12;
     meter->text_ = platform::Text::create(options);
     meter->text_->setFillColor(1, 1, 1, 1);
-    // Along the top edge at the left, above the level and experience texts and clear of the
-    // navigation's countdowns at the bottom.
-    meter->text_->x = 4;
+    // Along the top edge in the middle, above the screens' titles and resource bars, clear of the
+    // back buttons at the top left and the navigation's countdowns at the bottom.
+    meter->text_->anchorX = 0.5;
+    meter->text_->anchorY = 0;
+    meter->text_->x = platform::Display::exists() ? platform::Display::current().contentWidth() / 2 : 0;
     meter->text_->y = 0;
     meter->text_->toFront();
     std::weak_ptr<PerformanceMeter> weak = meter;
