@@ -276,8 +276,8 @@ void writeSheet(Writer& out, const std::string& type, const std::string& imageTy
             blitText(out, sheet, p.f.glyph, SDL_Rect{p.x + 4, p.y + 4, p.f.w - 8, p.f.h - 8}, Rgba{255, 255, 255, 235},
                      std::min(p.f.w, p.f.h) * 2 / 3);
         else
-            blitText(out, sheet, p.f.name, SDL_Rect{p.x + 5, p.y + 3, p.f.w - 10, std::min(p.f.h - 6, 30)},
-                     Rgba{255, 255, 255, 200}, 11, false);
+            blitText(out, sheet, p.f.name, SDL_Rect{p.x + 4, p.y + 2, p.f.w - 8, std::min(p.f.h - 4, 9)},
+                     Rgba{255, 255, 255, 150}, 8, false);
         list.push_back({{"x", p.x}, {"y", p.y}, {"width", p.f.w}, {"height", p.f.h}});
         index[p.f.name] = static_cast<int>(i + 1);
     }
@@ -329,7 +329,7 @@ void writeButtonSheets(Writer& out) {
         const std::map<std::string, std::string> glyphs = {
             {"close", "X"},     {"close_overlay", "X"}, {"popup_close_dark", "X"}, {"popup_close_bright", "X"},
             {"popup_close_flat", "X"}, {"info", "i"},   {"buy_more", "+"},         {"remove", "-"},
-            {"arrow", ">"},     {"arrow_vivid", ">"},   {"edit", "E"},             {"check", "V"},
+            {"arrow", "<"},     {"arrow_vivid", ">"},   {"edit", "E"},             {"check", "V"},
             {"feedback", "!"},  {"questionmark", "?"},  {"settings", "S"},         {"dropdown", "v"},
             {"add", "+"},       {"delete", "-"},        {"home", "H"}};
         for (const auto& i : icons)

@@ -26,7 +26,8 @@ std::string defaultDataDir() {
 std::string commandLineUsage() {
     return "usage: orvantis [--headless] [--run-ms MS] [--screenshot FILE] [--data-dir DIR] [--resources DIR]\n"
            "                [--lookup-url URL] [--lobby-url URL] [--environment live|dev|external]\n"
-           "                [--locale xx_YY] [--ca-file FILE] [--scene NAME] [--list-scenes]\n";
+           "                [--locale xx_YY] [--ca-file FILE] [--scene NAME] [--list-scenes]\n"
+           "                [--overlaps]\n";
 }
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
@@ -73,6 +74,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         }
         if (a == "--headless" && !inlineValue) { o.headless = true; continue; }
         if (a == "--list-scenes" && !inlineValue) { o.listScenes = true; continue; }
+        if (a == "--overlaps" && !inlineValue) { o.overlaps = true; continue; }
         if ((a == "--help" || a == "-h") && !inlineValue) { o.help = true; continue; }
         auto it = withValue.find(a);
         if (it == withValue.end()) {

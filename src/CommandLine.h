@@ -17,6 +17,7 @@ struct ClientOptions {
     std::optional<std::string> caFile;    // trusted CA for TLS
     std::optional<std::string> scene;     // development scene to open
     bool listScenes = false;
+    bool overlaps = false;                // print the overlap check of the last frame at exit
     bool help = false;
 };
 

@@ -15,6 +15,7 @@
 #include "connection/LookUpServer.h"
 #include "connection/Server.h"
 #include "core/AssetLoader.h"
+#include "game/view/scene/dev/Overlaps.h"
 #include "gameconfig.h"
 #include "platform/engine/Engine.h"
 
@@ -93,6 +94,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "orvantis: screenshot: %s\n", error.c_str());
                 rc = 1;
             }
+        }
+        if (o.overlaps) {
+            const auto& display = engine.display();
+            for (const auto& f : game::view::scene::dev::findOverlaps(display.stage(), display.contentWidth(), display.contentHeight()))
+                std::printf("overlap: %s\n", f.describe().c_str());
         }
         // The applications go first, then the socket connections (with their sockets and the
         // I/O context), then the engine.

@@ -437,8 +437,10 @@ bool Application::isFieldAllowedTarget(int field, std::optional<int> characterNr
     return !tutorial || tutorial->isFieldAllowedTarget(field, characterNr, handSlot > 0 ? std::optional<int>(handSlot) : std::nullopt);
 }
 
-std::string Application::translate(const std::string& category, const std::string& key) {
-    return loca ? loca->get(category, key) : "*" + key + "*";
+std::string Application::translate(const std::string& category, const std::string& key,
+                                   const std::optional<std::string>& fallbackText) {
+    if (loca) return loca->get(category, key, nullptr, fallbackText);
+    return fallbackText ? *fallbackText : "*" + key + "*";
 }
 
 void Application::playMusic(const std::string& name) {

@@ -67,7 +67,8 @@ public:
     void showNoConnection(std::function<void()> retry) override;
     void reportError(const std::string& title, const nlohmann::json& content) override;
     void restartLobby() override;
-    std::string translate(const std::string& category, const std::string& key) override;
+    std::string translate(const std::string& category, const std::string& key,
+                          const std::optional<std::string>& fallbackText = std::nullopt) override;
     void playMusic(const std::string& name) override;
     void playRandomMusic(const std::vector<std::string>& types) override;
     void setLastPlayedBattle(std::optional<int> battleSet, std::optional<int> battle, std::optional<int> difficulty) override;

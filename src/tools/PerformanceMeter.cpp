@@ -21,14 +21,17 @@ std::string megabytes(std::uint64_t bytes) {
 
 std::shared_ptr<PerformanceMeter> PerformanceMeter::create() {
     std::shared_ptr<PerformanceMeter> meter(new PerformanceMeter());
-    auto& display = platform::Display::current();
     platform::TextOptions options;
     options.text = " ";
-    options.fontSize = 14;
+    options.fontSize = 12;
     meter->text_ = platform::Text::create(options);
     meter->text_->setFillColor(1, 1, 1, 1);
-    meter->text_->x = 4;
-    meter->text_->y = display.contentHeight() - 22;
+    // Along the top edge in the middle, above the screens' titles and resource bars, clear of the
+    // back buttons at the top left and the navigation's countdowns at the bottom.
+    meter->text_->anchorX = 0.5;
+    meter->text_->anchorY = 0;
+    meter->text_->x = platform::Display::exists() ? platform::Display::current().contentWidth() / 2 : 0;
+    meter->text_->y = 0;
     meter->text_->toFront();
     std::weak_ptr<PerformanceMeter> weak = meter;
     meter->text_->addEventListener("tap", [weak](const platform::DisplayEvent&) {

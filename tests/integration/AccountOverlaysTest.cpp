@@ -328,6 +328,14 @@ TEST_F(AccountOverlays, TheNameOverlayKeepsItsButtonUntilTheServerTakesTheName) 
     ASSERT_TRUE(pump([&] { return error(line) == "This name is taken."; }));
     EXPECT_EQ(icon(line), "x");
     EXPECT_FALSE(nameInput->getSubmitButton()->isActive());
+    // A code the table has no text for gets the overlay's general refusal, not the code as a key.
+    server->refuseMethod("Character.changeNameTutorial", {"name_reserved"});
+    settle();
+    type(line, "Aldrik");
+    ASSERT_TRUE(nameInput->getSubmitButton()->isActive());
+    nameInput->getSubmitButton()->triggerPressEvent();
+    ASSERT_TRUE(pump([&] { return server->callsOf("Character.changeNameTutorial").size() == 2 && !error(line).empty(); }));
+    EXPECT_EQ(error(line), "This name cannot be used.");
     // A tap beside the window does not close it.
     platform::DisplayEvent tap;
     tap.name = "tap";

@@ -33,6 +33,16 @@ std::string startErrorCode(const nlohmann::json& response) {
     auto code = lobby::controller::Account::firstErrorCode(response);
     return code.empty() ? "unknown" : code;
 }
+
+constexpr const char* TITLE_FALLBACK = "The combat could not start";
+constexpr const char* UNKNOWN_FALLBACK = "Something went wrong. Please try again.";
+
+std::string startErrorTitle(game::controller::combat::Host& host) { return host.translate("combatError", "title", TITLE_FALLBACK); }
+// The text of a refused start's first code; a code the table lacks gets the general text.
+std::string startErrorText(game::controller::combat::Host& host, const nlohmann::json& response) {
+    const std::string general = host.translate("combatError", "unknown", UNKNOWN_FALLBACK);
+    return response.is_null() ? general : host.translate("combatError", startErrorCode(response), general);
+}
 }  // namespace
 
 Combat::Combat(core::application::ModelTablePtr models, std::shared_ptr<combat::Host> host)
@@ -86,8 +96,7 @@ void Combat::callStart(const std::string& method, const nlohmann::json& params, 
                                   if (auto p = socket->find("port"); p != socket->end()) port = game::model::toIndex(*p);
                               }
                               if (!url || !port) {
-                                  self.host().showError(self.host().translate("combatError", "title"),
-                                                        self.host().translate("combatError", "unknown"), {});
+                                  self.host().showError(startErrorTitle(self.host()), startErrorText(self.host(), nullptr), {});
                                   return;
                               }
                               self.start(*url, *port);
@@ -95,19 +104,17 @@ void Combat::callStart(const std::string& method, const nlohmann::json& params, 
                       .onError =
                           [retry, onFailed](Combat& self, const nlohmann::json& response) {
                               if (!onFailed) return self.showStartError(response, retry);
-                              onFailed(self.host().translate("combatError", "title"),
-                                       self.host().translate("combatError", startErrorCode(response)), retry);
+                              onFailed(startErrorTitle(self.host()), startErrorText(self.host(), response), retry);
                           },
                       .onConnectionError =
                           [retry, onFailed](Combat& self) {
                               if (!onFailed) return self.host().showNoConnection(retry);
-                              onFailed(self.host().translate("combatError", "title"), self.host().translate("combatError", "unknown"),
-                                       retry);
+                              onFailed(startErrorTitle(self.host()), startErrorText(self.host(), nullptr), retry);
                           }});
 }
 
 void Combat::showStartError(const nlohmann::json& response, std::function<void()> retry) {
-    host().showError(host().translate("combatError", "title"), host().translate("combatError", startErrorCode(response)),
+    host().showError(startErrorTitle(host()), startErrorText(host(), response),
                      std::move(retry));
 }
 

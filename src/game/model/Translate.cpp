@@ -13,4 +13,10 @@ std::string translate(const std::string& category, const std::string& key, const
     return "*" + key + "*";
 }
 
+std::string translateCode(const std::string& category, const std::string& code, const std::string& generalKey,
+                          const std::string& lastResort) {
+    const std::string general = translate(category, generalKey, nullptr, lastResort);
+    return code.empty() ? general : translate(category, code, nullptr, general);
+}
+
 }  // namespace game::model

@@ -47,8 +47,9 @@ Color labelColour(const std::string& label) {
 void preparePlaceholder(RenderContext& ctx, double w, double h, const std::string& label, TexturePtr& labelCache) {
     if (labelCache || w <= 0 || h <= 0) return;
     const double scale = drawPixelScale(ctx);
-    const int px = std::max(8, static_cast<int>(std::min(16.0, h / 3) * scale));
-    labelCache = ctx.renderer.renderText(label, defaultFontFile(), px, static_cast<int>(w * scale), "center");
+    // A small caption: the values drawn on a placeholder stay readable.
+    const int px = std::max(6, static_cast<int>(std::min(9.0, h / 4) * scale));
+    labelCache = ctx.renderer.renderText(label, defaultFontFile(), px, static_cast<int>(w * scale), "left");
 }
 
 void drawPlaceholder(RenderContext& ctx, const DisplayObject& object, const Matrix& world, double w, double h,
@@ -60,14 +61,15 @@ void drawPlaceholder(RenderContext& ctx, const DisplayObject& object, const Matr
     const double scale = drawPixelScale(ctx);
     preparePlaceholder(ctx, w, h, label, labelCache);
     if (!labelCache || labelCache->width() <= 0 || labelCache->height() <= 0) return;
-    // The label in points, shrunk to fit the box, centred in it.
+    // The caption in points, shrunk to fit a quarter of the box's height, in its top-left corner.
     double lw = labelCache->width() / scale, lh = labelCache->height() / scale;
-    const double fit = std::min({1.0, w / lw, h / lh});
+    const double fit = std::min({1.0, (w - 2) / lw, std::max(h / 4, 6.0) / lh});
     lw *= fit;
     lh *= fit;
-    const double s0 = (w - lw) / 2 / w, t0 = (h - lh) / 2 / h;
-    const Color white{1, 1, 1, box.a};
-    ctx.renderer.drawQuad(labelCache, object.boxQuad(world, w, h, white, {0, 0, 1, 1}, {s0, t0, 1 - s0, 1 - t0}),
+    if (lw <= 0 || lh <= 0 || lw > w || lh > h) return;
+    const double s0 = std::min(2.0, (w - lw) / 2) / w, t0 = std::min(1.0, (h - lh) / 2) / h;
+    const Color caption{1, 1, 1, static_cast<float>(box.a * 0.7)};
+    ctx.renderer.drawQuad(labelCache, object.boxQuad(world, w, h, caption, {0, 0, 1, 1}, {s0, t0, s0 + lw / w, t0 + lh / h}),
                           object.blendMode, nullptr, ctx.mask);
 }
 

@@ -48,7 +48,12 @@ public:
     virtual void showNoConnection(std::function<void()> retry) { (void)retry; }
     virtual void reportError(const std::string& title, const nlohmann::json& content) { (void)title, (void)content; }
     virtual void restartLobby() {}
-    virtual std::string translate(const std::string& category, const std::string& key) { return category + key; }
+    // The text of a key; without one, `fallbackText`, else the key between asterisks.
+    virtual std::string translate(const std::string& category, const std::string& key,
+                                  const std::optional<std::string>& fallbackText = std::nullopt) {
+        (void)fallbackText;
+        return category + key;
+    }
 
     virtual void playMusic(const std::string& name) { (void)name; }
     virtual void playRandomMusic(const std::vector<std::string>& types) { (void)types; }

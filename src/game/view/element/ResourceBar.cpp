@@ -1,5 +1,6 @@
 #include "game/view/element/ResourceBar.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Application.h"
@@ -95,7 +96,8 @@ void ResourceBar::createVisuals(nlohmann::json given) {
     }
     const auto& display = platform::Display::current();
     const double barWidth = width();
-    if (given["alignment"] == "center") x = display.contentWidth() / 2 - barWidth / 2;
+    // Centred, but clear of the info button at the top right on narrow screens.
+    if (given["alignment"] == "center") x = std::min(display.contentWidth() / 2 - barWidth / 2, display.contentWidth() - RIGHT_CLEARANCE - barWidth);
     else x = display.contentWidth() - 60 - barWidth;
     y = 10;
 }

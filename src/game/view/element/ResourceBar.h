@@ -21,6 +21,9 @@ public:
     static constexpr int MAX_FLYING_ICONS = 20;
     static constexpr double LAUNCH_INTERVAL_MS = 50;
     static constexpr double GAP = 20;
+    // Room a centred bar leaves at the right edge for the info button (the premium counter's buy
+    // button reaches past the bar's width).
+    static constexpr double RIGHT_CLEARANCE = 180;
     static const std::vector<std::string>& counterTypes();
 
     // With options it builds at once; a bar made by a scene change waits for init.

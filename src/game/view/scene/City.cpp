@@ -70,7 +70,6 @@ void City::onCreate(const platform::SceneEvent& event) {
     questionMarkButton->y = settingsButton->y + settingsButton->contentHeight() + 10;
     view()->insert(questionMarkButton);
 
-    if (gameconfig().environment == "dev") addDevelopmentButtons();
 
     labels = component::city::CityLabels::create();
     content->insert(labels);
@@ -87,27 +86,30 @@ void City::onCreate(const platform::SceneEvent& event) {
     versionText->x = width - versionText->contentWidth();
     versionText->y = belowAccount;
     view()->insert(versionText);
+    if (gameconfig().environment == "dev") addDevelopmentButtons();
 
     transition = std::make_shared<component::city::CityTransition>(std::vector<platform::DisplayObjectPtr>{labels}, hudObjects());
     followDownloadStatus();
 }
 
 void City::addDevelopmentButtons() {
-    auto test = element::button::Text::create({.color = "red", .text = "Test", .onPress = [] {
-                                                   auto g = core::gameApplication();
-                                                   if (g && g->view) g->view->redirect("sandbox");
-                                               }});
-    test->x = 5;
-    test->y = download->y - 20 - test->contentHeight();
-    view()->insert(test);
+    // Under the version text at the right edge, clear of the navigation.
+    const double top = versionText ? versionText->y + versionText->contentHeight() + 10 : 100;
     auto restart = element::button::Icon::create({.icon = "close", .onPress = [] {
                                                       auto lobby = core::lobbyApplication();
                                                       auto c = lobby ? lobby->getController<lobby::controller::Application>("application") : nullptr;
                                                       if (c) c->restart();
                                                   }});
     restart->x = platform::Display::current().contentWidth() - 10 - restart->contentWidth();
-    restart->y = 100;
+    restart->y = top;
     view()->insert(restart);
+    auto test = element::button::Text::create({.color = "red", .text = "Test", .onPress = [] {
+                                                   auto g = core::gameApplication();
+                                                   if (g && g->view) g->view->redirect("sandbox");
+                                               }});
+    test->x = restart->x - 10 - test->contentWidth();
+    test->y = top;
+    view()->insert(test);
     devButtons = {test, restart};
 }
 

@@ -257,7 +257,7 @@ void Combat::pressSurrender() {
     if (!app || !app->view) return;
     core::application::layer::OverlayOptions o;
     std::weak_ptr<component::combat::EndTurn> endTurn = endTurn_;
-    o.params = {{"text", model::translate("combat", "surrenderQuestion")},
+    o.params = {{"text", model::translate("combat", "surrenderQuestion", nullptr, "Do you really want to give up this battle?")},
                 {"onYes", overlay::general::callbackParam([endTurn] {
                      if (auto e = endTurn.lock()) e->mute(true);
                      if (auto* c = combatController()) c->surrender();

@@ -134,7 +134,7 @@ void Sandbox::build() {
         selector->insert(text);
     }
     selector->x = 300;
-    selector->y = 10;
+    selector->y = 16;  // below the performance meter
     content_->insert(selector);
 
     auto pvp = [this](int n) { return [this, n] { setPvpState(n); }; };

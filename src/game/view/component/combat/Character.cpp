@@ -84,7 +84,7 @@ void Character::build(const std::shared_ptr<platform::Group>& animationLayer, co
     if (own) hand_ = hand::Self::create(weak, std::dynamic_pointer_cast<model::combat::character::Self>(model));
     else hand_ = hand::Enemy::create(std::dynamic_pointer_cast<model::combat::character::Enemy>(model));
     hand_->x = own ? 550 : 0;
-    hand_->y = own ? h - 205 : -100;
+    hand_->y = own ? h - OWN_HAND_ABOVE_BOTTOM : -100;
     insert(hand_);
     if (battlefield) {
         if (own) area_ = battlefield->getAreaSelf();

@@ -29,7 +29,8 @@ void Intro::showAccountName() {
     core::helper::debug::print("[Dev-Info] Account-Name: " + name);
     accountName_ = core::widget::Text::create(name, {.fontSize = "text", .fontColor = "beige"});
     const auto& display = platform::Display::current();
-    accountName_->x = 0;
+    accountName_->anchorX = 0;
+    accountName_->x = ACCOUNT_NAME_MARGIN;  // whole, not cut at the screen's edge
     accountName_->y = (display.contentHeight() - accountName_->contentHeight()) / 2;
     display.stage()->insert(accountName_);
 }

@@ -20,6 +20,7 @@ namespace game::view::component::combat {
 class Intro : public platform::Group {
 public:
     static constexpr const char* LAYOUT = "game/config/animator/combat/BattleIntro.json";
+    static constexpr double ACCOUNT_NAME_MARGIN = 10;
 
     static std::shared_ptr<Intro> create(std::shared_ptr<model::combat::CombatIntro> combatIntroModel);
 

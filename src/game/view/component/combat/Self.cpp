@@ -29,7 +29,7 @@ std::shared_ptr<Self> Self::create(const std::shared_ptr<platform::Group>& anima
             if (auto menu = s && !s->isRemoved() ? s->emoteMenu_.lock() : nullptr; menu && !menu->isRemoved()) menu->toggle();
         });
     avatarView->x = 380;
-    avatarView->y = platform::Display::current().contentHeight() - 170 - 80;
+    avatarView->y = platform::Display::current().contentHeight() - AVATAR_ABOVE_BOTTOM;
     s->insert(avatarView);
     s->avatar_ = avatarView;
     s->getSpellbarView()->toFront();

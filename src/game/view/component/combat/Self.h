@@ -18,6 +18,8 @@ class Menu;
 
 class Self : public Character {
 public:
+    // The avatar stands this far above the bottom edge, below the own field row.
+    static constexpr double AVATAR_ABOVE_BOTTOM = 216;
     static std::shared_ptr<Self> create(const std::shared_ptr<platform::Group>& animationLayer,
                                         const std::shared_ptr<Battlefield>& battlefield,
                                         const std::shared_ptr<model::combat::character::Abstract>& model);

@@ -75,13 +75,13 @@ void Booster::build() {
         if (auto s = weak.lock()) s->buy(false);
     });
     button->x = pack->x + (bounds.width() - button->contentWidth()) / 2;
-    button->y = pack->y + bounds.height() + 20;
+    button->y = pack->y + bounds.height() + 12;  // both buttons clear of the main navigation below
     insert(button);
     premiumButton = buyButton(model->premiumCosts, "premium", [weak] {
         if (auto s = weak.lock()) s->buy(true);
     });
     premiumButton->x = pack->x + (bounds.width() - premiumButton->contentWidth()) / 2;
-    premiumButton->y = button->y + button->contentHeight() + 10;
+    premiumButton->y = button->y + button->contentHeight() + 6;
     insert(premiumButton);
 
     const double gold = resources ? resources->gold.get() : 0;

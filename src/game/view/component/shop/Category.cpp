@@ -13,9 +13,11 @@ std::shared_ptr<Category> Category::create(std::shared_ptr<CategoryRecord> recor
     c->record = std::move(record);
     c->build(c->record->title);
     if (c->record->type == "treasures" || c->record->type == "booster") {
-        c->image = core::AssetLoader::instance().newImageRect("game/assets/img/shop/category/" + c->record->type + ".png", 322, 370);
-        c->image->x = (WIDTH - 322) / 2;
-        c->image->y = 44;
+        // Below the title, within the box.
+        c->image = core::AssetLoader::instance().newImageRect("game/assets/img/shop/category/" + c->record->type + ".png", IMAGE_WIDTH,
+                                                              IMAGE_HEIGHT);
+        c->image->x = (WIDTH - IMAGE_WIDTH) / 2;
+        c->image->y = IMAGE_Y;
         c->insert(c->image);
     }
     std::weak_ptr<Category> weak = c;

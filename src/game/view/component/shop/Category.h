@@ -22,6 +22,7 @@ struct CategoryRecord : core::application::Model {
 
 class Category : public element::content::list::Box, public pageview::PagedList::ChooseButtonView {
 public:
+    static constexpr double IMAGE_WIDTH = 305, IMAGE_HEIGHT = 350, IMAGE_Y = 64;
     // Only the fixed types "treasures" and "booster" have a picture.
     static std::shared_ptr<Category> create(std::shared_ptr<CategoryRecord> record);
 

@@ -1,5 +1,7 @@
 #include "game/view/element/button/NavigationBar.h"
 
+#include <algorithm>
+
 #include "core/ClassRegistry.h"
 #include "game/view/element/button/Main.h"
 #include "platform/display/Display.h"
@@ -57,7 +59,8 @@ void NavigationBar::init(const nlohmann::json& params) {
 
     const auto& display = platform::Display::current();
     const platform::Bounds b = buttonsGroup_->childrenBounds();
-    buttonsGroup_->x = display.contentWidth() / 2 - b.width() / 2;
+    // Centred, but on narrow screens clear of the main navigation's buttons at the left.
+    buttonsGroup_->x = std::max(display.contentWidth() / 2 - b.width() / 2, MAIN_NAVIGATION_RIGHT);
     buttonsGroup_->y = display.contentHeight() - CENTER_ABOVE_BOTTOM - b.height() / 2;
 }
 

@@ -19,6 +19,8 @@ class NavigationBar : public platform::Group, public core::application::layer::V
 public:
     static constexpr double BUTTON_GAP = 20;
     static constexpr double CENTER_ABOVE_BOTTOM = 56;
+    // Where the main navigation's buttons (home, PvP) end at the left, plus a gap.
+    static constexpr double MAIN_NAVIGATION_RIGHT = 300;
 
     static std::shared_ptr<NavigationBar> create();
 

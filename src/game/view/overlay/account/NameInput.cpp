@@ -14,6 +14,7 @@ ORV_REGISTER_CLASS("game.view.overlay.account.NameInput", core::application::lay
                    [] { return platform::makeDisplayObject<NameInput>(); });
 
 using settings::account::lobbyText;
+using settings::account::lobbyCodeText;
 
 namespace {
 constexpr double LINE_SCALE = 0.75;
@@ -93,7 +94,7 @@ void NameInput::submit() {
 
 void NameInput::refused(const std::string& code) {
     name->showIcon(false);
-    name->showError(lobbyText("tutorial_name", code));
+    name->showError(lobbyCodeText("tutorial_name", code, "name_invalid", "This name cannot be used."));
     submitButton->deactivate();
 }
 

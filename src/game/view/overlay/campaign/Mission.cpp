@@ -141,7 +141,7 @@ void Mission::showDataError() {
     std::weak_ptr<Mission> weak = std::static_pointer_cast<Mission>(shared_from_this());
     core::application::layer::OverlayOptions o;
     o.keepOverlays = true;
-    o.params = {{"text", model::translate("general", "noConnection")},
+    o.params = {{"text", model::translate("general", "connectionError", nullptr, "No connection to the server.")},
                 {"onRetry", general::callbackParam([weak] {
                      if (auto self = weak.lock(); self && !self->closed) self->requestData();
                  })}};

@@ -21,7 +21,7 @@ using core::helper::stringHelper::fillZero;
 
 Detail::Detail() {
     options.closeButton = true;
-    options.backgroundAlpha = 0.1;
+    options.backgroundAlpha = 0.84;  // the hero's texts must not mix with the screen behind
     // The spell icons of the layout.
     extendTutorialData({{"spells", [this]() -> core::helper::tutorialHelper::TutorialMember {
                              std::vector<platform::DisplayObjectPtr> icons;

@@ -88,10 +88,13 @@ void BuyActionPoints::buy() {
         auto self = weak.lock();
         if (!self) return;
         self->pending = false;
-        self->showError(model::translate("shop", code.empty() ? "error" : code));
+        self->showError(model::translateCode("shop", code, "buyFailed", "The purchase failed."));
     };
     call.onConnectionError = [weak] {
-        if (auto self = weak.lock()) self->pending = false;
+        auto self = weak.lock();
+        if (!self) return;
+        self->pending = false;
+        self->showError(model::translate("general", "connectionError", nullptr, "No connection to the server."));
     };
     connection::game().call("Shop.buyActionPoints", std::move(call));
 }
@@ -99,7 +102,9 @@ void BuyActionPoints::buy() {
 void BuyActionPoints::showError(const std::string& text) {
     shownError = text;
     if (isRemoved() || !window) return;
+    if (errorMessage) errorMessage->removeSelf();
     auto message = element::text::ErrorMessage::create(text);
+    errorMessage = message;
     message->x = window->x + (window->contentWidth() - message->contentWidth()) / 2;
     message->y = window->y + window->contentHeight() - 40;
     view->insert(message);

@@ -1,6 +1,7 @@
 #pragma once
 // "mine.BuyActionPoints": the refill of the mine's action points for 10 of the premium currency,
-// bought with "Shop.buyActionPoints". A refusal shows its error in the popup, which stays open.
+// bought with "Shop.buyActionPoints". A refusal or a connection failure shows its text in the popup,
+// which stays open.
 #include <memory>
 #include <string>
 
@@ -36,6 +37,7 @@ protected:
 private:
     void showError(const std::string& text);
     std::string shownError;
+    platform::DisplayObjectPtr errorMessage;
     bool pending = false;
 };
 

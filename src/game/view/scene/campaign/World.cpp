@@ -44,8 +44,9 @@ void World::onCreate(const platform::SceneEvent& event) {
     versionText = core::widget::Text::create(model::translate("version", "map", {{"version", gameconfig().version}}),
                                              {.width = 400, .height = 30, .fontSize = "text", .fontColor = "beige",
                                               .verticalAlign = "center", .horizontalAlign = "center", .borderColor = "black"});
+    // Above the navigation buttons of the bottom edge's middle.
     versionText->x = (display.contentWidth() - 400) / 2;
-    versionText->y = display.contentHeight() - 20 - 30;
+    versionText->y = display.contentHeight() - 20 - 30 - NAVIGATION_CLEARANCE;
     view()->insert(versionText);
 }
 

@@ -17,6 +17,8 @@ class World : public Abstract {
 public:
     static constexpr const char* SCENE_NAME = "campaign.world";
     static constexpr double PROGRESS_INDICATOR_TOP_SPACING = 10;
+    // How far the version text stands above its place at the bottom, clear of the navigation bar.
+    static constexpr double NAVIGATION_CLEARANCE = 110;
     static constexpr const char* MAIN_NAVI = "game.view.component.city.MainNavi";
     static constexpr const char* NAVIGATION_BAR = "game.view.element.button.NavigationBar";
 

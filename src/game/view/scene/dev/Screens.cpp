@@ -118,7 +118,7 @@ void Screens::onCreate(const platform::SceneEvent& event) {
     view()->insert(background);
 
     core::widget::TextOptions t;
-    t.fontSize = "header1";
+    t.fontSize = "header2";  // one line also at 1024 points wide
     t.fontColor = "white";
     auto title = core::widget::Text::create(std::to_string(entries_.size()) + " screens (blue: scene, violet: overlay): tap one to open it", t);
     title->x = 20;

@@ -88,7 +88,7 @@ void HeroSelection::replaceDetails(const std::shared_ptr<model::Hero>& hero) {
     const auto& display = platform::Display::current();
     selectedHeroDetails = element::character::DetailsSimple::create(hero);
     selectedHeroDetails->x = (display.contentWidth() - selectedHeroDetails->contentWidth()) / 2;
-    selectedHeroDetails->y = display.contentHeight() - DETAILS_BOTTOM - selectedHeroDetails->contentHeight();
+    selectedHeroDetails->y = DETAILS_TOP;
     selectedHeroDetails->alpha = 0;
     view()->insert(selectedHeroDetails);
     platform::TransitionParams in;

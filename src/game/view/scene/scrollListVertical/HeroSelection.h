@@ -20,8 +20,9 @@ public:
     using OnChoose = std::function<void(std::shared_ptr<model::Hero>)>;
     static constexpr const char* SCENE_NAME = "scrollListVertical.heroSelection";
     static constexpr const char* MASK = "game/assets/img/ui/card/cardlistalpha.jpg";
-    static constexpr double LIST_WIDTH = 925, LIST_HEIGHT = 662, LIST_Y = 15;
-    static constexpr double CONTINUE_BOTTOM = 20, DETAILS_BOTTOM = 120, DETAILS_FADE_MS = 300;
+    // The hero grid above, the selected hero's details (its spells in a row) below it.
+    static constexpr double LIST_WIDTH = 925, LIST_HEIGHT = 330, LIST_Y = 15;
+    static constexpr double CONTINUE_BOTTOM = 20, DETAILS_TOP = LIST_Y + LIST_HEIGHT + 10, DETAILS_FADE_MS = 300;
     static constexpr int ITEMS_PER_ROW = 4;
     // The list scrolls only with more heroes than this.
     static constexpr int LOCK_AT_MOST = 10;

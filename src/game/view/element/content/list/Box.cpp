@@ -29,7 +29,7 @@ void Box::build(const std::string& title) {
 
 void Box::placeButton() {
     button->x = (WIDTH - button->contentWidth()) / 2;
-    button->y = HEIGHT + 20;
+    button->y = HEIGHT + BUTTON_GAP;
     insert(button);
 }
 

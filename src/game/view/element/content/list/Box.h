@@ -14,6 +14,8 @@ namespace game::view::element::content::list {
 class Box : public platform::Group {
 public:
     static constexpr double WIDTH = 324, HEIGHT = 423;
+    // Between the box and its button, which then stays clear of the main navigation below.
+    static constexpr double BUTTON_GAP = 12;
     static std::shared_ptr<Box> create(const std::string& title);
 
     // A text button centred under the box; without a text or an action, no button.

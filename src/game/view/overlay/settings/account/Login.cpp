@@ -14,6 +14,8 @@ ORV_REGISTER_CLASS("game.view.overlay.settings.account.Login", core::application
                    [] { return platform::makeDisplayObject<Login>(); });
 
 namespace {
+// A refusal whose code the lobby's table has no text for.
+constexpr const char* LOGIN_REFUSED = "The login failed. Please check your e-mail address and password.";
 constexpr double LINE_SCALE = 0.7, LINE_PITCH = 105;
 
 std::string locaText(const nlohmann::json& record) {
@@ -218,7 +220,7 @@ void Login::refused(const std::string& code) {
     submitting = false;
     submitButton->activate();
     email->showIcon(false);
-    email->showError(lobbyText("login", code));
+    email->showError(lobbyCodeText("login", code, "", LOGIN_REFUSED));
     if (password) password->showIcon(false);
 }
 

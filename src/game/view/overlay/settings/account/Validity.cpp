@@ -41,6 +41,14 @@ std::string lobbyText(const std::string& category, const std::string& key, const
     return lobby::Application::translate(category, key, params);
 }
 
+std::string lobbyCodeText(const std::string& category, const std::string& code, const std::string& generalKey,
+                          const std::string& lastResort) {
+    auto lobby = std::dynamic_pointer_cast<lobby::Application>(core::lobbyApplication());
+    if (!lobby) return lastResort;
+    const std::string general = generalKey.empty() ? lastResort : lobby->translate(category, generalKey, nullptr, lastResort);
+    return code.empty() ? general : lobby->translate(category, code, nullptr, general);
+}
+
 std::shared_ptr<lobby::controller::Account> lobbyAccount() {
     auto lobby = core::lobbyApplication();
     return lobby ? lobby->getController<lobby::controller::Account>("account") : nullptr;

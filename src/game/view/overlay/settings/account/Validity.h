@@ -24,6 +24,10 @@ bool isValidPassword(const std::string& password, const lobby::model::Config::Ra
 
 // The lobby's translation of (category, key) with "#name" placeholders filled from `params`.
 std::string lobbyText(const std::string& category, const std::string& key, const nlohmann::json& params = nullptr);
+// The lobby's text of a server's refusal `code` in `category`: the code's own text when the table has
+// one, else the category's `generalKey` text, else `lastResort`. A code is never shown as a key.
+std::string lobbyCodeText(const std::string& category, const std::string& code, const std::string& generalKey,
+                          const std::string& lastResort);
 // The lobby's account controller, while the lobby runs.
 std::shared_ptr<lobby::controller::Account> lobbyAccount();
 

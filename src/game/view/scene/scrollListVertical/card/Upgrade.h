@@ -13,7 +13,8 @@ namespace game::view::scene::scrollListVertical::card {
 class Upgrade : public Card {
 public:
     static constexpr const char* SCENE_NAME = "scrollListVertical.card.upgrade";
-    static constexpr double WIDTH = 825, HEIGHT = 772, LIST_Y = 15, MASK_SCALE_Y = 0.85, SCROLL_MS = 500;
+    // The list ends above the main navigation and the navigation bar.
+    static constexpr double WIDTH = 825, HEIGHT = 720, LIST_Y = 15, MASK_SCALE_Y = 0.85, SCROLL_MS = 500;
     static constexpr const char* INFO_CLASS = "game.view.component.screenInfo.CardUpgradeInfo";
     static constexpr const char* MASK = "game/assets/img/ui/card/cardlistalpha.jpg";
 

@@ -8,7 +8,8 @@ namespace game::view::component::achievements::overview::page {
 
 class List : public core::widget::ScrollListScroller {
 public:
-    static constexpr double WIDTH = 676, HEIGHT = 648;
+    // Standing at 120 points from the top, the list ends above the main navigation.
+    static constexpr double WIDTH = 676, HEIGHT = 505;
 
     static std::shared_ptr<List> create();
     List() : ScrollListScroller(WIDTH, HEIGHT) {}
