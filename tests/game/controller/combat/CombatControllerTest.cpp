@@ -194,6 +194,22 @@ protected:
         testsupport::settle(*rt, 300);
     }
 
+    // Moves the clock by exactly `clockMs`; while a request is outstanding, in steps of 10 ms
+    // with real time between them for its acknowledgement, after the server has it, so that a
+    // request sent within the move is not resent for a clock that ran ahead of the network.
+    void advanceHeld(double clockMs) {
+        for (double moved = 0; moved < clockMs;) {
+            const bool outstanding = connection::combat().outstandingId().has_value();
+            if (outstanding)
+                for (const auto end = testsupport::wayOut(5000); !serverHasOutstanding() && std::chrono::steady_clock::now() < end;)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const double step = std::min(outstanding ? 10.0 : 100.0, clockMs - moved);
+            advance(step);
+            moved += step;
+            if (outstanding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     game::model::Combat& combat = game::model::Combat::instance();
     devserver::HttpServer http;
     devserver::SocketServer socket;
@@ -479,11 +495,16 @@ TEST_F(CombatController, AMoveWhoseOwnOutcomeNeverCameAsksForTheStateAfterItsTim
         ASSERT_TRUE(controller->playCard(1, 3));
         ASSERT_TRUE(pump([&] { return sent("playCard") >= 1; }));
         settle();
-        // An action of something else arrives meanwhile.
-        socket.sendEvent("action", json::array({{{"actionName", "EmoteControl"}, {"blockedSeconds", 0}}}));
+        // An action of something else arrives meanwhile: the client has read it (and whatever the
+        // server sent before it) before the clock moves on, as a settle moves it without waiting.
+        const std::string other = socket.sendEvent("action", json::array({{{"actionName", "EmoteControl"}, {"blockedSeconds", 0}}}));
+        ASSERT_TRUE(pump([&] {
+            const auto acks = socket.acknowledgements();
+            return std::find(acks.begin(), acks.end(), other) != acks.end();
+        })) << dump();
         settle();
         const int gets = sent("get");
-        advance(game::controller::Combat::INVALID_ACTION_TIMEOUT + 1000);
+        advanceHeld(game::controller::Combat::INVALID_ACTION_TIMEOUT + 1000);
         settle();
         EXPECT_EQ(sent("get"), gets + (c.asksForState ? 1 : 0));
         EXPECT_EQ(controller->revertRecordCount(), 0u);
