@@ -181,6 +181,7 @@ void Application::init() {
             return nullptr;
         }
         self->lookUpPending_ = false;
+        if (auto main = std::dynamic_pointer_cast<lobby::view::scene::Main>(self->view->getScene("main"))) main->showConnecting();
         return self;
     };
     connection::lookUpServer().requestServerUrl(

@@ -64,6 +64,16 @@ protected:
     }
     bool pump(const std::function<bool()>& done, double realMs = 8000) { return pumpUntil(done, realMs); }
     void settle(double ms = 600) { ClientRoad::settle(ms); }
+    // Moves the clock by `ms` without waiting for the answers on their way (settle would hold it
+    // until a held-back answer arrived); true when some answer is still on its way afterwards.
+    bool passWhileAnswerHeld(double ms = 600) {
+        const bool presenting = engine->presenting();
+        engine->setPresenting(false);
+        for (double moved = 0; moved < ms; moved += 10) engine->runtime().advance(10);
+        engine->setPresenting(presenting);
+        const auto* http = testsupport::httpOf(engine->runtime());
+        return http && http->activeCount() > 0;
+    }
     // Writes the screen to the PNG (twice: the first capture after new text textures can miss them).
     void shot(const std::string& png) {
         std::string error;
@@ -273,7 +283,7 @@ TEST_F(AccountOverlays, TheFormsFollowTheConfiguredPasswordLimitsAndSubmitOnceAt
     ASSERT_TRUE(create->getSubmitButton()->isActive());
     server->setAnswerDelay("Account.linkEmail", 1500);
     tapCentreOf(create->getSubmitButton());
-    settle();  // past the button's press lock, the answer still on its way
+    ASSERT_TRUE(passWhileAnswerHeld());  // past the button's press lock, the answer still on its way
     EXPECT_TRUE(create->isSubmitting());
     EXPECT_FALSE(create->getSubmitButton()->isActive());
     tapCentreOf(create->getSubmitButton());
@@ -299,7 +309,7 @@ TEST_F(AccountOverlays, TheFormsFollowTheConfiguredPasswordLimitsAndSubmitOnceAt
     type(*login->getPassword(), "zzzzzzzz");
     server->setAnswerDelay("Account.linkDevice", 1500);
     tapCentreOf(login->getSubmitButton());
-    settle();
+    ASSERT_TRUE(passWhileAnswerHeld());
     EXPECT_FALSE(login->getSubmitButton()->isActive());
     tapCentreOf(login->getSubmitButton());
     ASSERT_TRUE(pump([&] { return error(*login->getEmail()) == "The password does not match."; }));

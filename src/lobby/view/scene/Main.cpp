@@ -53,6 +53,7 @@ void Main::onCreate(const platform::SceneEvent& event) {
 }
 
 void Main::showConnecting() {
+    if (!connecting_) return;
     auto lobby = std::dynamic_pointer_cast<Application>(core::lobbyApplication());
     const bool lookingUp = lobby && lobby->isLookingUp();
     connecting_->isVisible = lookingUp;

@@ -26,14 +26,15 @@ public:
 
     // The connecting sign; shown only while a look-up is on its way.
     const std::shared_ptr<platform::Text>& connectingText() const { return connecting_; }
+    // Shows the sign with one dot more while the look-up is on its way, hides it otherwise; the
+    // lobby calls it when the look-up ends, so that the sign goes with it, not at the next tick.
+    void showConnecting();
 
 protected:
     void onCreate(const platform::SceneEvent& event) override;
     void onDestroy(const platform::SceneEvent& event) override;
 
 private:
-    void showConnecting();
-
     std::shared_ptr<platform::Text> connecting_;
     std::string tickTag_;
     int dots_ = 0;
