@@ -1188,6 +1188,26 @@ void writeCombatArt(Writer& out) {
         SDL_FreeSurface(s);
     }
     writeGlow(out, UI / "combat/result/glow.png", 180, 1.5);
+    // The result's banner and star, and the small portrait of the sandbox's result character.
+    {
+        Shape shape{0, 0, 500, 120, 30, 8, {110, 70, 20}, {200, 150, 50}};
+        SDL_Surface* s = piece(shape, 500, 120, 0, 0);
+        out.savePng(s, UI / "combat/result/banner.png");
+        SDL_FreeSurface(s);
+    }
+    {
+        Shape shape{0, 0, 70, 70, 8, 6, {150, 110, 10}, {250, 210, 60}};
+        SDL_Surface* s = piece(shape, 70, 70, 0, 0);
+        out.savePng(s, UI / "combat/result/star.png");
+        SDL_FreeSurface(s);
+    }
+    {
+        Shape shape{0, 0, 128, 128, 64, 6, {40, 60, 40}, {90, 130, 90}};
+        SDL_Surface* s = piece(shape, 128, 128, 0, 0);
+        blitText(out, s, "NPC", SDL_Rect{14, 44, 100, 40}, Rgba{255, 255, 255, 230}, 30);
+        out.savePng(s, IMG / "character/npc/small/1.png");
+        SDL_FreeSurface(s);
+    }
 
     const fs::path sandbox = "game/assets/img/sandbox";
     {

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
@@ -341,17 +343,23 @@ TEST_F(CityMine, ADugFindFliesIntoTheBarAndAFieldDugOutErasesTheFog) {
     tap(field);
     ASSERT_TRUE(pumpUntil([&] { return field->model->type.get() != -1; }));
     // Gold is not on the mine's bar: its share applies the answer's purse at once; the water flies
-    // from the field into the bar, four icons of it.
+    // from the field into the bar, four icons of it. They leave 50 ms apart and each flies for a
+    // random time, so the first may land before the last leaves: every icon seen is counted.
     EXPECT_EQ(purse("gold"), gold + 50);
     EXPECT_EQ(purse("water"), water + 4);
+    std::set<std::shared_ptr<game::view::effect::resource::Rotating>> seen;
     auto flying = [&] {
         int n = 0;
         for (const auto& child : mineScene()->view()->children())
-            if (auto icon = std::dynamic_pointer_cast<game::view::effect::resource::Rotating>(child)) n += icon->getType() == "water";
+            if (auto icon = std::dynamic_pointer_cast<game::view::effect::resource::Rotating>(child); icon && icon->getType() == "water") {
+                seen.insert(icon);
+                ++n;
+            }
         return n;
     };
-    ASSERT_TRUE(pumpUntil([&] { return flying() == 4; }));
+    ASSERT_TRUE(pumpUntil([&] { return flying() > 0 && seen.size() >= 4; }));
     EXPECT_TRUE(pumpUntil([&] { return flying() == 0; }));
+    EXPECT_EQ(seen.size(), 4u) << "four icons of water flew";
     EXPECT_GT(field->model->type.get(), 0) << "a find leaves ground behind";
     // A neighbour dug out by a map change erases the fog without a tap.
     game()->getModel<game::model::Mine>("mine")->updateFields(json::array({{{"x", 3}, {"y", 7}, {"fieldtype", 0}}}));
