@@ -437,7 +437,9 @@ TEST_F(CombatController, ARejoinedTurnTimerCountsTheTimeSinceTheSnapshot) {
         end = peer.received.find('\n', from);
         if (end == std::string::npos) end = peer.received.size();
         const json line = json::parse(peer.received.substr(from, end - from), nullptr, false);
-        if (line.is_object() && line["data"].is_object() && line["data"].value("event", "") == "init") init = line["data"]["data"];
+        if (!line.is_object()) continue;
+        const json data = line.value("data", json());  // acknowledgements have none
+        if (data.is_object() && data.value("event", "") == "init") init = data.value("data", json());
     }
     ASSERT_TRUE(init.is_object());
     settle();

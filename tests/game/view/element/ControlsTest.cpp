@@ -296,7 +296,7 @@ TEST_F(Controls, TextElementsAndTheContentBox) {
     EXPECT_THROW(box->showSofthint(), core::ProgrammingError);
     box->setButton("Choose", [] {});
     ASSERT_TRUE(box->getButton());
-    EXPECT_EQ(box->getButton()->y, content::list::Box::HEIGHT + 20);
+    EXPECT_EQ(box->getButton()->y, content::list::Box::HEIGHT + content::list::Box::BUTTON_GAP);  // below the box
 
     core::Observable<double> rating(12500);
     auto badge = Rating::create(&rating);
