@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/helper/errorReport.h"
 #include "game/controller/combat/Queue.h"
@@ -13,6 +16,7 @@
 #include "game/model/Combat.h"
 #include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/TimerQueue.h"
 #include "support/combat/FakeScreen.h"
 
 namespace {
@@ -30,6 +34,25 @@ const char* SNAPSHOT = R"({
           "cardsPoolSelection": {"1": {"cardId": 5, "mana": 1}, "3": {"cardId": 6, "mana": 9}}}
   }
 })";
+
+// Moves the manual clock `ms` forward from deadline to deadline: timers fire at their exact times,
+// but the frames between them are skipped (nothing here draws). With `untilIdle` it stops as soon
+// as no timer is pending.
+void moveClock(platform::Runtime& runtime, double ms, bool untilIdle) {
+    auto& timers = static_cast<platform::TimerQueue&>(runtime.timers());
+    platform::ManualClock& clock = *runtime.manualClock();
+    const double target = clock.nowMs() + ms;
+    int passes = 0;  // zero-delay firings that queue others run a bounded number of passes
+    for (;;) {
+        if (untilIdle && timers.pendingCount() == 0) return;
+        const double deadline = timers.nextDeadline();
+        if (deadline > target && (!timers.hasQueued() || ++passes > 64)) break;
+        clock.set(std::max(clock.nowMs(), std::min(deadline, target)));
+        runtime.advance(0);
+    }
+    clock.set(target);
+    runtime.advance(0);
+}
 
 }  // namespace
 
@@ -51,29 +74,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto queue = game::controller::combat::Queue::create();
     queue->activate(scene);
 
-    std::string line;
-    for (std::size_t i = 0; i <= size; ++i) {
-        const char c = i < size ? static_cast<char>(data[i]) : '\n';
-        if (c != '\n') {
-            line.push_back(c);
-            continue;
-        }
-        if (line.rfind("~", 0) == 0) runtime.advance(1000);
+    const char* p = reinterpret_cast<const char*>(data);
+    const char* const end = p + size;
+    for (;;) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const std::string_view line(p, static_cast<std::size_t>((nl ? nl : end) - p));
+        if (line.substr(0, 1) == "~") moveClock(runtime, 1000, false);
         else if (line == "!") scene->rec->hold("animateAttack");
         else if (line == "?") scene->rec->release("animateAttack");
         else if (auto actions = platform::json::parseBounded(line, {.maxBytes = connection::Socket::MAX_LINE_BYTES}))
             queue->addActions(scene, *actions);  // a line the socket refuses never reaches the queue
-        line.clear();
+        if (!nl) break;
+        p = nl + 1;
     }
-    runtime.advance(4000);
+    // As long as work is pending, but no longer than the fixed times the animations and the
+    // timeouts need at most.
+    moveClock(runtime, 4000, true);
     while (scene->rec->release("animateAttack")) {
     }
-    runtime.advance(4000);
+    moveClock(runtime, 4000, true);
     queue->clear();
     queue.reset();
     scene->rec->dropPending();
     scene.reset();
     combat.clear();
-    runtime.advance(20000);
+    moveClock(runtime, 20000, true);
+    // Nothing of this input stays for the next one.
+    runtime.timers().cancelAll();
+    runtime.transitions().cancelAll();
     return 0;
 }
