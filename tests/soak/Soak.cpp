@@ -48,6 +48,7 @@
 #include "game/model/inventory/Decks.h"
 #include "game/view/component/combat/Battlefield.h"
 #include "game/view/component/combat/Character.h"
+#include "game/view/component/combat/avatar/Abstract.h"
 #include "game/view/component/combat/EndTurn.h"
 #include "game/view/component/combat/hand/Abstract.h"
 #include "game/view/element/card/Combat.h"
@@ -63,13 +64,14 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool SANITIZED = true;
+#define ORV_SOAK_SANITIZED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
+#define ORV_SOAK_SANITIZED 1
 #endif
+#endif
+#ifdef ORV_SOAK_SANITIZED
+constexpr bool SANITIZED = true;
 #else
 constexpr bool SANITIZED = false;
 #endif
@@ -146,10 +148,17 @@ void countGlNames(int& textures, int& framebuffers) {
     }
 }
 
+#ifdef ORV_SOAK_SANITIZED
+// The sanitizer's allocator replaces malloc (mallinfo2 reads 0 under it) and tells its own figure:
+// the bytes handed out and not yet freed, without what its quarantine holds back after a free.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+long heapInUseKb() { return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024); }
+#else
 long heapInUseKb() {
     const struct mallinfo2 m = mallinfo2();
     return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
 }
+#endif
 
 double cpuMs(clockid_t clock) {
     timespec t{};
@@ -302,8 +311,14 @@ protected:
         EXPECT_LE(now.glTextures, base.glTextures + b.glNames) << where;
         EXPECT_LE(now.glFramebuffers, base.glFramebuffers + b.glNames) << where;
         // Resident memory as the allocator leaves it once it gave its free pages back: before that,
-        // it also counts what the heap merely keeps for later.
-        EXPECT_LE(now.trimmedKb, base.trimmedKb + b.residentKb) << where;
+        // it also counts what the heap merely keeps for later. A sanitizer's quarantine keeps freed
+        // blocks resident (up to its size, 256 MB by default) and no trim gives them back, so there
+        // the heap in use is held to that bound instead.
+        if (SANITIZED) {
+            EXPECT_LE(now.heapKb, base.heapKb + b.residentKb) << where;
+        } else {
+            EXPECT_LE(now.trimmedKb, base.trimmedKb + b.residentKb) << where;
+        }
     }
     static void report(const std::string& what, const Figures& f) {
         std::printf("%-28s %s\n  kinds: %s\n", what.c_str(), f.line().c_str(), f.topKinds().c_str());
@@ -396,11 +411,17 @@ protected:
                     break;
                 }
             }
-            if (controller()->canCastSpell(1)) controller()->castSpell(1, std::stoi(model.enemyGroup), 0);
+            if (controller()->canCastSpell(1)) {
+                auto enemy = std::dynamic_pointer_cast<game::view::component::combat::Character>(view->getCharacter(2));
+                ASSERT_NE(enemy, nullptr);
+                const auto hero = enemy->getAvatar()->getGlobalCenterCoords();
+                testsupport::aimSpell(*engine, *self, 1, hero.x, hero.y);
+            }
             settleCombat();
             checkExactlyOnce("turn " + std::to_string(turn));
             if (model.isFinished) break;
-            view->endTurnButton()->onTap();
+            const auto button = testsupport::centreOf(view->endTurnButton());
+            testsupport::tapAt(*engine, button.x, button.y);
             run([&] { return (controller()->isOwnTurn() && queueIdle()) || model.isFinished; }, 90000);
             idleFrames(30);
             checkExactlyOnce("turn " + std::to_string(turn) + " ended");
@@ -412,10 +433,10 @@ protected:
         }, 30000)) << scene();
         auto result = std::dynamic_pointer_cast<game::view::overlay::combat::Result>(game()->view->getCurrentOverlay());
         ASSERT_NE(result, nullptr);
-        // A tap anywhere closes it once the rewards are in.
+        // A tap anywhere (here beside the reward tiles) closes it once the rewards are in.
         ASSERT_TRUE(run([&] { return result->isCloseAllowed; }, 30000));
         idleFrames(60);
-        result->onTap({});
+        testsupport::tapAt(*engine, 20, 384);
         ASSERT_TRUE(run([&] { return scene() == "game.campaign.world" || scene() == "game.city"; })) << scene();
         idleFrames(30);
         checkExactlyOnce("combat's end");
