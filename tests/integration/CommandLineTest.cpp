@@ -66,12 +66,16 @@ struct HttpsLookUp {
                             "application/json");
         });
         port = server.bind_to_any_port("127.0.0.1");
+        if (port <= 0) return;
         thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // A listener that never comes up leaves `running` false after ten seconds.
+        for (int i = 0; i < 10000 && !server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        running = server.is_running();
     }
+    bool running = false;
     ~HttpsLookUp() {
         server.stop();
-        thread.join();
+        if (thread.joinable()) thread.join();
     }
 };
 
@@ -84,6 +88,7 @@ TEST(CommandLine, LooksUpItsBuiltVersionInTheGivenEnvironmentWithTheGivenCaAndLo
     ASSERT_TRUE(lobby.start());
     const auto certs = devserver::makeTestCertificates(dir / "tls");
     HttpsLookUp https(certs, lobby.lobbyUrl());
+    ASSERT_TRUE(https.running) << "the HTTPS look-up server did not start";
     const std::string httpsBase = "https://127.0.0.1:" + std::to_string(https.port) + "/lookup/";
 
     struct Case {
