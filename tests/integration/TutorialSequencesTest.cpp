@@ -38,7 +38,6 @@
 #include "game/model/Mine.h"
 #include "game/model/Card.h"
 #include "core/widget/scrollListVertical/Item.h"
-#include "game/model/Taxes.h"
 #include "game/view/component/campaign/WorldMap.h"
 #include "game/view/component/city/map/buildings/Abstract.h"
 #include "game/view/component/city/map/buildings/BuildingIcon.h"
@@ -120,12 +119,18 @@ protected:
         engine->display().input().injectTouch("began", x, y);
         engine->display().input().injectTouch("ended", x, y);
     }
-    // The first object at the point to take a touch or a tap, a step's pointing finger aside.
+    // The first object at the point to take a touch or a tap, a step's pointing finger and its
+    // touch detector (which lets every touch through) aside.
     static platform::DisplayObjectPtr takerAt(double x, double y) {
+        const auto stage = platform::Display::current().stage();
         std::vector<platform::DisplayObjectPtr> hits;
-        platform::Display::current().stage()->hitTest({x, y}, platform::Matrix{}, hits);
+        stage->hitTest({x, y}, platform::Matrix{}, hits);
+        std::set<const platform::DisplayObject*> detectors;
+        for (const auto& finger : allOf<game::view::component::tutorial::TutorialDragging>(stage))
+            detectors.insert(finger->getTouchDetector().get());
         for (const auto& hit : hits) {
             if (!hit->hasEventListener("touch") && !hit->hasEventListener("tap")) continue;
+            if (detectors.count(hit.get())) continue;
             bool pointer = false;
             for (auto p = hit; p && !pointer; p = p->parent())
                 pointer = std::dynamic_pointer_cast<game::view::component::tutorial::TutorialDragging>(p) != nullptr;
@@ -162,28 +167,100 @@ protected:
         EXPECT_TRUE(x >= 0 && y >= 0 && x <= display.contentWidth() && y <= display.contentHeight())
             << object->typeName() << " centred at " << x << "," << y << " (" << at() << ")";
         EXPECT_TRUE(takes()) << object->typeName() << " is covered at its centre by " << chainOf(takerAt(x, y)) << " (" << at() << ")";
+        expectBoxClear(step());
         tapAt(x, y);
     }
-    // Waits until the step's text box is fully shown, then taps beside everything.
-    void tapToContinue() {
-        auto s = step();
+    // What the step lifts, on its two layers.
+    static std::vector<platform::DisplayObjectPtr> liftedBy(const std::shared_ptr<TutorialOverlay>& s) {
+        std::vector<platform::DisplayObjectPtr> out;
+        for (const auto& layer : {s->getBackgroundLayer(), s->getForegroundLayer()})
+            if (layer && !layer->isRemoved())
+                for (const auto& c : layer->children())
+                    if (s->isLifted(c.get())) out.push_back(c);
+        return out;
+    }
+    // The step's shown text box lies over nothing the step lifts (a few points of its frame aside).
+    void expectBoxClear(const std::shared_ptr<TutorialOverlay>& s) const {
+        auto box = s ? s->getTextBox() : nullptr;
+        if (!box || box->isRemoved() || box->alpha <= 0) return;
+        const auto b = box->contentBounds();
+        for (const auto& o : liftedBy(s)) {
+            if (!o->isVisible || o->alpha <= 0) continue;
+            // Of the mine's offered fields only those within reach can be dug.
+            if (auto field = std::dynamic_pointer_cast<game::view::component::mine::Field>(o); field && field->model && !field->model->mineable.get())
+                continue;
+            const auto l = o->contentBounds();
+            const double w = std::min(b.xMax, l.xMax) - std::max(b.xMin, l.xMin);
+            const double h = std::min(b.yMax, l.yMax) - std::max(b.yMin, l.yMin);
+            // A card shown whole over most of the screen's height (the booster reveal, the combat
+            // card details) does not leave room for the box: there the box keeps clear of its
+            // centre and of most of it.
+            static const std::set<std::string> wholeCard = {"booster.7", "booster.8", "booster.9", "combat2.5"};
+            if (wholeCard.count(at())) {
+                const double cx = (l.xMin + l.xMax) / 2, cy = (l.yMin + l.yMax) / 2;
+                const bool centreCovered = cx > b.xMin && cx < b.xMax && cy > b.yMin && cy < b.yMax;
+                EXPECT_FALSE(centreCovered || (w > 0 && h > 0 && w * h > 0.25 * (l.xMax - l.xMin) * (l.yMax - l.yMin)))
+                    << at() << ": the text box covers " << o->typeName();
+                continue;
+            }
+            EXPECT_FALSE(w > 6 && h > 6) << at() << ": the text box " << b.xMin << "," << b.yMin << " " << b.xMax << "," << b.yMax
+                                         << " covers " << o->typeName() << " " << l.xMin << "," << l.yMin << " " << l.xMax << ","
+                                         << l.yMax;
+        }
+    }
+    // A text step: once its box is fully shown, the box covers nothing the step lifts, the
+    // tap-to-continue layer lies over the whole design area and is the first to take a tap on the
+    // box, where the player taps. Returns once the step has taken that tap.
+    void tapTextStep(const std::shared_ptr<TutorialOverlay>& s) {
         ASSERT_TRUE(s);
         ASSERT_TRUE(s->getTextBox());
         const std::string before = at();
-        for (int i = 0; i < 60 && !s->isTapToContinue(); ++i) advance(50);
+        for (int i = 0; i < 80 && !s->isTapToContinue(); ++i) advance(50);
         ASSERT_TRUE(s->isTapToContinue()) << before;
-        tapAt(20, 740);
+        // What the step lifts is shown, at a size the player can see.
+        for (const auto& o : liftedBy(s)) {
+            const auto l = o->contentBounds();
+            EXPECT_TRUE(o->isVisible && o->alpha > 0 && l.xMax - l.xMin > 4 && l.yMax - l.yMin > 4)
+                << before << ": " << o->typeName() << " lifted unseen, alpha " << o->alpha << " at " << l.xMin << "," << l.yMin << " "
+                << l.xMax << "," << l.yMax;
+        }
+        expectBoxClear(s);
+        // The back key leaves a blocking step, its screen and the overlay under it as they are.
+        if (s->getOptions().isClickBlocking.value_or(true)) {
+            const std::string screen = scene(), open = overlayName();
+            engine->display().input().injectKey("back", "down");
+            engine->display().input().injectKey("back", "up");
+            advance(100);
+            EXPECT_EQ(at(), before) << "after the back key";
+            EXPECT_EQ(scene(), screen) << before << " after the back key";
+            EXPECT_EQ(overlayName(), open) << before << " after the back key";
+            ASSERT_FALSE(s->isRemoved()) << before;
+        }
+        auto layer = s->getClickLayer();
+        ASSERT_TRUE(layer && layer->parent()) << before;
+        const auto& display = platform::Display::current();
+        const auto l = layer->contentBounds();
+        EXPECT_TRUE(l.xMin <= 0 && l.yMin <= 0 && l.xMax >= display.contentWidth() && l.yMax >= display.contentHeight())
+            << before << ": the tap layer spans " << l.xMin << "," << l.yMin << " " << l.xMax << "," << l.yMax;
+        const auto box = s->getTextBox();
+        const auto c = testsupport::centreOf(box);
+        EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.x <= display.contentWidth() && c.y <= display.contentHeight())
+            << before << ": the text box centred at " << c.x << "," << c.y;
+        const auto taker = takerAt(c.x, c.y);
+        EXPECT_TRUE(taker && (taker == layer || isInside(taker, layer.get())))
+            << before << ": a tap on the text box goes to " << chainOf(taker);
+        tapAt(c.x, c.y);
         advance(50);
+        EXPECT_TRUE(at() != before || box->isRemoved() || box->alpha <= 0)
+            << before << ": the tap on the text box did nothing";
+    }
+    // The tap on the text box of the step on screen, which moves on to another step.
+    void tapToContinue() {
+        const std::string before = at();
+        ASSERT_NO_FATAL_FAILURE(tapTextStep(step()));
         EXPECT_NE(at(), before);
     }
-    // Waits until that step's text box is fully shown, then taps beside everything.
-    void tapToContinueOn(const std::shared_ptr<TutorialOverlay>& s) {
-        ASSERT_TRUE(s);
-        for (int i = 0; i < 80 && !s->isTapToContinue(); ++i) advance(50);
-        ASSERT_TRUE(s->isTapToContinue());
-        tapAt(20, 740);
-        advance(50);
-    }
+    void tapToContinueOn(const std::shared_ptr<TutorialOverlay>& s) { tapTextStep(s); }
     // The objects of that class in the subtree, in tree order.
     template <class T>
     static std::vector<std::shared_ptr<T>> allOf(const platform::DisplayObjectPtr& root) {
@@ -630,10 +707,14 @@ protected:
         ASSERT_TRUE(pump([&] { return scene() == "game.city" && city() && city()->isLoaded; }, 15000)) << scene();
         advance(400);
     }
-    void openMine() {
+    // A tap on the city's building or deco that leads to the screen.
+    void tapDeco(const std::string& name) {
         reachCity();
-        game()->view->redirect("mine", {.time = 0});
+        auto deco = city()->map->getDecoBuilding(name);
+        ASSERT_TRUE(deco) << name;
+        tapOn(deco);
     }
+    void openMine() { tapDeco("mine"); }
     // The mine step offers the fields that pass `offered`; a dig of a reachable one ends it.
     void digOffered(const std::function<bool(const game::model::mine::Field&)>& offered) {
         const std::string before = at();
@@ -668,9 +749,9 @@ protected:
     }
 };
 
-// One case per sequence of the city and the closing: the checkpoints, the way to its screen (the
-// screen's own check starts it), and the walk through its steps to its end with what each step
-// lifts; then the checkpoint the sequence asks the server for, if any.
+// One case per sequence of the city and the closing: the checkpoints and devserver state, the way
+// to its screen by touch (the screen's own check starts it), and the walk through its steps to its
+// end with what each step lifts; then the checkpoint the sequence asks the server for, if any.
 TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
     struct Case {
         const char* sequence;
@@ -678,15 +759,18 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
         std::function<void()> reachScreen;
         std::function<void()> walk;
         std::vector<json> sent;  // "Checkpoints.add" params, in order
+        std::function<void(json&)> seed = {};  // the devserver's state beyond the checkpoints
     };
     const std::vector<Case> cases = {
         {"city2", checkpointsWith({{"4", nullptr}}),
          [&] {
-             // The city starts the greeting sequence first; it gives way here.
+             // The city starts the greeting sequence first; its second step points at the building.
              reachCity();
-             ASSERT_EQ(running(), "world_post_name");
-             tutorial()->finishCurrentTutorial();
-             game()->view->redirect("scrollListVertical.card.upgrade", {.time = 0});
+             ASSERT_TRUE(waitUntil([&] { return at() == "world_post_name.1"; })) << at();
+             tapToContinue();
+             ASSERT_EQ(at(), "world_post_name.2");
+             advance(400);
+             tapOn(city()->map->getDecoBuilding("card_upgrade"));
          },
          [&] {
              EXPECT_EQ(boxText(), text("city2_1"));
@@ -732,10 +816,7 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
          },
          {}},
         {"city3", checkpointsWith({{"5", nullptr}}),
-         [&] {
-             reachCity();
-             game()->view->redirect("selection.deckedit", {.time = 0});
-         },
+         [&] { tapDeco("deck"); },
          [&] {
              // The devserver's player has two decks: the new-deck tile is the third.
              auto decks = sceneOf<game::view::scene::selection::Deckedit>("selection.deckedit");
@@ -750,7 +831,8 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
              ASSERT_TRUE(waitUntil([&] { return at() == "city3.2"; })) << at();
              auto heroes = sceneOf<game::view::scene::scrollListVertical::HeroSelection>("scrollListVertical.heroSelection");
              ASSERT_TRUE(heroes && heroes->selectedHeroDetails);
-             EXPECT_TRUE(step()->isLifted(heroes->selectedHeroDetails.get()));
+             // The details of the preselected hero, lifted once the scene has moved in.
+             EXPECT_TRUE(waitUntil([&] { return step()->isLifted(heroes->selectedHeroDetails.get()); }));
              advance(400);
              shot("city3_2");
              tapToContinue();
@@ -828,12 +910,7 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
          {{{"group", 6}, {"id", 1}}}},
         // "city4_2" always starts "city4_3", which starts "city4_4" for a find of quality 3 or more.
         {"city4_2", checkpointsWith({{"6", {1}}}),
-         [&] {
-             // A find within reach (the devserver's finds all lie deeper, under the rock).
-             reachCity();
-             game()->getModel<game::model::Mine>("mine")->getField(15, 16)->quality.set(2);
-             openMine();
-         },
+         [&] { openMine(); },
          [&] {
              digOffered([](const game::model::mine::Field& f) { return f.quality.get() > 0; });
              ASSERT_EQ(at(), "city4_3.1");
@@ -853,7 +930,9 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
              ASSERT_EQ(at(), "city4_4.1");
              tapToContinue();
          },
-         {{{"group", 6}, {"id", 2}}, {{"group", 6}, {"id", 3}}, {{"group", 6}, {"id", 4}}}},
+         {{{"group", 6}, {"id", 2}}, {{"group", 6}, {"id", 3}}, {{"group", 6}, {"id", 4}}},
+         // A find within reach, below the shaft (the other finds lie deeper, under the rock).
+         [](json& s) { s["mine"]["map"][16 * 31 + 15]["quality"] = 2; }},
         {"city4_4", checkpointsWith({{"6", {1, 2, 3}}}), [&] { openMine(); },
          [&] {
              EXPECT_EQ(boxText(), text("city4_4_1"));
@@ -863,7 +942,8 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
         {"city8", checkpointsWith({{"8", nullptr}}),
          [&] {
              reachCity();
-             game()->view->redirect("campaign.world", {.time = 0});
+             advance(400);
+             tapOn(naviButton(city()->getNavigation(), "campaign"));
          },
          [&] {
              auto world = sceneOf<game::view::scene::campaign::World>("campaign.world");
@@ -891,19 +971,15 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
          {{{"group", 8}, {"id", 1}}}},
         {"city9", checkpointsWith({{"9", nullptr}}),
          [&] {
-             server->gameWorld().edit([](json& s) { s["palace"]["info"] = {{"goldCurrent", 40}, {"goldMax", 500}, {"goldRate", 0}}; });
              reachCity();
-             auto taxes = game()->getModel<game::model::Taxes>("taxes");
-             taxes->stopTick();
-             taxes->current.set(5);
-             advance(100);
              tapOn(city()->map->getLogicBuilding(1)->getHUD()->getGoldButton());
          },
          [&] {
              EXPECT_EQ(boxText(), text("city9_1"));
              tapToContinue();
          },
-         {{{"group", 9}, {"id", 1}}}},
+         {{{"group", 9}, {"id", 1}}},
+         [](json& s) { s["palace"]["info"] = {{"goldCurrent", 40}, {"goldMax", 500}, {"goldRate", 0}}; }},
         {"city10", checkpointsWith({{"10", nullptr}}), [&] { openBuilding(1); },
          [&] {
              EXPECT_EQ(boxText(), text("city10_1"));
@@ -966,6 +1042,7 @@ TEST_F(CitySequences, EachSequenceRunsOnItsScreenToItsCheckpoint) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sequence);
         const std::string sequence = std::string(c.sequence).substr(0, std::string(c.sequence).find(' '));
+        if (c.seed) server->gameWorld().edit(c.seed);
         start(c.checkpoints);
         c.reachScreen();
         if (!waitUntil([&] { return at() == sequence + ".1"; }, 15000)) {
@@ -1051,7 +1128,7 @@ protected:
         if (s && running() == sequence) {
             seen.insert(at());
             if (s->isTapToContinue()) {
-                testsupport::tapAt(*engine, 60, 60);
+                tapTextStep(s);
                 return;
             }
             // A touch on a step is made once, and again only when the step is still there 3 s later.

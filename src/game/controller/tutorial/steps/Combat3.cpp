@@ -17,7 +17,8 @@ public:
         BattleStep::customTrigger(trigger, data);
         if (trigger != "roundStarted") return;
         if (textBox) textBox->removeSelf();
-        tapText(stepKey(SEQ, 1), top());
+        // At the middle: at the top it would hide the opponent's avatar, which the step lifts.
+        tapText(stepKey(SEQ, 1), standardY());
     }
 
 protected:

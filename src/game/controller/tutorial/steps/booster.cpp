@@ -15,6 +15,7 @@
 #include "game/view/scene/selection/Shop.h"
 #include "game/view/scene/selection/shop/Booster.h"
 #include "game/view/scene/shop/booster/Opening.h"
+#include "platform/display/Display.h"
 
 namespace game::controller::tutorial::steps {
 
@@ -217,6 +218,8 @@ protected:
     void build() override {
         toFront();
         addTextBox("booster_4", 5.0, 235.0, true);
+        // The three cards reach down to the box: it sits on the screen's bottom edge.
+        if (textBox) textBox->y = platform::Display::current().contentHeight() - textBox->contentHeight();
         if (auto opening = scene<view::scene::shop::booster::Opening>(view::scene::shop::booster::Opening::SCENE_NAME))
             for (const auto& card : opening->cards)
                 if (card) addClickable(card);

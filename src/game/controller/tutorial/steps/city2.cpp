@@ -10,6 +10,7 @@
 #include "game/view/element/ResourceBar.h"
 #include "game/view/overlay/card/Upgrade.h"
 #include "game/view/scene/scrollListVertical/card/Upgrade.h"
+#include "platform/display/Display.h"
 
 namespace game::controller::tutorial::steps {
 
@@ -71,8 +72,11 @@ public:
 
 protected:
     void build() override {
-        addTextBox("city2_2", view::component::tutorial::TutorialTextBox::STANDARD_X_OFFSET, BOTTOM);
-        if (auto item = cardItem()) addClickable(item);
+        // Below the item, or above it when the item lies in the lower half of the screen.
+        auto item = cardItem();
+        const bool low = item && pointIn(item, 0.5, 0.5).y > platform::Display::current().contentHeight() / 2;
+        addTextBox("city2_2", view::component::tutorial::TutorialTextBox::STANDARD_X_OFFSET, low ? std::string("top") : BOTTOM);
+        if (item) addClickable(item);
     }
 };
 

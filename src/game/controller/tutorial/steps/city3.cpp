@@ -20,7 +20,7 @@ namespace game::controller::tutorial::steps {
 namespace {
 
 using CardSelection = view::scene::deckmanager::CardSelection;
-const std::string BOTTOM = "bottom";
+const std::string BOTTOM = "bottom", TOP = "top";
 constexpr int HIGHLIGHTED_ROWS = 2, HIGHLIGHTED_PER_ROW = 5;
 constexpr double HIGHLIGHT_START_MS = 250, HIGHLIGHT_EVERY_MS = 75, CLICKABLE_AFTER_MS = 50;
 
@@ -86,15 +86,23 @@ protected:
     }
 };
 
+// Built on the hero selection's creation, while the scene is still moving in: the details of the
+// preselected hero are lifted once it is shown, at their place and size then.
 class City3Step2 : public CityStep {
 public:
+    using HeroSelection = view::scene::scrollListVertical::HeroSelection;
     explicit City3Step2(TutorialPtr c) : CityStep(std::move(c)) {}
 
 protected:
     void build() override {
-        addTextBoxTapToContinue("city3_2", 0.0, BOTTOM);
-        auto heroes = scene<view::scene::scrollListVertical::HeroSelection>(view::scene::scrollListVertical::HeroSelection::SCENE_NAME);
-        if (heroes && heroes->selectedHeroDetails) addHighlighted(heroes->selectedHeroDetails);
+        // Over the hero grid, clear of the details below it.
+        addTextBoxTapToContinue("city3_2", 0.0, TOP);
+        auto weak = weakSelf<City3Step2>();
+        listenFor("SceneShown", HeroSelection::SCENE_NAME, [weak] {
+            auto self = weak.lock();
+            auto heroes = scene<HeroSelection>(HeroSelection::SCENE_NAME);
+            if (self && heroes && heroes->selectedHeroDetails) self->addHighlighted(heroes->selectedHeroDetails);
+        });
     }
 };
 
@@ -123,6 +131,8 @@ public:
 protected:
     void build() override {
         addTextBoxTapToContinue("city3_4", 0.0, BOTTOM, true);
+        // The two lifted rows of cards reach down to the box: it sits on the screen's bottom edge.
+        if (textBox) textBox->y += view::component::tutorial::TutorialTextBox::SCREEN_EDGE_MARGIN;
         // Built on the card selection's creation: its show follows.
         auto weak = weakSelf<City3Step5>();
         listenFor("SceneShown", CardSelection::SCENE_NAME, [weak] {

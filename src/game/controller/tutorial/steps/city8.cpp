@@ -13,6 +13,7 @@ namespace {
 
 using Mission = view::overlay::campaign::Mission;
 const std::string BOTTOM = "bottom";
+const std::string TOP = "top";
 constexpr auto X = view::component::tutorial::TutorialTextBox::STANDARD_X_OFFSET;
 
 std::shared_ptr<Mission> mission() { return CityStep::currentOverlay<Mission>(); }
@@ -50,7 +51,8 @@ public:
 
 protected:
     void build() override {
-        addTextBoxTapToContinue("city8_2");
+        // Above the overlay's middle, clear of the difficulty selection at its right.
+        addTextBoxTapToContinue("city8_2", X, TOP);
         highlightSelection();
     }
 
