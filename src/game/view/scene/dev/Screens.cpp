@@ -9,6 +9,9 @@
 #include "core/application/view/Manager.h"
 #include "core/widget/Text.h"
 #include "core/widget/scrollListVertical/Item.h"
+#include "game/model/Inventory.h"
+#include "game/model/inventory/Cards.h"
+#include "game/view/element/card/Support.h"
 #include "platform/display/Display.h"
 #include "platform/display/Shapes.h"
 
@@ -105,8 +108,23 @@ void Screens::open(const Entry& entry) {
     if (entry.kind == Entry::Kind::Scene) {
         game->view->redirect(entry.name, {.time = 0});
     } else {
-        game->view->showOverlay(entry.name, {.time = 0});
+        game->view->showOverlay(entry.name, {.params = overlayParams(entry.name), .time = 0});
     }
+}
+
+nlohmann::json Screens::overlayParams(const std::string& overlay) {
+    auto game = core::gameApplication();
+    auto inventory = game ? game->getModel<model::Inventory>("inventory") : nullptr;
+    if (overlay != "card.Detail" || !inventory || !inventory->cards) return nlohmann::json::object();
+    // The owned card with the most abilities, growing out of the screen's centre.
+    std::shared_ptr<model::card::Inventory> card;
+    const auto& list = inventory->cards->list;
+    for (int i = 1; i <= list.getCount(); ++i)
+        if (auto c = list.getByIndex(i).value_or(nullptr); c && (!card || c->getSkillInfos().size() > card->getSkillInfos().size()))
+            card = c;
+    if (!card) return nlohmann::json::object();
+    const auto& display = platform::Display::current();
+    return {{"model", element::card::modelRef(card)}, {"startX", display.contentWidth() / 2}, {"startY", display.contentHeight() / 2}};
 }
 
 void Screens::onCreate(const platform::SceneEvent& event) {
