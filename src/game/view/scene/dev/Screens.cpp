@@ -11,6 +11,7 @@
 #include "core/widget/scrollListVertical/Item.h"
 #include "game/model/Inventory.h"
 #include "game/model/inventory/Cards.h"
+#include "game/model/inventory/Heroes.h"
 #include "game/view/element/card/Support.h"
 #include "platform/display/Display.h"
 #include "platform/display/Shapes.h"
@@ -115,16 +116,30 @@ void Screens::open(const Entry& entry) {
 nlohmann::json Screens::overlayParams(const std::string& overlay) {
     auto game = core::gameApplication();
     auto inventory = game ? game->getModel<model::Inventory>("inventory") : nullptr;
-    if (overlay != "card.Detail" || !inventory || !inventory->cards) return nlohmann::json::object();
-    // The owned card with the most abilities, growing out of the screen's centre.
+    if (!inventory || !inventory->cards || !inventory->heroes) return nlohmann::json::object();
+    const auto& display = platform::Display::current();
+    const nlohmann::json centre = {{"startX", display.contentWidth() / 2}, {"startY", display.contentHeight() / 2}};
+    // The owned card with the most abilities.
     std::shared_ptr<model::card::Inventory> card;
+    nlohmann::json cards = nlohmann::json::array();
     const auto& list = inventory->cards->list;
     for (int i = 1; i <= list.getCount(); ++i)
-        if (auto c = list.getByIndex(i).value_or(nullptr); c && (!card || c->getSkillInfos().size() > card->getSkillInfos().size()))
-            card = c;
-    if (!card) return nlohmann::json::object();
-    const auto& display = platform::Display::current();
-    return {{"model", element::card::modelRef(card)}, {"startX", display.contentWidth() / 2}, {"startY", display.contentHeight() / 2}};
+        if (auto c = list.getByIndex(i).value_or(nullptr)) {
+            cards.push_back(element::card::modelRef(c));
+            if (!card || c->getSkillInfos().size() > card->getSkillInfos().size()) card = c;
+        }
+    auto hero = inventory->heroes->list.getByIndex(1).value_or(nullptr);
+    nlohmann::json params = nlohmann::json::object();
+    if (overlay == "card.Detail" && card) {
+        params = centre;
+        params["model"] = element::card::modelRef(card);
+    } else if (overlay == "card.Upgrade" && card) {
+        params = {{"cardModel", element::card::modelRef(card)}, {"cardModelList", cards}};
+    } else if (overlay == "character.Detail" && hero) {
+        params = centre;
+        params["model"] = element::card::modelRef(hero);
+    }
+    return params;
 }
 
 void Screens::onCreate(const platform::SceneEvent& event) {

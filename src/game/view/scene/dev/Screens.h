@@ -36,7 +36,8 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
     // Opens the entry in the game: a scene by redirect, an overlay over the current scene.
     void open(const Entry& entry);
-    // The params an overlay needs to show the player's state: the card detail shows an owned card.
+    // The params an overlay needs to show the player's state: the card detail and the card upgrade
+    // show an owned card, the hero detail the first owned hero.
     static nlohmann::json overlayParams(const std::string& overlay);
     const std::shared_ptr<core::widget::ScrollListVertical>& list() const { return list_; }
 
