@@ -645,6 +645,38 @@ void writeEffectSheet(Writer& out, const EffectSheet& e) {
     out.saveText(effectDescriptor(e.frames, e.size, columns, width, height).dump() + "\n", effectPath(e.name, ".json"));
 }
 
+// The combat background's fire, drawn added to the scene at scale 5 across the screen: a dim band
+// of flame tongues that flicker from frame to frame, without captions, so that it warms what lies
+// under it and covers nothing.
+void writeFireSheet(Writer& out) {
+    const int fw = 288, fh = 96, frames = 25, columns = 3, rows = (frames + columns - 1) / columns;
+    const int width = fw * columns, height = fh * rows;
+    SDL_Surface* sheet = newSurface(width, height);
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < frames; ++i) {
+        const int fx = (i % columns) * fw, fy = (i / columns) * fh;
+        list.push_back({{"x", fx}, {"y", fy}, {"width", fw}, {"height", fh}});
+        const double phase = 2 * M_PI * i / frames;
+        for (int x = 0; x < fw; ++x) {
+            const double u = (x + 0.5) / fw;
+            // Tongue tips between 15 and 45 % of the height, fading towards the frame's sides.
+            const double tip = fh * (0.3 + 0.15 * std::sin(u * 9 * M_PI + phase) * std::cos(u * 4 * M_PI - phase));
+            const double side = std::min(1.0, std::min(u, 1 - u) * 6);
+            for (int y = 0; y < fh; ++y) {
+                const double t = std::clamp((y + 0.5 - tip) / (fh * 0.25), 0.0, 1.0) * side;
+                if (t <= 0) continue;
+                putPixel(sheet, fx + x, fy + y,
+                         Rgba{static_cast<Uint8>(110 * t), static_cast<Uint8>(40 * t), 0, static_cast<Uint8>(120 * t)});
+            }
+        }
+    }
+    out.savePng(sheet, effectPath("combat.background.fireanimation", ".png"));
+    SDL_FreeSurface(sheet);
+    const nlohmann::json descriptor = {{"sheet", {{"frames", list}, {"sheetContentWidth", width}, {"sheetContentHeight", height}}},
+                                       {"frameIndex", nlohmann::json::object()}};
+    out.saveText(descriptor.dump() + "\n", effectPath("combat.background.fireanimation", ".json"));
+}
+
 // An animated mask sheet "<name>_mask": frame k shows a white area that grows with k (frame 1 the
 // smallest), with its own descriptor.
 void writeMaskSheet(Writer& out, const std::string& name, int frames, int size) {
@@ -763,7 +795,7 @@ void writeSpellBarArt(Writer& out) {
 void writeEffects(Writer& out) {
     std::vector<EffectSheet> sheets = {
         {"combat.manabar", 29}, {"combat.rift", 37}, {"combat.spellHighlight", 13, 120}, {"combat.spellSelected", 37, 102},
-        {"combat.targeting", 65, 96}, {"combat.spellBuildup", 33, 96}, {"combat.background.fireanimation", 25, 96},
+        {"combat.targeting", 65, 96}, {"combat.spellBuildup", 33, 96},
         {"combat.battlefield.field.lavapools", 60, 96},
         {"card.aura", 68}, {"card.drop", 23}, {"card.highlight", 24, 100, true}, {"card.poisoned", 40}, {"card.stun", 60},
         {"card.trigger", 45}, {"card.death.default", 57, 64, true}, {"card.death.fire_multiply", 50, 64, true},
@@ -804,6 +836,7 @@ void writeEffects(Writer& out) {
         sheets.push_back({"combat.character.impact." + id, frames});
     for (const char* id : {"air", "water", "earth", "fire", "bloodSacrifice"}) sheets.push_back({std::string("card.death.") + id, 50});
     for (const auto& e : sheets) writeEffectSheet(out, e);
+    writeFireSheet(out);
 
     // Animated mask sheets.
     for (int n = 1; n <= 8; ++n) writeMaskSheet(out, "combat.background.lavaline.zapfen_" + std::to_string(n), 19, 48);
@@ -1310,6 +1343,29 @@ void writeMissionImages(Writer& out) {
     box("../../card/compact/level.png", 86, 73, {60, 40, 20}, {120, 80, 40}, "", 30);
 }
 
+// The masks of the scrolling card and hero lists: white where rows show, a ramp to black at the top
+// and the bottom so that rows fade out at the list's edges instead of being cut, and a margin left
+// and right for items that grow when selected. Sized in points of the list once the scene's mask
+// scale is applied: `w` x `h` is the list, `fade` the ramp, `scaleX`, `scaleY` the scene's scale.
+void writeListMask(Writer& out, const std::string& file, int w, int h, int fade, double scaleX, double scaleY) {
+    const int pw = static_cast<int>(std::ceil((w + 80) / scaleX)), ph = static_cast<int>(std::ceil(h / scaleY));
+    const double ramp = fade / scaleY;
+    SDL_Surface* s = newSurface(pw, ph);
+    for (int y = 0; y < ph; ++y) {
+        const double edge = std::min(y + 0.5, ph - y - 0.5);
+        const auto v = static_cast<Uint8>(std::clamp(edge / ramp, 0.0, 1.0) * 255);
+        for (int x = 0; x < pw; ++x) putPixel(s, x, y, Rgba{v, v, v, 255});
+    }
+    out.saveJpg(s, UI / "card" / file);
+    SDL_FreeSurface(s);
+}
+
+void writeListMasks(Writer& out) {
+    writeListMask(out, "cardlistalpha.jpg", 825, 610, 40, 1, 0.85);          // the card upgrade list
+    writeListMask(out, "cardselectionalpha.jpg", 826, 540, 40, 1, 1);        // the deck's card selection, 10 lower
+    writeListMask(out, "librarylistalpha.jpg", 925, 552, 40, 1.3, 0.85);     // the library
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: orv_placeholders <resource directory> <font file>\n";
@@ -1335,6 +1391,7 @@ int main(int argc, char** argv) {
         writeMineArt(out);
         writeCombatArt(out);
         writePvpArt(out);
+        writeListMasks(out);
         out.finish();
     } catch (const std::exception& e) {
         std::cerr << "orv_placeholders: " << e.what() << "\n";

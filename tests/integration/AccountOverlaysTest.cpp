@@ -319,6 +319,25 @@ TEST_F(AccountOverlays, TheFormsFollowTheConfiguredPasswordLimitsAndSubmitOnceAt
     EXPECT_EQ(server->callsOf("Account.linkDevice").size(), 1u);
 }
 
+TEST_F(AccountOverlays, ALoginRefusedWithACodeTheTableLacksShowsTheLoginsGeneralRefusal) {
+    reachCity();
+    using game::view::overlay::settings::account::Login;
+    auto login = open<Login>("settings.account.Login", {{"loca", {{"title", {{"category", "login"}, {"key", "titleLogin"}}}}},
+                                                          {"email", {{"hasPassword", true}}}});
+    ASSERT_NE(login, nullptr);
+    type(*login->getEmail(), "mira@home.example");
+    type(*login->getPassword(), "abcdefgh");
+    ASSERT_TRUE(login->getSubmitButton()->isActive());
+    server->refuseMethod("Account.linkDevice", {"device_blocked"});
+    tapCentreOf(login->getSubmitButton());
+    ASSERT_TRUE(pump([&] { return !error(*login->getEmail()).empty(); }));
+    const std::string shown = error(*login->getEmail());
+    EXPECT_EQ(shown, "The login failed. Please check your e-mail address and password.");
+    EXPECT_EQ(shown.find('*'), std::string::npos);
+    EXPECT_EQ(shown.find("device_blocked"), std::string::npos);
+    EXPECT_TRUE(login->getSubmitButton()->isActive());
+}
+
 TEST_F(AccountOverlays, TheNameOverlayKeepsItsButtonUntilTheServerTakesTheName) {
     reachCity();
     auto nameInput = open<game::view::overlay::account::NameInput>("account.NameInput");

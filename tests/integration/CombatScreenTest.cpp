@@ -29,6 +29,7 @@
 #include "game/view/element/screenInfo/InfoButton.h"
 #include "game/view/element/screenInfo/InfoTextBox.h"
 #include "game/view/element/submenu/Item.h"
+#include "game/view/overlay/general/Question.h"
 #include "game/view/scene/Combat.h"
 #include "platform/display/Display.h"
 #include "support/CombatClientRoad.h"
@@ -246,6 +247,44 @@ TEST_F(CombatScreen, TheOpponentsCardsFlyFaceDownAndAnEmoteShowsItsBubbleAboveTh
                                                  : nullptr) {
             EXPECT_DOUBLE_EQ(card->alpha, 1) << "field " << f << " shows its card";
         }
+}
+
+TEST_F(CombatScreen, TheSurrenderQuestionReadsItsTextAndItsButtonsWorkByTouch) {
+    auto view = enterCombat();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitOwnTurn(view));
+    ASSERT_TRUE(view->canSurrender());
+    using Question = game::view::overlay::general::Question;
+    auto question = [&] { return std::dynamic_pointer_cast<Question>(game()->view->getCurrentOverlay()); };
+    auto settle = [&] {
+        for (int i = 0; i < 12; ++i) engine->runtime().advance(50);
+    };
+
+    tap(view->surrenderButton());
+    settle();
+    auto asked = question();
+    ASSERT_TRUE(asked);
+    std::vector<std::string> texts;
+    collectTexts(asked, texts);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Do you really want to give up this battle?"), texts.end());
+    for (const auto& t : texts) EXPECT_EQ(t.find('*'), std::string::npos) << t;
+    shot("surrender-question");
+
+    // "No" closes the question and the combat goes on.
+    tap(asked->getNoButton());
+    settle();
+    EXPECT_EQ(question(), nullptr);
+    EXPECT_TRUE(socket.requestIdsOf("quit").empty());
+    EXPECT_TRUE(view->canSurrender());
+
+    // "Yes" gives the battle up.
+    tap(view->surrenderButton());
+    settle();
+    asked = question();
+    ASSERT_TRUE(asked);
+    tap(asked->getYesButton());
+    EXPECT_TRUE(pumpUntil([&] { return !socket.requestIdsOf("quit").empty(); }, 4000));
+    EXPECT_EQ(question(), nullptr);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ namespace screen = controller::combat::screen;
 
 class Character : public platform::Group, public screen::Side, public core::helper::tutorialHelper::TutorialPublisher {
 public:
-    // The own hand stands this far above the bottom edge: its cards' bottom badges stay on the screen.
-    static constexpr double OWN_HAND_ABOVE_BOTTOM = 216;
+    // The own hand stands this far above the bottom edge: its cards' bottom badges keep clear of it.
+    static constexpr double OWN_HAND_ABOVE_BOTTOM = 228;
     static constexpr double PLAY_GROW_MS = 200, PLAY_MOVE_MS = 200, DRAW_MS = 300, ENEMY_DRAW_WAIT_MS = 500;
     static constexpr double ATTACK_MS = 400, DISCARD_MS = 200;
     // An emote bubble pops in, stays and fades out: 1800 ms in all.

@@ -1,5 +1,7 @@
 #include "game/view/component/combat/Enemy.h"
 
+#include <algorithm>
+
 #include "core/AssetLoader.h"
 #include "core/helper/errorReport.h"
 #include "core/helper/stringHelper.h"
@@ -47,14 +49,16 @@ void Enemy::addNamePlate() {
     core::widget::TextOptions o;
     o.fontSize = "text";
     o.fontColor = "white";
+    // The plate reaches past the top edge; the name is centred on the part that shows.
+    const double top = std::max(0.0, plate->y);
     o.width = NAME_PLATE_WIDTH;
-    o.height = NAME_PLATE_HEIGHT;
+    o.height = NAME_PLATE_HEIGHT - (top - plate->y);
     o.horizontalAlign = "center";
     o.verticalAlign = "center";
     auto m = model();
     name_ = core::widget::Text::create(opponentName(m.get(), model::Combat::instance().enemyAccount.name), o);
     name_->x = plate->x;
-    name_->y = plate->y;
+    name_->y = top;
     name_->alpha = 0.75;
     insert(name_);
 }

@@ -9,6 +9,10 @@
 #include "core/application/view/Manager.h"
 #include "core/widget/Text.h"
 #include "core/widget/scrollListVertical/Item.h"
+#include "game/model/Inventory.h"
+#include "game/model/inventory/Cards.h"
+#include "game/model/inventory/Heroes.h"
+#include "game/view/element/card/Support.h"
 #include "platform/display/Display.h"
 #include "platform/display/Shapes.h"
 
@@ -105,8 +109,37 @@ void Screens::open(const Entry& entry) {
     if (entry.kind == Entry::Kind::Scene) {
         game->view->redirect(entry.name, {.time = 0});
     } else {
-        game->view->showOverlay(entry.name, {.time = 0});
+        game->view->showOverlay(entry.name, {.params = overlayParams(entry.name), .time = 0});
     }
+}
+
+nlohmann::json Screens::overlayParams(const std::string& overlay) {
+    auto game = core::gameApplication();
+    auto inventory = game ? game->getModel<model::Inventory>("inventory") : nullptr;
+    if (!inventory || !inventory->cards || !inventory->heroes) return nlohmann::json::object();
+    const auto& display = platform::Display::current();
+    const nlohmann::json centre = {{"startX", display.contentWidth() / 2}, {"startY", display.contentHeight() / 2}};
+    // The owned card with the most abilities.
+    std::shared_ptr<model::card::Inventory> card;
+    nlohmann::json cards = nlohmann::json::array();
+    const auto& list = inventory->cards->list;
+    for (int i = 1; i <= list.getCount(); ++i)
+        if (auto c = list.getByIndex(i).value_or(nullptr)) {
+            cards.push_back(element::card::modelRef(c));
+            if (!card || c->getSkillInfos().size() > card->getSkillInfos().size()) card = c;
+        }
+    auto hero = inventory->heroes->list.getByIndex(1).value_or(nullptr);
+    nlohmann::json params = nlohmann::json::object();
+    if (overlay == "card.Detail" && card) {
+        params = centre;
+        params["model"] = element::card::modelRef(card);
+    } else if (overlay == "card.Upgrade" && card) {
+        params = {{"cardModel", element::card::modelRef(card)}, {"cardModelList", cards}};
+    } else if (overlay == "character.Detail" && hero) {
+        params = centre;
+        params["model"] = element::card::modelRef(hero);
+    }
+    return params;
 }
 
 void Screens::onCreate(const platform::SceneEvent& event) {

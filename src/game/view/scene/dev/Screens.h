@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/application/view/Scene.h"
 #include "core/widget/ScrollListVertical.h"
 
@@ -34,6 +36,9 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
     // Opens the entry in the game: a scene by redirect, an overlay over the current scene.
     void open(const Entry& entry);
+    // The params an overlay needs to show the player's state: the card detail and the card upgrade
+    // show an owned card, the hero detail the first owned hero.
+    static nlohmann::json overlayParams(const std::string& overlay);
     const std::shared_ptr<core::widget::ScrollListVertical>& list() const { return list_; }
 
 protected:

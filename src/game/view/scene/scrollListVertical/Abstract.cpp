@@ -22,9 +22,10 @@ Abstract::Abstract(std::string sceneName, nlohmann::json options, double width, 
 }
 
 void Abstract::setListMask(const std::string& path, double scaleX, double scaleY) {
+    // The mask's centre lies at the list's centre.
     scrollListVertical->setMask(path);
-    scrollListVertical->maskX = scrollListVertical->viewWidth() / 2;
-    scrollListVertical->maskY = scrollListVertical->viewHeight() / 2;
+    scrollListVertical->maskX = 0;
+    scrollListVertical->maskY = 0;
     scrollListVertical->maskScaleX = scaleX;
     scrollListVertical->maskScaleY = scaleY;
 }

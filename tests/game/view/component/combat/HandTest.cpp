@@ -180,7 +180,8 @@ TEST_F(HandTest, SamplesAreTakenOncePerFrameIntervalAndAppliedSixtyMillisecondsL
             EXPECT_DOUBLE_EQ(maxUp, 0);
             EXPECT_EQ(c->front->distortable()->path, platform::QuadPath{});
         }
-        input().injectTouch("ended", x, ty);
+        // Dropped back over the hand, where no field takes it.
+        input().injectTouch("ended", from.x, from.y);
         advance(10);
         EXPECT_DOUBLE_EQ(c->horizontalTilt, 0) << "a drop resets the tilt";
         EXPECT_EQ(c->front->distortable()->path, platform::QuadPath{});

@@ -11,6 +11,9 @@ std::shared_ptr<FireAnimation> FireAnimation::create(const std::shared_ptr<platf
     f->sprite_ = Sprite::create("combat.background.fireanimation",
                                 {{{"name", "idle"}, {"start", 1}, {"count", 25}, {"time", 1000}, {"loopCount", 0}}}, 5);
     f->sprite_->sprite()->anchorY = 0;  // placed by its top
+    // A glow added to what lies under it, across the whole width of the screen.
+    if (auto add = platform::blendModeFromName("add")) f->sprite_->sprite()->blendMode = *add;
+    f->sprite_->x = platform::Display::current().contentWidth() / 2;
     f->insert(f->sprite_);
     f->tag_ = core::helper::generateId();
     const double h = f->sprite_->frameHeight();

@@ -1,5 +1,7 @@
 #include "game/view/overlay/card/detail/DetailCallout.h"
 
+#include <algorithm>
+
 #include "core/widget/Text.h"
 #include "game/view/element/box/OrangeBright.h"
 #include "game/view/element/card/Support.h"
@@ -17,19 +19,23 @@ std::shared_ptr<DetailCallout> DetailCallout::create(const std::string& abilityN
     c->insert(icon);
     const double left = 81 + 20;
     auto block = platform::Group::create();
+    // The texts are fitted inside the box: the headline on one line above the description's top,
+    // the description into what is left under it, both from their table sizes down.
     core::widget::TextOptions h;
-    h.width = BOX_WIDTH - left;
+    h.width = BOX_WIDTH - left - TEXT_MARGIN;
+    h.height = DESCRIPTION_Y;
     h.fontColor = "darkGrey";
-    h.fontSize = "header3";
+    h.fontSize = "fittedHeader3";
     h.horizontalAlign = "left";
     h.multiline = true;
     block->insert(core::widget::Text::create(element::card::translate("cardSpecial", abilityName), h));
     core::widget::TextOptions d = h;
-    d.fontSize = "text";
-    d.y = 35;
+    d.fontSize = "fittedText";
+    d.y = DESCRIPTION_Y;
+    d.height = BOX_HEIGHT - 2 * TEXT_MARGIN - DESCRIPTION_Y;
     block->insert(core::widget::Text::create(element::card::translate("cardSpecialDescription", abilityName), d));
     block->x = left;
-    block->y = (BOX_HEIGHT - block->height()) / 2;
+    block->y = std::max(TEXT_MARGIN, (BOX_HEIGHT - block->height()) / 2);
     c->insert(block);
     return c;
 }

@@ -12,6 +12,8 @@ namespace game::view::overlay::card::detail {
 class DetailCallout : public platform::Group {
 public:
     static constexpr double BOX_WIDTH = 447, BOX_HEIGHT = 105;
+    // The texts keep this far from the box's edges; the description starts this far below the headline.
+    static constexpr double TEXT_MARGIN = 8, DESCRIPTION_Y = 35;
     static std::shared_ptr<DetailCallout> create(const std::string& abilityName);
 
     std::string abilityName;
