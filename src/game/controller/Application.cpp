@@ -23,10 +23,12 @@
 namespace game::controller {
 
 namespace {
-nlohmann::json part(const nlohmann::json& record, const char* key) {
-    if (!record.is_object()) return nullptr;
+// The record's value under that key, or null, without a copy: the snapshot's parts are large.
+const nlohmann::json& part(const nlohmann::json& record, const char* key) {
+    static const nlohmann::json none;
+    if (!record.is_object()) return none;
     auto it = record.find(key);
-    return it == record.end() ? nlohmann::json() : *it;
+    return it == record.end() ? none : *it;
 }
 }  // namespace
 
@@ -56,7 +58,7 @@ void Application::load(Callback callback) {
 }
 
 void Application::applySnapshot(const nlohmann::json& s) {
-    const auto config = part(s, "config");
+    const auto& config = part(s, "config");
     getModel<model::Config>("config")->init(config);
     getModel<model::Audio>("audio")->init(part(part(config, "settings"), "audio"));
     auto game = core::gameApplication();
@@ -72,7 +74,7 @@ void Application::applySnapshot(const nlohmann::json& s) {
     getModel<model::City>("city")->init(part(s, "buildings"));
     getModel<model::Mine>("mine")->init(part(s, "mine"));
     getModel<model::Taxes>("taxes")->init(part(part(s, "palace"), "info"));
-    const auto campaign = part(s, "campaign");
+    const auto& campaign = part(s, "campaign");
     getModel<model::Campaign>("campaign")->init(part(campaign, "battlesets"), part(campaign, "battlesetAmount"));
     getModel<model::Achievements>("achievements")->init(part(part(s, "achievements"), "achievements"));
     if (auto shop = game ? game->getController<Shop>("shop") : nullptr) shop->initStore();
