@@ -82,9 +82,13 @@ std::optional<nlohmann::json> parseBounded(std::string_view text, const Limits& 
                       std::to_string(limits.maxBytes));
     if (nestingDepth(text, limits.maxDepth) > limits.maxDepth)
         return refuse("document nested deeper than " + std::to_string(limits.maxDepth) + " levels");
-    // The fast parser first (one per thread, keeping its buffers); what it refuses, such as an
-    // integer beyond 64 bits, goes to nlohmann's parser, which decides.
-    thread_local simdjson::dom::parser parser;
+    // The fast parser first; what it refuses, such as an integer beyond 64 bits, goes to
+    // nlohmann's parser, which decides. Each thread keeps a parser for small documents; one for a
+    // large document is let go after it (its buffers are several times the text's size).
+    constexpr std::size_t KEPT_PARSER_BYTES = 64u << 10;
+    thread_local simdjson::dom::parser kept;
+    std::optional<simdjson::dom::parser> own;
+    simdjson::dom::parser& parser = text.size() <= KEPT_PARSER_BYTES ? kept : own.emplace();
     simdjson::dom::element root;
     if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) return toJson(root);
     nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
