@@ -37,17 +37,16 @@ uniform vec2 u_texel;
 uniform vec2 u_dir;
 uniform float u_passSize;
 uniform float u_passSigma;
-uniform float u_scale;
 )";
 
-// A 1D Gaussian over at most 33 taps, at least `minStep` texels apart; wider kernels step between
-// texels (linear filtering interpolates). The loop leaves after the last tap inside the radius, so
-// a narrow kernel costs only its own taps. `tap` is defined before this.
+// A 1D Gaussian over at most 33 taps; wider kernels step between texels (linear filtering
+// interpolates). The loop leaves after the last tap inside the radius, so a narrow kernel costs
+// only its own taps. `tap` is defined before this.
 const char* BLUR_1D = R"(
-vec4 blur1d(sampler2D t, vec2 uv, vec2 dir, float size, float sigma, float minStep) {
+vec4 blur1d(sampler2D t, vec2 uv, vec2 dir, float size, float sigma) {
     float radius = size * 0.5;
     if (radius < 0.5) return tap(t, uv);
-    float stepLen = max(minStep, radius / 16.0);
+    float stepLen = max(1.0, radius / 16.0);
     float first = -floor((radius + 0.001) / stepLen);
     float s = max(sigma, 0.0001);
     float twoSigma2 = 2.0 * s * s;
@@ -61,36 +60,6 @@ vec4 blur1d(sampler2D t, vec2 uv, vec2 dir, float size, float sigma, float minSt
         wsum += w;
     }
     return sum / wsum;
-}
-)";
-
-// A bloom's glow in one pass into a scratch target u_scale times smaller than the source: the
-// vertical kernel steps a scratch texel (u_scale source texels) at a time and each of its taps is
-// a horizontal blur stepping half of that, so that linear filtering averages the texels between.
-const char* BLOOM_GLOW = R"(
-vec4 glow(sampler2D t, vec2 uv) {
-    vec2 across = vec2(u_texel.x, 0.0), down = vec2(0.0, u_texel.y);
-    float hStep = max(1.0, u_scale * 0.5);
-    float radius = u_vSize * 0.5;
-    if (radius < 0.5) return blur1d(t, uv, across, u_hSize, u_hSigma, hStep);
-    float stepLen = max(max(1.0, u_scale), radius / 16.0);
-    float first = -floor((radius + 0.001) / stepLen);
-    float s = max(u_vSigma, 0.0001);
-    float twoSigma2 = 2.0 * s * s;
-    vec4 sum = vec4(0.0);
-    float wsum = 0.0;
-    for (int i = 0; i <= 32; i++) {
-        float y = (first + float(i)) * stepLen;
-        if (y > radius + 0.001) break;
-        float w = exp(-y * y / twoSigma2);
-        sum += blur1d(t, uv + down * y, across, u_hSize, u_hSigma, hStep) * w;
-        wsum += w;
-    }
-    return sum / wsum;
-}
-void main() {
-    v_uv = projectedUv();
-    gl_FragColor = glow(u_tex, v_uv) * v_color;
 }
 )";
 
@@ -122,7 +91,7 @@ void main() {
 const char* MAIN_PREPASS = R"(
 void main() {
     v_uv = projectedUv();
-    gl_FragColor = blur1d(u_tex, v_uv, u_dir, u_passSize, u_passSigma, 1.0) * v_color;
+    gl_FragColor = blur1d(u_tex, v_uv, u_dir, u_passSize, u_passSigma) * v_color;
 }
 )";
 
@@ -316,7 +285,7 @@ std::string fragmentShaderSource(const FilterDef& def, ShaderPass pass, bool mas
                 s += MAIN_PREPASS;
             } else {
                 s += "vec4 filterMain(sampler2D tex, vec2 uv, float time) { return blur1d(tex, uv, u_dir, u_passSize, "
-                     "u_passSigma, 1.0); }\n";
+                     "u_passSigma); }\n";
                 s += MAIN_FINAL;
             }
             break;
@@ -324,11 +293,13 @@ std::string fragmentShaderSource(const FilterDef& def, ShaderPass pass, bool mas
             if (pass == ShaderPass::Prepass) {
                 s += TAP_LEVELS;
                 s += BLUR_1D;
-                s += BLOOM_GLOW;
+                s += MAIN_PREPASS;
             } else {
-                // tex: the glow, scaled up by linear filtering.
+                s += TAP_PLAIN;
+                s += BLUR_1D;
                 s += "vec4 filterMain(sampler2D tex, vec2 uv, float time) {\n"
-                     "    return min(texture2D(u_src, uv) + u_addAlpha * texture2D(tex, uv), vec4(1.0));\n}\n";
+                     "    return min(texture2D(u_src, uv) + u_addAlpha * blur1d(tex, uv, u_dir, u_passSize, u_passSigma),"
+                     " vec4(1.0));\n}\n";
                 s += MAIN_FINAL;
             }
             break;

@@ -18,7 +18,7 @@ struct FilterParam {
 enum class FilterKind {
     Single,  // one pass: filterMain
     Blur,    // horizontal pass into a scratch target, then the vertical pass while drawing
-    Bloom,   // levels and the blur both ways into a smaller scratch target, then added to the source
+    Bloom,   // levels and horizontal blur into a scratch target, then vertical blur added to the source
 };
 
 struct FilterDef {

@@ -248,7 +248,7 @@ private:
 
 struct Program {
     GLuint id = 0;
-    GLint uProj = -1, uMask0 = -1, uMask1 = -1, uTime = -1, uTexel = -1, uDir = -1, uPassSize = -1, uPassSigma = -1, uScale = -1;
+    GLint uProj = -1, uMask0 = -1, uMask1 = -1, uTime = -1, uTexel = -1, uDir = -1, uPassSize = -1, uPassSigma = -1;
     std::vector<GLint> params;
     unsigned generation = 0;
 };
@@ -899,7 +899,6 @@ private:
         p.uDir = glGetUniformLocation(id, "u_dir");
         p.uPassSize = glGetUniformLocation(id, "u_passSize");
         p.uPassSigma = glGetUniformLocation(id, "u_passSigma");
-        p.uScale = glGetUniformLocation(id, "u_scale");
         for (const auto& prm : def->params) p.params.push_back(glGetUniformLocation(id, prm.uniform.c_str()));
         glUseProgram(id);
         glUniform1i(glGetUniformLocation(id, "u_tex"), 0);
@@ -1099,8 +1098,8 @@ private:
         return std::clamp(static_cast<int>(narrower / 2), 1, 4);
     }
 
-    // The first pass of a two-pass filter: the whole source texture into a scratch target, a blur
-    // horizontally, a bloom's glow both ways (smaller than the source by prepassScale).
+    // The first pass of a two-pass filter: the whole source texture, horizontally, into a scratch
+    // target (smaller than the source by prepassScale).
     GLuint runPrepass() {
         const int f = prepassScale();
         const int w = (batch_.tex->width() + f - 1) / f, h = (batch_.tex->height() + f - 1) / f;
@@ -1117,7 +1116,6 @@ private:
         glUniform2f(p.uDir, 1.0f / batch_.tex->width(), 0);
         glUniform1f(p.uPassSize, batch_.params[idx.hSize]);
         glUniform1f(p.uPassSigma, batch_.params[idx.hSigma]);
-        if (p.uScale >= 0) glUniform1f(p.uScale, static_cast<float>(f));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batch_.texId);
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
@@ -1141,14 +1139,14 @@ private:
         auto pr = l.proj();
         glUniform4f(p.uProj, pr[0], pr[1], pr[2], pr[3]);
         setParams(p);
-        if (batch_.def->kind == FilterKind::Blur) {
-            // The vertical pass, in texels of the scratch target (the source's size).
+        if (batch_.prepass) {
+            // The vertical pass in texels of the scratch target.
             auto idx = blurParamIndex(*batch_.def);
-            glUniform2f(p.uDir, 0, 1.0f / static_cast<float>(batch_.tex->height()));
-            glUniform1f(p.uPassSize, batch_.params[idx.vSize]);
-            glUniform1f(p.uPassSigma, batch_.params[idx.vSigma]);
-        } else if (batch_.def->kind == FilterKind::Bloom) {
-            glActiveTexture(GL_TEXTURE2);  // the source, which the glow is added to
+            const int f = prepassScale();
+            glUniform2f(p.uDir, 0, 1.0f / static_cast<float>((batch_.tex->height() + f - 1) / f));
+            glUniform1f(p.uPassSize, batch_.params[idx.vSize] / static_cast<float>(f));
+            glUniform1f(p.uPassSigma, batch_.params[idx.vSigma] / static_cast<float>(f));
+            glActiveTexture(GL_TEXTURE2);
             glBindTexture(GL_TEXTURE_2D, batch_.texId);
         }
         if (batch_.maskId) {
