@@ -15,6 +15,7 @@
 #include "game/model/Events.h"
 #include "game/model/Inventory.h"
 #include "game/model/Mine.h"
+#include "game/model/Reader.h"
 #include "game/model/Shop.h"
 #include "game/model/Taxes.h"
 #include "game/model/Translate.h"
@@ -23,13 +24,8 @@
 namespace game::controller {
 
 namespace {
-// The record's value under that key, or null, without a copy: the snapshot's parts are large.
-const nlohmann::json& part(const nlohmann::json& record, const char* key) {
-    static const nlohmann::json none;
-    if (!record.is_object()) return none;
-    auto it = record.find(key);
-    return it == record.end() ? none : *it;
-}
+// A section of the snapshot, read in place (null when absent).
+const nlohmann::json& part(const nlohmann::json& record, const char* key) { return model::Reader(record, "snapshot")[key].json(); }
 }  // namespace
 
 void Application::init(Callback callback) { load(std::move(callback)); }
