@@ -2,7 +2,8 @@
 // largest layout of the game (combat/BattleResult with a won fight's data) and the building upgrade
 // popup. Each iteration reads and decodes the file, builds the assets, starts "default", draws one
 // frame (waiting for the GPU) and removes the animator. "coldMs" is the first build of the run
-// (after one empty frame), before the layout's texts and placeholder images are cached.
+// (after one empty frame), before the layout's texts and placeholder images are cached. Bound: the
+// first build of BattleResult at most 10 ms; the exit status is 1 above it.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 
 #include "core/animator/Animator.h"
 #include "BenchEngine.h"
+#include "Bounds.h"
 
 namespace {
 
@@ -46,7 +48,8 @@ void buildAndDraw(platform::Engine& engine, const std::string& file, const DataB
     a->removeSelf();
 }
 
-void run(benchmark::State& state, const std::string& file, const DataBinding& binding) {
+// The first build's milliseconds as "coldMs" (held to `coldBound` when one is given).
+void run(benchmark::State& state, const std::string& file, const DataBinding& binding, double coldBound = 0) {
     auto engine = makeEngine();
     // One empty frame first, so that the shaders are compiled before the clock starts.
     engine->runtime().advanceFrames(1);
@@ -55,10 +58,11 @@ void run(benchmark::State& state, const std::string& file, const DataBinding& bi
     buildAndDraw(*engine, file, binding);
     const double cold = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     for (auto _ : state) buildAndDraw(*engine, file, binding);
-    state.counters["coldMs"] = cold;
+    if (coldBound > 0) benchbounds::bound(state, file, "coldMs", cold, coldBound);
+    else state.counters["coldMs"] = cold;
 }
 
-void BM_BattleResultToFirstFrame(benchmark::State& state) { run(state, "combat/BattleResult", battleResult()); }
+void BM_BattleResultToFirstFrame(benchmark::State& state) { run(state, "combat/BattleResult", battleResult(), 10); }
 void BM_BuildingUpgradeToFirstFrame(benchmark::State& state) {
     run(state, "city/building/BuildingUpgrade", buildingUpgrade());
 }
@@ -68,4 +72,4 @@ BENCHMARK(BM_BuildingUpgradeToFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_MAIN_WITH_BOUNDS();

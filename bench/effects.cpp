@@ -3,11 +3,14 @@
 // are not in it.
 //  - BM_CombatHeavyMoment: three field effects, two projectiles with particle trails, a card
 //    impact, a fire death over a masked card and a bloom, each restarted when it ends.
-//  - BM_Bloom: a bloom on a card-sized or a full-screen picture.
+//  - BM_Bloom: a bloom on a card-sized or a full-screen picture. Bound: the full-screen bloom at
+//    most 20 ms of wall time per frame (mean); the exit status is 1 above it.
 //  - BM_Emitter500: one emitter holding 500 live particles.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "game/view/effect/Emitter.h"
@@ -20,6 +23,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/Shapes.h"
 #include "BenchEngine.h"
+#include "Bounds.h"
 
 namespace {
 
@@ -119,7 +123,8 @@ BENCHMARK(BM_CombatHeavyMoment)->Unit(benchmark::kMillisecond);
 
 // A bloom with a copy, restarted when it ends, over the lava picture: card-sized (150 x 200,
 // argument 0) or filling the screen (argument 1). The wall time per frame is the figure to watch:
-// the software rasteriser's threads do the blur.
+// the software rasteriser's threads do the blur. ORV_BENCH_SHOTS=1 saves the glow's height of each
+// as bench-bloom-card.png and bench-bloom-full.png in the working directory.
 void BM_Bloom(benchmark::State& state) {
     auto engine = makeEngine();
     const auto& display = engine->display();
@@ -136,12 +141,18 @@ void BM_Bloom(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         bloom.tick();
         benchFrame(*engine);
+        // ORV_BENCH_SHOTS=1: the frame at the glow's height (300 ms in) as a picture to look at.
+        if (i == 9 && std::getenv("ORV_BENCH_SHOTS"))
+            engine->saveScreenshot(full ? "bench-bloom-full.png" : "bench-bloom-card.png");
     }
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         bloom.tick();
         benchFrame(*engine);
     }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     frameCounters(state, *engine);
+    if (full) benchbounds::bound(state, "BM_Bloom/full-screen", "wallMs", ms / static_cast<double>(state.iterations()), 20);
     picture->removeSelf();
 }
 BENCHMARK(BM_Bloom)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -190,4 +201,4 @@ BENCHMARK(BM_Emitter500StepOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_MAIN_WITH_BOUNDS();

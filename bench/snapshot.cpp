@@ -1,19 +1,30 @@
-// Reading an "Init.get"-sized snapshot into the game's models: 500 cards, 12 heroes, 20 decks,
-// 31 x 31 mine fields all revealed, the tutorial set and 40 battle sets of four battles on three
-// difficulties, 200 achievements of five steps, the shop, the city and both server events, every
-// record filled. "ReadIntoModels" starts from the decoded JSON, "DecodeAndRead" from the answer's
-// text. The target is below 20 ms for the whole snapshot.
+// Reading an "Init.get" answer into the game's models, along the client's own path: the answer's
+// body through the connection's answer handling (the bounded parse, the success check) to the
+// snapshot controller, which reads the result into fresh models. Two snapshots:
+//  - synthetic: 500 cards, 12 heroes, 20 decks, 31 x 31 mine fields all revealed, the tutorial set
+//    and 40 battle sets of four battles on three difficulties, 200 achievements of five steps, the
+//    shop, the city and both server events, every record filled;
+//  - devserver: the devserver's own answer to "Init.get" for a new character.
+// "Decode" is the parse alone, "ReadIntoModels" the controller on the decoded result, "AnswerToModels"
+// the whole way. Bound: AnswerToModels at most 15 ms a snapshot (mean wall time), on both.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "GameWorld.h"
+#include "connection/JsonRpc.h"
+#include "game/controller/Application.h"
 #include "game/model/Achievements.h"
 #include "game/model/Audio.h"
 #include "game/model/Campaign.h"
 #include "game/model/Character.h"
+#include "game/model/Checkpoints.h"
 #include "game/model/City.h"
 #include "game/model/Config.h"
 #include "game/model/Events.h"
@@ -21,7 +32,9 @@
 #include "game/model/Mine.h"
 #include "game/model/Shop.h"
 #include "game/model/Taxes.h"
+#include "platform/runtime/BoundedJson.h"
 #include "platform/runtime/Runtime.h"
+#include "Bounds.h"
 
 namespace {
 
@@ -126,55 +139,90 @@ json snapshot() {
     };
 }
 
-// The models in snapshot order, as the game's first controller fills them.
-void readIntoModels(const json& s) {
-    auto config = std::make_shared<game::model::Config>();
-    auto audio = std::make_shared<game::model::Audio>();
-    auto character = std::make_shared<game::model::Character>();
-    auto inventory = std::make_shared<game::model::Inventory>();
-    auto city = std::make_shared<game::model::City>();
-    auto mine = std::make_shared<game::model::Mine>();
-    auto taxes = std::make_shared<game::model::Taxes>();
-    auto campaign = std::make_shared<game::model::Campaign>();
-    auto achievements = std::make_shared<game::model::Achievements>();
-    auto shop = std::make_shared<game::model::Shop>();
-    auto events = std::make_shared<game::model::Events>();
-    config->init(s["config"]);
-    audio->init(s["config"]["settings"]["audio"]);
-    character->init(s["character"]);
-    inventory->resources->init(s["resources"]);
-    inventory->cards->init(s["cards"]);
-    inventory->heroes->init(s["heroes"]);
-    inventory->decks->init(s["decks"]);
-    city->init(s["buildings"]);
-    mine->init(s["mine"]);
-    taxes->init(s["palace"]["info"]);
-    campaign->init(s["campaign"]["battlesets"], s["campaign"]["battlesetAmount"]);
-    achievements->init(s["achievements"]["achievements"]);
-    shop->init(s["shop"]);
-    events->init(s["serverEvents"]["events"]);
-    benchmark::DoNotOptimize(campaign->battleSets.getCount());
-    benchmark::DoNotOptimize(mine->fields.getCount());
+// The answer's body: the synthetic snapshot as a game server sends it, or the devserver's answer.
+std::string answerBody(bool devserver) {
+    if (!devserver) return json{{"success", true}, {"result", snapshot()}}.dump();
+    devserver::GameWorld world;
+    std::map<std::string, devserver::RpcMethod> methods;
+    world.install(methods);
+    const json request = {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "Init.get"}, {"session", "bench-snapshot"}};
+    return methods.at("Init.get")({"game", "POST", connection::JsonRpc::CONTENT_TYPE, request}).body;
 }
+
+// The snapshot controller over a model table of fresh models, as the game application builds them.
+std::shared_ptr<game::controller::Application> freshController() {
+    auto models = std::make_shared<core::application::ModelTable>();
+    auto& m = *models;
+    m["config"] = std::make_shared<game::model::Config>();
+    m["audio"] = std::make_shared<game::model::Audio>();
+    m["checkpoints"] = std::make_shared<game::model::Checkpoints>();
+    m["character"] = std::make_shared<game::model::Character>();
+    m["inventory"] = std::make_shared<game::model::Inventory>();
+    m["city"] = std::make_shared<game::model::City>();
+    m["mine"] = std::make_shared<game::model::Mine>();
+    m["taxes"] = std::make_shared<game::model::Taxes>();
+    m["campaign"] = std::make_shared<game::model::Campaign>();
+    m["achievements"] = std::make_shared<game::model::Achievements>();
+    m["shop"] = std::make_shared<game::model::Shop>();
+    m["events"] = std::make_shared<game::model::Events>();
+    return std::make_shared<game::controller::Application>(models);
+}
+
+// The body through the connection's answer handling into the controller's models.
+void answerToModels(const std::string& body, game::controller::Application& controller) {
+    bool read = false;
+    connection::CallOptions options;
+    options.onSuccess = [&](const json& result) {
+        controller.applySnapshot(result);
+        read = true;
+    };
+    connection::JsonRpc::handleAnswer(false, body, options, "");
+    if (!read) throw std::runtime_error("the answer was not read as a success");
+}
+
+const char* label(const benchmark::State& state) { return state.range(0) == 1 ? "devserver" : "synthetic"; }
+
+void Decode(benchmark::State& state) {
+    const std::string body = answerBody(state.range(0) == 1);
+    for (auto _ : state) benchmark::DoNotOptimize(platform::json::parseBounded(body, {.maxBytes = connection::JsonRpc::MAX_ANSWER_BYTES}));
+    state.SetLabel(label(state));
+    state.counters["answerKiB"] = static_cast<double>(body.size()) / 1024;
+}
+BENCHMARK(Decode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void ReadIntoModels(benchmark::State& state) {
     platform::Runtime runtime{platform::RuntimeOptions{true, 30}};
-    const json s = snapshot();
-    for (auto _ : state) readIntoModels(s);
-    state.counters["snapshotKiB"] = static_cast<double>(s.dump().size()) / 1024;
-}
-BENCHMARK(ReadIntoModels)->Unit(benchmark::kMillisecond);
-
-void DecodeAndRead(benchmark::State& state) {
-    platform::Runtime runtime{platform::RuntimeOptions{true, 30}};
-    const std::string text = json{{"success", true}, {"result", snapshot()}}.dump();
+    const json result = json::parse(answerBody(state.range(0) == 1))["result"];
+    std::shared_ptr<game::controller::Application> controller;
     for (auto _ : state) {
-        const json answer = json::parse(text);
-        readIntoModels(answer["result"]);
+        state.PauseTiming();
+        controller = freshController();  // the previous models go outside the timing
+        state.ResumeTiming();
+        controller->applySnapshot(result);
     }
+    state.SetLabel(label(state));
 }
-BENCHMARK(DecodeAndRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadIntoModels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void AnswerToModels(benchmark::State& state) {
+    platform::Runtime runtime{platform::RuntimeOptions{true, 30}};
+    const std::string body = answerBody(state.range(0) == 1);
+    double ms = 0;
+    std::shared_ptr<game::controller::Application> controller;
+    for (auto _ : state) {
+        state.PauseTiming();
+        controller = freshController();  // the previous models go outside the timing
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        answerToModels(body, *controller);
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.SetLabel(label(state));
+    state.counters["answerKiB"] = static_cast<double>(body.size()) / 1024;
+    benchbounds::bound(state, std::string("AnswerToModels/") + label(state), "meanMs", ms / static_cast<double>(state.iterations()), 15);
+}
+BENCHMARK(AnswerToModels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_MAIN_WITH_BOUNDS();

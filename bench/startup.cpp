@@ -2,7 +2,8 @@
 // first frame is presented (the engine writes "first frame presented" when ORV_REPORT_FIRST_FRAME is
 // set). Prints every run and the median in milliseconds from the process start. The look-up address
 // points at a closed loopback port, so no traffic leaves the machine.
-// Arguments: the client's extra options (default: the lobby start-up).
+// Arguments: the client's extra options (default: the lobby start-up). Bound: a median of at most
+// 100 ms; the exit status is 1 above it or when a run presented no frame.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
         runs.push_back(ms);
     }
     std::sort(runs.begin(), runs.end());
-    std::printf("median of 10: %.1f ms\n", (runs[4] + runs[5]) / 2);
-    return 0;
+    const double median = (runs[4] + runs[5]) / 2;
+    constexpr double BOUND_MS = 100;
+    std::printf("median of 10: %.1f ms (bound %.0f ms)\n", median, BOUND_MS);
+    return median <= BOUND_MS ? 0 : 1;
 }

@@ -92,7 +92,7 @@ nlohmann::json CombatRules::snapshot(int viewer) const {
     return {{"characterNr", std::to_string(viewer)},
             {"characterTurn", turn_},
             {"round", round_},
-            {"turnForceTicker", 0},
+            {"turnForceTicker", turnTicker()},
             {"additionalData",
              {{"npcLevel", 1}, {"combatType", sides_[2].computer ? "campaign" : "pvp"}, {"zoneId", 1},
               {"maxTurnDuration", maxTurnDuration_}}},
@@ -109,8 +109,15 @@ CombatRules::Actions CombatRules::clientReady() {
     return out;
 }
 
+int CombatRules::turnTicker() const {
+    if (!started_) return 1;
+    const auto run = std::chrono::duration_cast<std::chrono::seconds>(clock_() - turnStartedAt_).count();
+    return 1 + static_cast<int>(std::max<long long>(0, run));
+}
+
 void CombatRules::startTurn(int nr, Actions& out) {
     turn_ = nr;
+    turnStartedAt_ = clock_();
     ++round_;
     auto& s = sides_[nr];
     for (int f = 1; f <= FIELDS; ++f)

@@ -4,6 +4,7 @@
 // records the client plays, or with a refusal. Not thread-safe; the combat server locks around it.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -79,6 +80,12 @@ public:
     Answer endTurn(int side);
     Answer quit(int side);
 
+    // The clock of the turns (the steady clock unless a test sets another).
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    // The seconds the current turn has run, counted from 1 as the turn starts; 1 before the first.
+    int turnTicker() const;
+
     bool finished() const { return winner_ != 0; }
     int winner() const { return winner_; }
     int turn() const { return turn_; }
@@ -104,6 +111,8 @@ private:
     int turns_ = 0;
     int winner_ = 0;
     bool started_ = false;
+    Clock clock_ = [] { return std::chrono::steady_clock::now(); };
+    std::chrono::steady_clock::time_point turnStartedAt_{};
     double maxTurnDuration_ = 0;
     int firstSide_ = 1;
     int computerTurns_ = 0;

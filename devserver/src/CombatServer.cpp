@@ -218,7 +218,10 @@ SocketEvents CombatServer::answer(const std::string& method, const nlohmann::jso
         return {};
     }
     if (method == "get") {
-        combat_.sendEventTo(session, "init", rules.snapshot(side));
+        auto snapshot = rules.snapshot(side);
+        // A decided combat's state holds its result, for a client whose push did not come.
+        if (match->resultSent && !match->results[side].is_null()) snapshot["combatResult"] = match->results[side];
+        combat_.sendEventTo(session, "init", snapshot);
         return {};
     }
     if (match->tutorial)
@@ -264,6 +267,7 @@ void CombatServer::pushResultLocked(Match& match) {
         if (side == 1 && match.tutorial && world_ && match.rules->winner() == 1)
             result["campaign"]["newProgress"] = world_->recordTutorialWin(match.sessions[1], match.tutorial->battleId);
         if (side == 1) lastResult_ = result;
+        match.results[side] = result;
         if (push_) push_->sendEventTo(match.sessions[side], "combatResult", result);
     }
 }

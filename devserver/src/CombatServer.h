@@ -76,6 +76,7 @@ private:
         std::unique_ptr<CombatRules> rules;
         std::array<std::string, 3> sessions;  // of sides 1 and 2; empty for the computer
         bool resultSent = false;
+        std::array<nlohmann::json, 3> results;  // the "combatResult" data of sides 1 and 2
         // The turn the timer runs for, and when it ends.
         int timedTurn = 0, timedRound = -1;
         std::optional<std::chrono::steady_clock::time_point> deadline;

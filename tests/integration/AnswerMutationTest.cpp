@@ -5,7 +5,8 @@
 // guard.
 //
 // The whole table (every method x every member of its real answer x every change) is large: a
-// fixed-seed sample of SAMPLED_CASES runs in the suite; ORV_MUTATION_ALL=1 runs all of it.
+// fixed-seed sample of SAMPLED_PER_METHOD cases of each method runs in the suite (the snapshot
+// alone has hundreds of members); ORV_MUTATION_ALL=1 runs all of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include "HttpServer.h"
 #include "core/application/view/Manager.h"
 #include "game/Application.h"
+#include "game/controller/Application.h"
+#include "game/controller/Campaign.h"
 #include "game/controller/Cards.h"
 #include "game/controller/Mine.h"
 #include "game/controller/Pvp.h"
@@ -33,7 +36,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::size_t SAMPLED_CASES = 36;
+constexpr std::size_t SAMPLED_PER_METHOD = 4;
 constexpr unsigned SEED = 20261228;
 
 // One change of a member of an answer's result, given by its path of keys and list positions.
@@ -160,6 +163,13 @@ protected:
              [this](const std::shared_ptr<int>& n) {
                  controller<game::controller::Mine>("mine")->reloadMineData([n] { ++*n; }, [n](const std::string&) { ++*n; });
              }},
+            // The snapshot, read into every model (cards, decks, heroes, character, city, shop, ...).
+            {"Init.get",
+             [this](const std::shared_ptr<int>& n) { controller<game::controller::Application>("application")->init([n] { ++*n; }); }},
+            {"Campaign.getBattlesetData",
+             [this](const std::shared_ptr<int>& n) {
+                 controller<game::controller::Campaign>("campaign")->requestBattleSetData(1, [n] { ++*n; }, [n] { ++*n; });
+             }},
             reload("Mine.getActionPoints", "mine"),
             reload("Resources.get", "resources"),
             reload("Character.get", "character"),
@@ -202,10 +212,11 @@ TEST_F(AnswerMutation, EveryChangedAnswerEndsInTheCallersResultOrItsFailureOnce)
         for (const auto& path : paths)
             for (std::size_t k = 0; k < changes().size(); ++k) cases.push_back({c, path, k});
     }
-    if (!std::getenv("ORV_MUTATION_ALL") && cases.size() > SAMPLED_CASES) {
+    if (!std::getenv("ORV_MUTATION_ALL")) {
         std::mt19937 random(SEED);
         std::shuffle(cases.begin(), cases.end(), random);
-        cases.resize(SAMPLED_CASES);
+        std::vector<std::size_t> taken(table.size(), 0);
+        std::erase_if(cases, [&](const Case& c) { return taken[c.caller]++ >= SAMPLED_PER_METHOD; });
     }
 
     for (const auto& c : cases) {

@@ -190,6 +190,47 @@ TEST_F(LobbyRoad, MaintenanceNowShowsTheMaintenanceSceneAndLoadsNoConfiguration)
     EXPECT_EQ(scene(), "lobby.maintenance");
 }
 
+// Lobby answers of another shape than the devserver's: numbers as numeric text are numbers, members
+// of the wrong kind are read as absent, and the road goes on without throwing.
+TEST_F(LobbyRoad, LobbyAnswersOfAnotherShapeAreReadWithoutThrowing) {
+    using nlohmann::json;
+    const struct Case {
+        const char* what;
+        const char* method;
+        std::function<void(json& result)> change;
+        const char* scene;  // "lobby.maintenance", or "game": the game initialised
+    } cases[] = {
+        {"a maintenance now as text", "Application.validateVersion", [](json& r) { r["service"] = "0"; }, "lobby.maintenance"},
+        {"a service that is no number", "Application.validateVersion", [](json& r) { r["service"] = json::array(); }, "game"},
+        {"limits of the wrong kinds", "Application.getConfig",
+         [](json& r) { r["feature_flags"] = 1; r["text_length"] = {{"player", {{"length_min", "x"}, {"length_max", json::object()}}}}; },
+         "game"},
+        {"an e-mail link that is no record", "Account.loginDevice", [](json& r) { r["accountLinks"] = {{"email", {{"email", 5}, {"valid", 1}}}}; },
+         "game"},
+        {"characters of the wrong kinds", "Character.getList",
+         [](json& r) { r["characters"].push_back({{"characterId", json::array()}, {"characterName", 3}, {"world", json::object()}}); },
+         "game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startServer(696);
+        writeIdentifier("device-7");
+        server->lobby().addAccount("device-7", {{8, "Bea", "de", 696}});
+        server->rewriteMethod(c.method, [change = c.change](json& answer) { change(answer["result"]); });
+        int guarded = 0;
+        startClient();
+        const auto observer = engine->runtime().addErrorObserver([&] { ++guarded; });
+        const bool maintenance = std::string(c.scene) == "lobby.maintenance";
+        EXPECT_TRUE(pumpUntil([&] {
+            return maintenance ? scene() == c.scene : core::gameApplication() && core::gameApplication()->initialized;
+        })) << scene();
+        EXPECT_EQ(guarded, 0) << "thrown to the runtime's guard";
+        engine->runtime().removeErrorObserver(observer);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(LobbyRoad, ADeviceWithoutAccountShowsNewWhoseStartCreatesTheAccountAndRestartsIntoTheGame) {
     startServer(696);
     server->lobby().setOptions({.registerUnknownDevices = false});

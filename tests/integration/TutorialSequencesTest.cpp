@@ -671,6 +671,40 @@ TEST_F(BoosterSequence, ARefusedPurchaseTakesTheGiftBackAndReleasesTheScreen) {
     }
 }
 
+// The buy step gets a paid answer without a card it can show (each record's `cardResult` a list):
+// nothing is thrown, the pack bursts, the sequence ends and the booster shop is the player's again.
+TEST_F(BoosterSequence, ABoosterAnswerOfABadShapeOnTheBuyStepEndsInTheFreeShop) {
+    ASSERT_NO_FATAL_FAILURE(reachBoosterShop());
+    const double before = receiveGift();
+    auto offer = firstOffer();
+    ASSERT_TRUE(offer && offer->button->isActive());
+    int guarded = 0;
+    const auto observer = engine->runtime().addErrorObserver([&] { ++guarded; });
+    server->rewriteMethod("Shop.buyBooster", [](json& answer) {
+        for (auto& record : answer["result"]) record["cardResult"] = json::array();
+    });
+    tapOn(offer->button);
+    ASSERT_TRUE(pump([&] {
+        advance(50);
+        return at().empty() && scene() == "game.selection.shop.booster";
+    }, 20000)) << at() << " " << scene();
+    EXPECT_EQ(guarded, 0) << "thrown to the runtime's guard";
+    // The server took the price; the gift is not kept on top of it.
+    EXPECT_DOUBLE_EQ(purse()->gold.get(), before - 300);
+    server->clearMethodControls();
+    // Nothing of the step blocks the shop: its buy button buys again.
+    advance(1000);
+    auto again = firstOffer();
+    ASSERT_TRUE(again && again->button);
+    const auto sent = server->callsOf("Shop.buyBooster").size();
+    tapOn(again->button);
+    EXPECT_TRUE(pump([&] {
+        advance(20);
+        return server->callsOf("Shop.buyBooster").size() == sent + 1;
+    })) << "the shop's button is blocked";
+    engine->runtime().removeErrorObserver(observer);
+}
+
 // A player past the tutorial, with these groups replaced (null: not reached at all).
 json checkpointsWith(const json& replaced) {
     json all = {{"1", {1}},  {"3", {1}},  {"4", {1}},  {"5", {1}},  {"6", {1, 2, 3, 4}},

@@ -110,6 +110,29 @@ TEST_F(Download, FetchesRequiredBundlesFirstPassesOverCompleteOnesAndCountsTheBy
     model()->currentTotalProgress.unsubscribe(this);
 }
 
+// A size may come as numeric text, as every number from a server may.
+TEST_F(Download, ASizeGivenAsNumericTextIsFetchedAndChecked) {
+    auto entry = serve("t.bin", 1200);
+    entry["size"] = "1200";
+    auto shortEntry = serve("u.bin", 50);
+    shortEntry["size"] = " 60 ";  // the file served is shorter: refused like a numeric size
+    make<lobby::model::Download, lobby::controller::Download>(
+        {{"text", {{"mandatory", true}, {"priority", 1}, {"files", {{"t.bin", entry}}}}}});
+    controller->init([] {});
+    EXPECT_EQ(model()->maxTotalProgress.get(), 1200);
+    ASSERT_TRUE(pumpUntil([&] { return status() == DownloadModel::DONE; }));
+    EXPECT_EQ(cachedFiles(), (std::vector<std::string>{"t.bin"}));
+    EXPECT_EQ(model()->currentTotalProgress.get(), 1200);
+
+    controller.reset();
+    make<lobby::model::Download, lobby::controller::Download>(
+        {{"short", {{"mandatory", true}, {"priority", 1}, {"files", {{"u.bin", shortEntry}}}}}});
+    controller->init([] {});
+    EXPECT_EQ(model()->maxTotalProgress.get(), 60);
+    ASSERT_TRUE(pumpUntil([&] { return server.files().requestCount("u.bin") > 0 && status() == DownloadModel::ERROR; }));
+    EXPECT_EQ(cachedFiles(), (std::vector<std::string>{"t.bin"}));
+}
+
 TEST_F(Download, AnEmptyListIsDoneWithinTheInitialisation) {
     make<lobby::model::Download, lobby::controller::Download>(nlohmann::json::object());
     controller->init([] {});
@@ -236,6 +259,7 @@ TEST_F(Download, TheLobbyStopsRetryingAFileThatKeepsFailingAndABadEntryAtOnce) {
         {"size 0", [&] { return nlohmann::json{{"path", serve("f.bin", 0)["path"]}, {"size", 0}}; }, 0, true},
         {"no size", [&] { return nlohmann::json{{"path", serve("f.bin", 100)["path"]}}; }, 0, true},
         {"fractional size", [&] { return nlohmann::json{{"path", serve("f.bin", 100)["path"]}, {"size", 99.5}}; }, 0, true},
+        {"size in words", [&] { return nlohmann::json{{"path", serve("f.bin", 100)["path"]}, {"size", "hundred"}}; }, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -7,6 +7,7 @@
 
 #include "core/TaggedTimer.h"
 #include "core/application/AssetBundles.h"
+#include "core/data/Reader.h"
 #include "core/helper.h"
 #include "core/helper/debugHelper.h"
 #include "core/helper/errorReport.h"
@@ -20,28 +21,22 @@ namespace {
 constexpr int MAX_REQUIRE_DEPTH = 32;
 constexpr const char* FETCH_SUFFIX = ".fetch";
 
-// A non-negative whole number of a record, 0 when it has none.
+using data::Reader;
+
+// A non-negative whole number of a record (a number or numeric text), 0 when it has none.
 std::int64_t wholeNumber(const nlohmann::json& record, const char* key) {
-    if (!record.is_object()) return 0;
-    const auto it = record.find(key);
-    if (it == record.end() || !it->is_number()) return 0;
-    const double v = it->get<double>();
-    if (!std::isfinite(v) || v < 0 || v > 9.0e15 || v != std::floor(v)) return 0;
+    const auto n = Reader(record, "file").number(key);
+    if (!n) return 0;
+    const double v = *n;
+    if (v < 0 || v > 9.0e15 || v != std::floor(v)) return 0;
     return static_cast<std::int64_t>(v);
 }
 
-double priorityOf(const nlohmann::json& bundle) {
-    const auto it = bundle.find("priority");
-    if (it == bundle.end() || !it->is_number()) return 0;
-    const double v = it->get<double>();
-    return std::isfinite(v) ? v : 0;
-}
+double priorityOf(const nlohmann::json& bundle) { return Reader(bundle, "bundle").number("priority", 0); }
 
-const nlohmann::json& filesOf(const nlohmann::json& bundle) {
-    static const nlohmann::json none = nlohmann::json::object();
-    const auto it = bundle.find("files");
-    return it != bundle.end() && it->is_object() ? *it : none;
-}
+const nlohmann::json& filesOf(const nlohmann::json& bundle) { return Reader(bundle, "bundle").record("files"); }
+
+const nlohmann::json& requiresOf(const nlohmann::json& bundle) { return Reader(bundle, "bundle").list("requires"); }
 
 std::filesystem::path cachesDirectory() {
     return platform::Engine::exists() ? platform::Engine::current().files().cachesDirectory() : std::filesystem::path();
@@ -84,7 +79,7 @@ void DownloadController::prepareDownloadList() {
     const auto& bundles = assetbundles::bundles();
     for (auto it = bundles.begin(); it != bundles.end(); ++it) {
         if (!it->is_object()) continue;
-        const bool mandatory = it->contains("mandatory") && (*it)["mandatory"].is_boolean() && (*it)["mandatory"].get<bool>();
+        const bool mandatory = Reader(*it, "bundle").boolean("mandatory");
         if (mandatory != loadMandatoryBundles_) continue;
         if (isBundleComplete(&*it)) continue;
         order.emplace_back(priorityOf(*it), it.key());
@@ -168,10 +163,10 @@ std::int64_t DownloadController::getDownloadSize(const nlohmann::json* bundle, b
     const auto& files = filesOf(*bundle);
     for (auto it = files.begin(); it != files.end(); ++it)
         if (!checkIfFileExists(it.key())) size += wholeNumber(*it, "size");
-    if (includeRequires && bundle->contains("requires") && (*bundle)["requires"].is_array())
-        for (const auto& name : (*bundle)["requires"])
-            if (name.is_string() && !isBundleCompleteByName(name.get<std::string>()))
-                size += getDownloadSizeByName(name.get<std::string>(), false);
+    if (includeRequires)
+        for (const auto& name : requiresOf(*bundle))
+            if (name.is_string() && !isBundleCompleteByName(name.get_ref<const std::string&>()))
+                size += getDownloadSizeByName(name.get_ref<const std::string&>(), false);
     return size;
 }
 
@@ -181,18 +176,14 @@ std::int64_t DownloadController::getDownloadSizeByName(const std::string& name, 
 
 bool DownloadController::downloadNextFileInBundle(const nlohmann::json* bundle, int depth) {
     if (!bundle || depth > MAX_REQUIRE_DEPTH) return false;
-    if (bundle->contains("requires") && (*bundle)["requires"].is_array()) {
-        for (const auto& name : (*bundle)["requires"]) {
-            if (!name.is_string() || isBundleCompleteByName(name.get<std::string>())) continue;
-            if (downloadNextFileInBundle(bundleByName(name.get<std::string>()), depth + 1)) return true;
-        }
+    for (const auto& name : requiresOf(*bundle)) {
+        if (!name.is_string() || isBundleCompleteByName(name.get_ref<const std::string&>())) continue;
+        if (downloadNextFileInBundle(bundleByName(name.get_ref<const std::string&>()), depth + 1)) return true;
     }
     const auto& files = filesOf(*bundle);
     for (auto it = files.begin(); it != files.end(); ++it) {
         if (checkIfFileExists(it.key())) continue;
-        const std::string path = it->is_object() && it->contains("path") && (*it)["path"].is_string()
-                                     ? (*it)["path"].get<std::string>()
-                                     : std::string();
+        const std::string path = Reader(*it, it.key()).text("path");
         const std::int64_t size = wholeNumber(*it, "size");
         if (size <= 0) {
             badEntry(it.key(), *it);
@@ -207,7 +198,7 @@ bool DownloadController::downloadNextFileInBundle(const nlohmann::json* bundle, 
 void DownloadController::badEntry(const std::string& fileName, const nlohmann::json& entry) {
     cancelTransfer();
     helper::errorReport::logError("Bad download list entry",
-                                  {{"file", fileName}, {"size", entry.is_object() && entry.contains("size") ? entry["size"] : nullptr},
+                                  {{"file", fileName}, {"size", Reader(entry, fileName)["size"].json()},
                                    {"reason", "the size is missing, 0 or no whole number of bytes"}});
     fail(fileName, "bad list entry", true);
 }

@@ -15,6 +15,7 @@
 #include "game/model/Events.h"
 #include "game/model/Inventory.h"
 #include "game/model/Mine.h"
+#include "game/model/Reader.h"
 #include "game/model/Shop.h"
 #include "game/model/Taxes.h"
 #include "game/model/Translate.h"
@@ -23,11 +24,8 @@
 namespace game::controller {
 
 namespace {
-nlohmann::json part(const nlohmann::json& record, const char* key) {
-    if (!record.is_object()) return nullptr;
-    auto it = record.find(key);
-    return it == record.end() ? nlohmann::json() : *it;
-}
+// A section of the snapshot, read in place (null when absent).
+const nlohmann::json& part(const nlohmann::json& record, const char* key) { return model::Reader(record, "snapshot")[key].json(); }
 }  // namespace
 
 void Application::init(Callback callback) { load(std::move(callback)); }
@@ -56,7 +54,7 @@ void Application::load(Callback callback) {
 }
 
 void Application::applySnapshot(const nlohmann::json& s) {
-    const auto config = part(s, "config");
+    const auto& config = part(s, "config");
     getModel<model::Config>("config")->init(config);
     getModel<model::Audio>("audio")->init(part(part(config, "settings"), "audio"));
     auto game = core::gameApplication();
@@ -72,7 +70,7 @@ void Application::applySnapshot(const nlohmann::json& s) {
     getModel<model::City>("city")->init(part(s, "buildings"));
     getModel<model::Mine>("mine")->init(part(s, "mine"));
     getModel<model::Taxes>("taxes")->init(part(part(s, "palace"), "info"));
-    const auto campaign = part(s, "campaign");
+    const auto& campaign = part(s, "campaign");
     getModel<model::Campaign>("campaign")->init(part(campaign, "battlesets"), part(campaign, "battlesetAmount"));
     getModel<model::Achievements>("achievements")->init(part(part(s, "achievements"), "achievements"));
     if (auto shop = game ? game->getController<Shop>("shop") : nullptr) shop->initStore();

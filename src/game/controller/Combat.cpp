@@ -201,6 +201,7 @@ void Combat::start(const std::string& url, int port) {
     if (queue_) queue_->clear();
     queue_ = combat::Queue::create();
     finished_ = false;
+    askingForResult_ = false;
     host().setPvpIdle();
     host().removeAllScenes();
     host().playRandomMusic({"air", "water", "fire", "earth"});
@@ -239,6 +240,7 @@ void Combat::connectSocket(const std::string& url, int port) {
 // ---- Socket conversation ----
 
 void Combat::onInit(const nlohmann::json& data) {
+    if (askingForResult_) return onResultAnswer(data);
     if (!queue_) return;
     model().init(data);
     // The snapshot holds everything before it; only what arrives from now on is replayed.
@@ -275,6 +277,7 @@ void Combat::onError(const nlohmann::json& data) {
         host().restartLobby();
         return;
     }
+    if (askingForResult_) return leaveWithoutResult();
     auto it = reverts_.find(read.text("requestId"));
     if (it == reverts_.end()) return;
     // A record runs once: a repeated error for the same request changes nothing.
@@ -512,9 +515,31 @@ void Combat::setTutorialExpectedAction(const nlohmann::json& expectation) { host
 void Combat::disconnectCombat() {
     connection::combat().disconnect();
     isConnected_ = false;
-    // The pushed result may never come: after a bound the player leaves to the world without it.
+    // The pushed result may never come: after a bound the server is asked for the combat's state.
     if (model().getCombatResult().hasResultData()) return;
     auto weak = weakSelf();
+    core::timer().performWithDelay(
+        RESULT_WAIT_TIME,
+        [weak](const platform::TimerEvent&) {
+            if (auto self = weak.lock()) self->askForResult();
+        },
+        startTag_);
+}
+
+void Combat::askForResult() {
+    if (finished_ || model().getCombatResult().hasResultData()) return;
+    if (!joined_) return leaveWithoutResult();
+    askingForResult_ = true;
+    auto weak = weakSelf();
+    auto& socket = connection::combat();
+    socket.connect(
+        connection::game().session, joined_->url, joined_->port,
+        [weak, &socket] {
+            if (auto self = weak.lock(); self && self->askingForResult_) socket.call("get");
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->leaveWithoutResult();
+        });
     core::timer().performWithDelay(
         RESULT_WAIT_TIME,
         [weak](const platform::TimerEvent&) {
@@ -523,7 +548,20 @@ void Combat::disconnectCombat() {
         startTag_);
 }
 
+// The state of a decided combat may hold its result (the record the push would have brought).
+void Combat::onResultAnswer(const nlohmann::json& data) {
+    askingForResult_ = false;
+    connection::combat().disconnect();
+    const game::model::Reader read(data, "init");
+    const auto& record = read.record("combatResult");
+    auto& result = model().getCombatResult();
+    if (!record.empty() && !result.hasResultData()) result.initWithRawData(record);
+    if (result.isInitialized()) resultComplete();
+    else leaveWithoutResult();
+}
+
 void Combat::leaveWithoutResult() {
+    askingForResult_ = false;
     if (finished_ || model().getCombatResult().hasResultData()) return;
     finished_ = true;
     core::helper::debug::print("combat decided without its result: leaving it");

@@ -32,7 +32,8 @@ public:
     static constexpr double INVALID_ACTION_TIMEOUT = 30000;
     static constexpr double PVP_SEARCH_DELAY = 1000;
     static constexpr double RESULT_REDIRECT_TIME = 200;
-    // How long a decided combat waits for its pushed result before it leaves without it.
+    // How long a decided combat waits for its pushed result before it asks the server for the
+    // combat's state, and then for that answer before it leaves without a result.
     static constexpr double RESULT_WAIT_TIME = 15000;
 
     struct SocketAddress {
@@ -141,6 +142,8 @@ private:
     void sendWithRevert(const std::string& method, const nlohmann::json& params, std::function<void()> revert,
                         std::function<bool(const nlohmann::json& action)> isOutcome);
     void noteOutcomes(const nlohmann::json& actions);
+    void askForResult();
+    void onResultAnswer(const nlohmann::json& data);
     void leaveWithoutResult();
     void onAcknowledged(const std::string& id);
     void expireRevert(const std::string& id);
@@ -162,6 +165,8 @@ private:
     bool isPvEMatch_ = false;
     bool isInQueue_ = false;
     bool finished_ = false;
+    // A decided combat's "get" is on its way: its answer brings the result or ends the wait.
+    bool askingForResult_ = false;
     std::optional<int> tutorialId_;
     std::optional<std::vector<int>> tutorialAllowedCards_, tutorialAllowedSpells_;
     bool tutorialCardDragDisabled_ = false;

@@ -256,11 +256,11 @@ void Push::onAchievementUpdate(const json& payload) {
 }
 
 void Push::onServerEvent(const json& payload) {
-    if (!payload.is_object() || !payload.contains("type") || !payload["type"].is_string()) return;
-    getModel<model::Events>("events")->activateEvent(payload["type"].get<std::string>(),
-                                                     model::numberField(payload, "prependTimeLeft").value_or(0),
-                                                     model::numberField(payload, "timeLeft").value_or(0),
-                                                     model::numberField(payload, "appendTimeLeft").value_or(0));
+    const model::Reader read(payload, "serverEvent");
+    const auto type = read.optionalText("type");
+    if (!type) return;
+    getModel<model::Events>("events")->activateEvent(*type, read.number("prependTimeLeft", 0), read.number("timeLeft", 0),
+                                                     read.number("appendTimeLeft", 0));
 }
 
 void Push::onService(const json& payload) {

@@ -1,6 +1,7 @@
 #include "game/model/Card.h"
 
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 
 namespace game::model {
 namespace {
@@ -23,10 +24,11 @@ const std::vector<std::string>& Card::abilityNames() {
 }
 
 Card::Card(nlohmann::json cardData) : data(cardData.is_object() ? std::move(cardData) : nlohmann::json::object()) {
-    id = toId(data.value("cardId", nlohmann::json()));
-    if (auto it = data.find("element"); it != data.end() && it->is_string()) element = it->get<std::string>();
-    if (auto it = data.find("values"); it != data.end() && it->is_object()) values = *it;
-    if (auto it = data.find("skillInfos"); it != data.end() && it->is_array()) skillInfos = *it;
+    const Reader read(data, "card");
+    id = toId(read["cardId"].json());
+    element = read.text("element", element);
+    values = read.record("values");
+    skillInfos = read.list("skillInfos");
     setValuesFrom(data);
 }
 

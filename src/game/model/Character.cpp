@@ -5,6 +5,7 @@
 
 #include "core/ClassRegistry.h"
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 #include "game/model/Translate.h"
 
 namespace game::model {
@@ -13,18 +14,18 @@ ORV_REGISTER_CLASS("game.model.Character", core::application::Model, [] { return
 
 void Character::init(const nlohmann::json& data) {
     if (!data.is_object()) return;
-    id = toId(data.value("characterId", nlohmann::json()));
-    if (auto it = data.find("characterName"); it != data.end() && it->is_string()) name.set(it->get<std::string>());
-    if (auto it = data.find("state"); it != data.end() && it->is_object()) state = *it;
-    league.set(numberField(data, "league").value_or(0));
-    rating.set(numberField(data, "rating").value_or(0));
-    baseHp.set(numberField(data, "legendHp").value_or(0));
-    if (auto it = data.find("orbs"); it != data.end()) orbs.set(*it);
-    maxCardLevel = numberField(data, "maxCardLevel").value_or(maxCardLevel);
-    nextCardLevel = numberField(data, "nextCardLevel").value_or(0);
+    const Reader read(data, "character");
+    id = toId(read["characterId"].json());
+    if (auto text = read.optionalText("characterName")) name.set(*text);
+    if (const auto& record = read.record("state"); read["state"].isRecord()) state = record;
+    league.set(read.number("league", 0));
+    rating.set(read.number("rating", 0));
+    baseHp.set(read.number("legendHp", 0));
+    if (read.has("orbs")) orbs.set(read["orbs"].json());
+    maxCardLevel = read.number("maxCardLevel", maxCardLevel);
+    nextCardLevel = read.number("nextCardLevel", 0);
     if (hasReachedCheckpoint && hasReachedCheckpoint("app_start", 1)) hasOwnName = true;
-    updateLevelXp(numberField(data, "levelCurrent").value_or(0), numberField(data, "xpCurrent").value_or(0),
-                  numberField(data, "xpNeeded").value_or(0));
+    updateLevelXp(read.number("levelCurrent", 0), read.number("xpCurrent", 0), read.number("xpNeeded", 0));
 }
 
 void Character::updateLevelXp(double newLevel, double newXp, double newXpMax) {

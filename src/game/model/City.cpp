@@ -4,14 +4,15 @@
 
 #include "core/ClassRegistry.h"
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 
 namespace game::model {
 
 ORV_REGISTER_CLASS("game.model.City", core::application::Model, [] { return std::make_shared<City>(); });
 
 nlohmann::json City::buildingRecord(const nlohmann::json& cityRecord, int id) {
-    if (!cityRecord.is_object() || !cityRecord.contains("info") || !cityRecord["info"].is_object()) return nullptr;
-    return cityRecord["info"].value(std::to_string(id), nlohmann::json());
+    const std::string key = std::to_string(id);
+    return Reader(cityRecord, "city")["info"][key.c_str()].json();
 }
 
 void City::init(const nlohmann::json& record) {
@@ -19,17 +20,17 @@ void City::init(const nlohmann::json& record) {
     buildings.clear();
     upgrading.reset();
     for (int id = 1; id <= BUILDING_COUNT; ++id) buildings[id] = std::make_shared<Building>(id, buildingRecord(record, id));
-    if (!record.is_object() || !record.contains("progress")) return;
-    const auto& progress = record["progress"];
-    auto id = progress.is_object() && progress.contains("id") ? toIndex(progress["id"]) : std::nullopt;
-    auto duration = numberField(progress, "duration");
+    const Reader progress = Reader(record, "city")["progress"];
+    if (progress.json().is_null()) return;
+    auto id = toIndex(progress["id"].json());
+    auto duration = progress.number("duration");
     if (id && duration) setUpgrading(*id, duration);
 }
 
 void City::updateData(const nlohmann::json& record) {
     if (!upgrading) return;
-    const nlohmann::json progress = record.is_object() ? record.value("progress", nlohmann::json()) : nlohmann::json();
-    const bool running = progress.is_object() && (progress.contains("id") || progress.contains("duration"));
+    const Reader progress = Reader(record, "city")["progress"];
+    const bool running = progress.has("id") || progress.has("duration");
     if (!running) finishUpgrading(buildingRecord(record, upgrading->id));
 }
 

@@ -4,18 +4,12 @@
 #include "core/helper/stringHelper.h"
 #include "game/model/Inventory.h"
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 #include "game/model/Translate.h"
 #include "platform/runtime/Runtime.h"
 
 namespace game::model {
 namespace {
-const nlohmann::json& member(const nlohmann::json& record, const char* key) {
-    static const nlohmann::json none;
-    if (!record.is_object()) return none;
-    auto it = record.find(key);
-    return it == record.end() ? none : *it;
-}
-
 std::shared_ptr<Hero> heroFromInventory(std::int64_t heroId) {
     auto app = core::gameApplication();
     auto inventory = app ? app->getModel<Inventory>("inventory") : nullptr;
@@ -23,7 +17,7 @@ std::shared_ptr<Hero> heroFromInventory(std::int64_t heroId) {
 }
 
 // A present value that is not false or null (the "x or default" of a record).
-bool given(const nlohmann::json& value) { return !value.is_null() && !(value.is_boolean() && !value.get<bool>()); }
+bool given(const nlohmann::json& value) { return !value.is_null() && value != nlohmann::json(false); }
 }  // namespace
 
 std::shared_ptr<Combat> Combat::shared() {
@@ -43,48 +37,47 @@ std::shared_ptr<combat::character::Abstract> Combat::character(int side) const {
 }
 
 void Combat::init(const nlohmann::json& data) {
-    const auto viewer = toNumber(member(data, "characterNr"));
+    const Reader read(data, "combat");
+    const auto viewer = read.number("characterNr");
     viewerGroup = viewer ? core::helper::stringHelper::numberToText(*viewer) : "1";
     static const std::string one = "1", two = "2";
     enemyGroup = viewer && *viewer == 1 ? two : one;
 
-    const auto& characters = member(data, "characters");
-    const auto& viewerRecord = member(characters, viewerGroup.c_str());
-    const auto& enemyRecord = member(characters, enemyGroup.c_str());
-    const auto& additional = member(data, "additionalData");
-    const auto& enemyInfo = member(enemyRecord, "info");
-    if (numberField(enemyInfo, "npcId").value_or(0) > 0) {
-        enemyAccount = {translate("npcName", core::helper::stringHelper::fillZero(member(enemyInfo, "npcId"), 4)),
-                        numberField(additional, "npcLevel").value_or(0)};
+    const Reader characters = read["characters"];
+    const Reader viewerRecord = characters[viewerGroup.c_str()];
+    const Reader enemyRecord = characters[enemyGroup.c_str()];
+    const Reader additional = read["additionalData"];
+    const Reader enemyInfo = enemyRecord["info"];
+    if (enemyInfo.number("npcId", 0) > 0) {
+        enemyAccount = {translate("npcName", core::helper::stringHelper::fillZero(enemyInfo["npcId"].json(), 4)),
+                        additional.number("npcLevel", 0)};
     } else {
-        const auto& n = member(enemyInfo, "name");
-        enemyAccount = {n.is_string() ? n.get<std::string>() : "", numberField(enemyInfo, "characterLevel").value_or(0)};
+        enemyAccount = {enemyInfo.text("name"), enemyInfo.number("characterLevel", 0)};
     }
 
-    self = std::make_shared<combat::character::Self>(viewerRecord, ownedHero);
-    enemy = std::make_shared<combat::character::Enemy>(enemyRecord);
-    if (isViewer(member(data, "characterTurn"))) self->isActive.set(true);
+    self = std::make_shared<combat::character::Self>(viewerRecord.json(), ownedHero);
+    enemy = std::make_shared<combat::character::Enemy>(enemyRecord.json());
+    if (isViewer(read["characterTurn"].json())) self->isActive.set(true);
     else enemy->isActive.set(true);
 
-    round.set(numberField(data, "round").value_or(0));
-    const auto ticker = numberField(data, "turnForceTicker");
+    round.set(read.number("round", 0));
+    const auto ticker = read.number("turnForceTicker");
     running = round.get() > 1 || (ticker && *ticker > 1);
     isFinished = self->hp.get() <= 0 || enemy->hp.get() <= 0;
 
-    const auto& type = member(additional, "combatType");
+    const auto& type = additional["combatType"].json();
     combatType_ = given(type) ? type : nlohmann::json(false);
-    const auto& zone = member(additional, "zoneId");
+    const auto& zone = additional["zoneId"].json();
     zoneId = given(zone) ? zone : nlohmann::json(false);
-    maxTurnDuration = numberField(additional, "maxTurnDuration").value_or(0);
+    maxTurnDuration = additional.number("maxTurnDuration", 0);
 
     if (maxTurnDuration > 0 && running)
         tickerData = TickerData{platform::Runtime::current().nowMs(), ticker.value_or(0)};
     else
         tickerData.reset();
 
-    if (auto blocked = numberField(viewerRecord, "emoteBlocked"); blocked && *blocked > 0) startEmoteCooldown(*blocked);
-    const auto& effects = member(data, "effects");
-    usedEffects = effects.is_object() ? effects : nlohmann::json::object();
+    if (auto blocked = viewerRecord.number("emoteBlocked"); blocked && *blocked > 0) startEmoteCooldown(*blocked);
+    usedEffects = read.record("effects");
 }
 
 void Combat::clear() {
@@ -155,13 +148,10 @@ bool Combat::canCastSpellOnTarget(int spellIndex, const nlohmann::json& targetCh
     if (!self || !self->isActive.get()) return false;
     auto spell = self->getSpell(spellIndex);
     if (!spell) return false;
-    const auto& targets = spell->targets.get();
-    auto flag = [](const nlohmann::json& rules, const char* key) {
-        const auto& v = member(rules, key);
-        return v.is_boolean() && v.get<bool>();
-    };
+    const Reader targets(spell->targets.get(), "targets");
+    auto flag = [](const Reader& rules, const char* key) { return rules.boolean(key); };
     if (spell->targetType.get() == "single") {
-        const auto& rules = member(targets, isEnemyGroup(targetCharacterNr) ? "enemy" : "self");
+        const Reader rules = targets[isEnemyGroup(targetCharacterNr) ? "enemy" : "self"];
         auto side = getCharacter(targetCharacterNr);
         if (targetField == 0) return flag(rules, "hero");
         if (targetField >= 1 && targetField <= combat::battlefield::Area::FIELDS) {
@@ -174,7 +164,7 @@ bool Combat::canCastSpellOnTarget(int spellIndex, const nlohmann::json& targetCh
         // Any other slot code names no target.
         return false;
     }
-    const auto& area = member(targets, "area");
+    const Reader area = targets["area"];
     if (isViewer(targetCharacterNr) && !flag(area, "self")) return false;
     if (isEnemyGroup(targetCharacterNr) && !flag(area, "enemy")) return false;
     return true;

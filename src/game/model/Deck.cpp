@@ -2,6 +2,7 @@
 
 #include "core/helper/errorReport.h"
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 #include "game/model/inventory/Cards.h"
 #include "game/model/inventory/Heroes.h"
 
@@ -11,10 +12,11 @@ Deck::Deck(const nlohmann::json& deckData, std::shared_ptr<const inventory::Card
            std::shared_ptr<const inventory::Heroes> ownedHeroes)
     : ownedCards(std::move(owned)) {
     if (!deckData.is_object()) return;
-    id = toId(deckData.value("deckId", nlohmann::json()));
-    if (auto it = deckData.find("deckName"); it != deckData.end() && it->is_string()) name.set(it->get<std::string>());
-    if (ownedHeroes) hero.set(ownedHeroes->getHeroById(deckData.value("heroId", nlohmann::json())));
-    if (auto it = deckData.find("cards"); it != deckData.end()) addCardsById(*it);
+    const Reader read(deckData, "deck");
+    id = toId(read["deckId"].json());
+    if (auto text = read.optionalText("deckName")) name.set(*text);
+    if (ownedHeroes) hero.set(ownedHeroes->getHeroById(read["heroId"].json()));
+    addCardsById(read.list("cards"));
 }
 
 bool Deck::addCard(const std::shared_ptr<card::Inventory>& card) {

@@ -1,7 +1,7 @@
 #include "game/model/Events.h"
 
 #include "core/ClassRegistry.h"
-#include "game/model/Number.h"
+#include "game/model/Reader.h"
 
 namespace game::model {
 
@@ -18,10 +18,13 @@ Events::Events() {
 
 void Events::updateData(const nlohmann::json& serverEvents) {
     if (!serverEvents.is_array()) return;
-    for (const auto& record : serverEvents) {
-        if (!record.is_object() || !record.contains("type") || !record["type"].is_string()) continue;
-        activateEvent(record["type"].get<std::string>(), numberField(record, "prependTimeLeft").value_or(0),
-                      numberField(record, "timeLeft").value_or(0), numberField(record, "appendTimeLeft").value_or(0));
+    const Reader events(serverEvents, "events");
+    for (std::size_t i = 0; i < serverEvents.size(); ++i) {
+        const Reader event = events.at(i);
+        auto type = event.optionalText("type");
+        if (!type) continue;
+        activateEvent(*type, event.number("prependTimeLeft", 0), event.number("timeLeft", 0),
+                      event.number("appendTimeLeft", 0));
     }
 }
 

@@ -1,24 +1,22 @@
 #include "game/model/Hero.h"
 
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 
 namespace game::model {
 
 Hero::Hero(const nlohmann::json& heroData) {
     if (!heroData.is_object()) return;
-    id = toId(heroData.value("heroId", nlohmann::json()));
-    level.set(numberField(heroData, "level"));
+    const Reader read(heroData, "hero");
+    id = toId(read["heroId"].json());
+    level.set(read.number("level"));
     core::Slots<std::shared_ptr<hero::Spell>> spellSlots;
-    if (auto it = heroData.find("spells"); it != heroData.end() && it->is_array()) {
-        int i = 1;
-        for (const auto& s : *it) spellSlots.emplace(i++, std::make_shared<hero::Spell>(s));
-    }
+    int i = 1;
+    for (const auto& s : read.list("spells")) spellSlots.emplace(i++, std::make_shared<hero::Spell>(s));
     spells.set(std::move(spellSlots));
     core::Slots<nlohmann::json> unlocks;
-    if (auto it = heroData.find("nextSpellUnlocks"); it != heroData.end() && it->is_array()) {
-        int i = 1;
-        for (const auto& u : *it) unlocks.emplace(i++, u);
-    }
+    i = 1;
+    for (const auto& u : read.list("nextSpellUnlocks")) unlocks.emplace(i++, u);
     nextSpellUnlocks.set(std::move(unlocks));
 }
 

@@ -3,6 +3,7 @@
 #include "connection/Connection.h"
 #include "core/Application.h"
 #include "core/application/view/Manager.h"
+#include "core/data/Reader.h"
 #include "core/helper.h"
 #include "core/helper/deviceHelper.h"
 #include "gameconfig.h"
@@ -20,16 +21,14 @@ std::shared_ptr<Notifications> notifications() {
     return lobbyApp ? lobbyApp->getController<Notifications>("notifications") : nullptr;
 }
 
-std::string textOf(const nlohmann::json& record, const char* key) {
-    if (!record.is_object()) return "";
-    const auto it = record.find(key);
-    return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+using core::data::Reader;
 
+std::string textOf(const nlohmann::json& record, const char* key) { return Reader(record, "result").text(key); }
+
+// An id: a number or text as sent, null otherwise.
 nlohmann::json scalarOf(const nlohmann::json& record, const char* key) {
-    if (!record.is_object()) return nullptr;
-    const auto it = record.find(key);
-    return it != record.end() && (it->is_string() || it->is_number()) ? *it : nlohmann::json();
+    const auto& v = Reader(record, "result")[key].json();
+    return v.is_string() || v.is_number() ? v : nlohmann::json();
 }
 
 void noConnection() { Application::showNoInternetConnectionScreen(); }
@@ -41,11 +40,10 @@ std::function<void(const std::string& name)>& Account::gameCharacterNameSetter()
 }
 
 std::string Account::firstErrorCode(const nlohmann::json& response) {
-    if (!response.is_object() || !response.contains("result") || !response["result"].is_object()) return "";
-    const auto& result = response["result"];
-    if (!result.contains("errors") || !result["errors"].is_array() || result["errors"].empty()) return "";
-    const auto& first = result["errors"][0];
-    return first.is_string() ? first.get<std::string>() : first.dump();
+    const auto& errors = Reader(response)["result"].list("errors");
+    if (errors.empty()) return "";
+    const auto& first = errors.front();
+    return first.is_string() ? first.get_ref<const std::string&>() : first.dump();
 }
 
 std::string Account::getIdentifier() const {
@@ -79,7 +77,7 @@ void Account::login() {
         auto self = std::static_pointer_cast<Account>(weak.lock());
         if (!self) return;
         auto account = self->getModel<model::Account>("account");
-        account->initLinking(result.is_object() ? result.value("accountLinks", nlohmann::json::object()) : nlohmann::json());
+        account->initLinking(Reader(result, "result")["accountLinks"].json());
         account->setAccountId(scalarOf(result, "accountId"));
         connection::lobby().setSession(textOf(result, "accountSessionhash"));
         if (auto n = notifications()) n->resetBadges();
@@ -102,7 +100,7 @@ void Account::login() {
 
 void Account::onCharacterList(const nlohmann::json& result) {
     auto account = getModel<model::Account>("account");
-    account->initCharacters(result.is_object() ? result.value("characters", nlohmann::json::array()) : nlohmann::json());
+    account->initCharacters(Reader(result, "result").list("characters"));
     const auto& defaultWorld = gameconfig().defaultRound;
     if (!defaultWorld) {
         if (auto lobbyApp = core::lobbyApplication()) lobbyApp->view->redirect("characters");

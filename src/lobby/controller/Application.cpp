@@ -6,6 +6,7 @@
 #include "core/SuspendResumeHandler.h"
 #include "core/TaggedTimer.h"
 #include "core/application/view/Manager.h"
+#include "core/data/Reader.h"
 #include "gameconfig.h"
 #include "lobby/Application.h"
 #include "core/helper.h"
@@ -191,13 +192,13 @@ void Application::validateVersion(std::function<void(const nlohmann::json& resul
     connection::CallOptions options;
     options.params = nlohmann::json{{"version", gameconfig().version}};
     options.onSuccess = [onSuccess = std::move(onSuccess)](const nlohmann::json& result) {
-        const bool hasService = result.is_object() && result.contains("service") && result["service"].is_number();
-        if (hasService && result["service"].get<double>() <= 0) {
+        const auto service = core::data::Reader(result, "result").number("service");
+        if (service && *service <= 0) {
             if (auto lobby = core::lobbyApplication()) lobby->view->redirect("maintenance");
             return;
         }
-        if (hasService) {
-            const double seconds = result["service"].get<double>();
+        if (service) {
+            const double seconds = *service;
             if (auto lobby = core::lobbyApplication())
                 if (auto service = lobby->getModel<model::Service>("service"))
                     service->startPreparation(seconds > 1e9 ? std::int64_t{1000000000} : static_cast<std::int64_t>(seconds));

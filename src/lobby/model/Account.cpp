@@ -2,13 +2,16 @@
 
 #include <cmath>
 
+#include "core/data/Number.h"
+#include "core/data/Reader.h"
+
 namespace lobby::model {
 
 std::string account::Character::text(const nlohmann::json& value) {
-    if (value.is_string()) return value.get<std::string>();
+    if (value.is_string()) return value.get_ref<const std::string&>();
     if (value.is_number_integer()) return value.dump();
     if (value.is_number()) {
-        const double d = value.get<double>();
+        const double d = *core::data::toNumber(value);
         if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
         return value.dump();
     }
@@ -16,23 +19,22 @@ std::string account::Character::text(const nlohmann::json& value) {
 }
 
 void Account::initLinking(const nlohmann::json& accountLinks) {
-    const bool hasEmail = accountLinks.is_object() && accountLinks.contains("email") && accountLinks["email"].is_object();
-    linking = {{"email", hasEmail ? accountLinks["email"] : nlohmann::json(false)}};
+    const core::data::Reader links(accountLinks, "accountLinks");
+    const auto& email = links.record("email");
+    linking = {{"email", links["email"].isRecord() ? email : nlohmann::json(false)}};
 }
 
 void Account::initCharacters(const nlohmann::json& list) {
     if (!list.is_array()) return;
-    for (const auto& entry : list) {
-        if (!entry.is_object()) continue;
+    const core::data::Reader characters(list, "characters");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto entry = characters.at(i);
+        if (!entry.isRecord()) continue;
         auto scalar = [&](const char* key) {
-            const auto it = entry.find(key);
-            return it != entry.end() && (it->is_number() || it->is_string()) ? *it : nlohmann::json();
+            const auto& v = entry[key].json();
+            return v.is_number() || v.is_string() ? v : nlohmann::json();
         };
-        auto str = [&](const char* key) {
-            const auto it = entry.find(key);
-            return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
-        };
-        addCharacter(scalar("characterId"), str("characterName"), str("shard"), scalar("world"));
+        addCharacter(scalar("characterId"), entry.text("characterName"), entry.text("shard"), scalar("world"));
     }
 }
 

@@ -3,24 +3,15 @@
 #include <cmath>
 #include <limits>
 
+#include "core/data/Reader.h"
+
 namespace lobby::model {
 namespace {
 // A whole, non-negative limit from a number or numeric text; none otherwise.
 std::optional<int> limit(const nlohmann::json& record, const char* key) {
-    if (!record.is_object()) return std::nullopt;
-    const auto it = record.find(key);
-    if (it == record.end()) return std::nullopt;
-    double v;
-    if (it->is_number()) {
-        v = it->get<double>();
-    } else if (it->is_string()) {
-        const std::string s = it->get<std::string>();
-        char* end = nullptr;
-        v = std::strtod(s.c_str(), &end);
-        if (s.empty() || *end != '\0') return std::nullopt;
-    } else {
-        return std::nullopt;
-    }
+    const auto n = core::data::Reader(record, "text_length").number(key);
+    if (!n) return std::nullopt;
+    const double v = *n;
     if (!std::isfinite(v) || v < 0 || v > std::numeric_limits<int>::max() || v != std::floor(v)) return std::nullopt;
     return static_cast<int>(v);
 }
@@ -34,16 +25,11 @@ void readRange(const nlohmann::json& textLength, const char* key, Config::Range&
 }  // namespace
 
 void Config::init(const nlohmann::json& config) {
-    isBeta = false;
-    if (config.is_object() && config.contains("feature_flags") && config["feature_flags"].is_object()) {
-        const auto& flags = config["feature_flags"];
-        isBeta = flags.contains("closed_beta") && flags["closed_beta"].is_boolean() && flags["closed_beta"].get<bool>();
-    }
+    const core::data::Reader read(config, "config");
+    isBeta = read["feature_flags"].boolean("closed_beta");
     TextLength limits;
-    if (config.is_object() && config.contains("text_length")) {
-        readRange(config["text_length"], "player", limits.player);
-        readRange(config["text_length"], "password", limits.password);
-    }
+    readRange(read.record("text_length"), "player", limits.player);
+    readRange(read.record("text_length"), "password", limits.password);
     textLength = limits;
 }
 

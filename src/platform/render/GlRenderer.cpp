@@ -807,10 +807,13 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        std::vector<std::uint8_t> zeros;
+        // A new texture starts transparent. calloc: a block of this size comes zeroed from the
+        // system, so it is neither written nor given memory of its own before the copy.
+        std::unique_ptr<std::uint8_t, decltype(&std::free)> zeros(nullptr, &std::free);
         if (!premultipliedRgba) {
-            zeros.assign(static_cast<std::size_t>(w) * h * 4, 0);
-            premultipliedRgba = zeros.data();
+            zeros.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(w) * h, 4)));
+            if (!zeros) throw std::bad_alloc();
+            premultipliedRgba = zeros.get();
         }
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultipliedRgba);
         return std::make_shared<GlTexture>(shared_, id, w, h);

@@ -1,4 +1,5 @@
-// The bounded parse of outside JSON: depth and size bounds, and brackets inside strings.
+// The bounded parse of outside JSON: depth and size bounds, brackets inside strings, and the values
+// it decodes (those of nlohmann's own parser, kinds of numbers included).
 #include <gtest/gtest.h>
 
 #include "platform/runtime/BoundedJson.h"
@@ -43,6 +44,50 @@ TEST(BoundedJson, RefusesDocumentsDeeperOrLargerThanTheBoundsOnly) {
         if (value) {
             EXPECT_EQ(*value, nlohmann::json::parse(c.text));
         }
+    }
+}
+
+// Same kinds and values all the way down (operator== takes 1, 1u and 1.0 for equal).
+void expectSame(const nlohmann::json& got, const nlohmann::json& want, const std::string& path = "") {
+    ASSERT_EQ(got.type(), want.type()) << "at " << path;
+    if (got.is_object()) {
+        ASSERT_EQ(got.size(), want.size()) << "at " << path;
+        for (auto it = want.begin(); it != want.end(); ++it) {
+            ASSERT_TRUE(got.contains(it.key())) << "at " << path << "." << it.key();
+            expectSame(got[it.key()], it.value(), path + "." + it.key());
+        }
+    } else if (got.is_array()) {
+        ASSERT_EQ(got.size(), want.size()) << "at " << path;
+        for (std::size_t i = 0; i < got.size(); ++i) expectSame(got[i], want[i], path + "[" + std::to_string(i) + "]");
+    } else {
+        EXPECT_EQ(got, want) << "at " << path;
+    }
+}
+
+TEST(BoundedJson, DecodesWhatNlohmannsParserDecodesAndRefusesWhatItRefuses) {
+    const char* accepted[] = {
+        R"({"cardId": 5, "hp": "7", "armor": 0, "delta": -3, "ratio": 0.25, "exp": 1e2, "whole": 1.0, "on": true,
+            "off": false, "none": null, "list": [1, [], {}, [2, [3]]], "empty": {}})",
+        "[9223372036854775807, -9223372036854775808, 9223372036854775808, 18446744073709551615]",
+        "[18446744073709551616, -9223372036854775809]",  // beyond 64 bits
+        R"({"a": 1, "b": 2, "a": 3})",                    // the last of repeated keys wins
+        R"(["\u00e9\ud83d\ude00", "tab\t\"quote\"", "\u0000"])",
+        "  \n\t 42 \r\n",
+        "\"text\"",
+    };
+    for (const char* text : accepted) {
+        SCOPED_TRACE(text);
+        std::string error;
+        const auto value = parseBounded(text, {}, &error);
+        ASSERT_TRUE(value.has_value()) << error;
+        expectSame(*value, nlohmann::json::parse(text));
+    }
+    const char* refused[] = {"[1, 2,]", "{\"a\" 1}", "[\"\xff\"]", "[NaN]", "[01]", "{} {}", "[1] x", "[1e400]"};
+    for (const char* text : refused) {
+        SCOPED_TRACE(text);
+        std::string error;
+        EXPECT_FALSE(parseBounded(text, {}, &error).has_value());
+        EXPECT_EQ(error, "not JSON");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/model/campaign/Difficulty.h"
 
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 
 namespace game::model::campaign {
 
@@ -8,10 +9,10 @@ Difficulty::Difficulty(const nlohmann::json& record) { setDifficultyData(record)
 
 void Difficulty::setDifficultyData(const nlohmann::json& record) {
     completed = isTrue(record, "completed");
-    const nlohmann::json none = nlohmann::json::object();
-    const auto& r = record.is_object() && record.contains("rewards") ? record["rewards"] : none;
-    rewards = Rewards{numberField(r, "xp"), numberField(r, "gold"), isTrue(r, "reduced")};
-    npc = std::make_shared<difficulty::Legend>(record.is_object() ? record.value("npc", none) : none);
+    const Reader read(record, "difficulty");
+    const Reader r(read.record("rewards"));
+    rewards = Rewards{r.number("xp"), r.number("gold"), isTrue(r.json(), "reduced")};
+    npc = std::make_shared<difficulty::Legend>(read.record("npc"));
 }
 
 }  // namespace game::model::campaign

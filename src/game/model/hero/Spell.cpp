@@ -1,15 +1,17 @@
 #include "game/model/hero/Spell.h"
 
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 
 namespace game::model::hero {
 
 Spell::Spell(const nlohmann::json& spellData) {
     if (!spellData.is_object()) return;
-    id = toId(spellData.value("spellId", nlohmann::json()));
-    level.set(numberField(spellData, "level"));
-    mana.set(numberField(spellData, "mana"));
-    if (auto it = spellData.find("values"); it != spellData.end() && it->is_object()) values.set(*it);
+    const Reader read(spellData, "spell");
+    id = toId(read["spellId"].json());
+    level.set(read.number("level"));
+    mana.set(read.number("mana"));
+    if (const auto& record = read.record("values"); read["values"].isRecord()) values.set(record);
 }
 
 }  // namespace game::model::hero

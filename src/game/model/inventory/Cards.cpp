@@ -1,6 +1,7 @@
 #include "game/model/inventory/Cards.h"
 
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 
 namespace game::model::inventory {
 
@@ -22,7 +23,7 @@ Cards::CardPtr Cards::addCard(const nlohmann::json& cardData) {
 }
 
 Cards::CardPtr Cards::updateCard(const nlohmann::json& cardData) {
-    auto card = getCardById(cardData.is_object() ? cardData.value("cardId", nlohmann::json()) : nlohmann::json());
+    auto card = getCardById(Reader(cardData, "card")["cardId"].json());
     if (!card) return std::make_shared<card::Inventory>(cardData);
     card->updateValues(cardData);
     return card;

@@ -2,24 +2,25 @@
 
 #include "core/helper/stringHelper.h"
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 
 namespace game::model::shop {
 
 namespace {
-std::string text(const nlohmann::json& record, const char* key) {
-    if (!record.is_object() || !record.contains(key)) return "";
-    const auto& v = record[key];
-    if (v.is_string()) return v.get<std::string>();
-    if (v.is_number()) return core::helper::stringHelper::numberToText(v.get<double>());
-    return "";
+// Text, or a number written as text.
+std::string text(const Reader& record, const char* key) {
+    if (auto n = toNumber(record[key].json()); n && !record[key].json().is_string())
+        return core::helper::stringHelper::numberToText(*n);
+    return record.text(key);
 }
 }  // namespace
 
 Premium::Premium(const nlohmann::json& record) {
-    id = numberField(record, "id");
-    price.set(text(record, "price"));
-    amount = numberField(record, "amount");
-    premiumIdentifier = text(record, "premiumId");
+    const Reader read(record, "premium");
+    id = read.number("id");
+    price.set(text(read, "price"));
+    amount = read.number("amount");
+    premiumIdentifier = text(read, "premiumId");
 }
 
 }  // namespace game::model::shop

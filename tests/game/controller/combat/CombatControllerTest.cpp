@@ -405,21 +405,50 @@ TEST_F(CombatController, ANewCombatStartsWithoutTheResultOfOneWhoseOverlayNeverC
     EXPECT_FALSE(combat.getCombatResult().isWon());
 }
 
-TEST_F(CombatController, ACombatDecidedWithoutItsPushedResultLeavesForTheWorldWithAMessage) {
-    startCampaign();
-    settle();
-    combatServer.endCombat(1);
-    ASSERT_TRUE(pump([&] { return combat.isFinished && idle(); }));
-    advance(game::controller::Combat::RESULT_WAIT_TIME / 2);
-    EXPECT_FALSE(host->has("redirect campaign.world"));
-    advance(game::controller::Combat::RESULT_WAIT_TIME / 2 + 1000);
-    EXPECT_TRUE(host->has("redirect campaign.world")) << dump();
-    EXPECT_TRUE(host->has("showError combatErrorunknown")) << dump();
-    EXPECT_FALSE(controller->isCombatActive());
-    // A result that comes after all changes nothing more.
-    controller->onCombatResult(combatServer.lastResult());
-    settle();
-    EXPECT_EQ(host->count("queueOverlay combat.Result"), 0);
+// Here no push reaches the client: after the bound it asks the decided combat's state, which holds
+// the result; when the server refuses that question the player leaves to the world with a message.
+TEST_F(CombatController, ACombatDecidedWithoutItsPushedResultAsksTheServerAndFailingThatLeaves) {
+    constexpr double WAIT = game::controller::Combat::RESULT_WAIT_TIME;
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "get refused" : "get answered");
+        host->log.clear();
+        startCampaign();
+        settle();
+        combatServer.endCombat(1);
+        ASSERT_TRUE(pump([&] { return combat.isFinished && idle(); }));
+        const auto gets = [&] {
+            const auto methods = socketMethods();
+            return std::count(methods.begin(), methods.end(), "get");
+        };
+        const auto before = gets();
+        advance(WAIT - 1000);
+        settle();
+        EXPECT_EQ(gets(), before);  // nothing asked within the bound
+        if (refused) combatServer.refuseNext("get", "no_combat");
+        advance(2000);
+        ASSERT_TRUE(pump([&] { return gets() == before + 1 && (host->has("queueOverlay combat.Result") || host->has("redirect campaign.world")); }))
+            << dump();
+        settle();
+        if (!refused) {
+            EXPECT_EQ(host->count("queueOverlay combat.Result"), 1);
+            EXPECT_TRUE(host->has("redirect combat.result")) << dump();
+            EXPECT_TRUE(combat.getCombatResult().isWon());
+            EXPECT_EQ(combat.getCombatResult().getRewards(), combatServer.lastResult()["rewards"]);
+            EXPECT_FALSE(host->has("showError combatErrorunknown"));
+        } else {
+            EXPECT_TRUE(host->has("redirect campaign.world")) << dump();
+            EXPECT_TRUE(host->has("showError combatErrorunknown")) << dump();
+            EXPECT_EQ(host->count("queueOverlay combat.Result"), 0);
+            EXPECT_FALSE(controller->isCombatActive());
+            // A result that comes after all changes nothing more.
+            controller->onCombatResult(combatServer.lastResult());
+            settle();
+            EXPECT_EQ(host->count("queueOverlay combat.Result"), 0);
+        }
+        advance(WAIT + 1000);  // the answer's bound passes: nothing more happens
+        settle();
+        EXPECT_EQ(host->count("showError combatErrorunknown"), refused ? 1 : 0);
+    }
 }
 
 TEST_F(CombatController, ARejoinedTurnTimerCountsTheTimeSinceTheSnapshot) {

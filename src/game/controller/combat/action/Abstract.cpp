@@ -2,6 +2,7 @@
 
 #include "core/helper.h"
 #include "game/model/Number.h"
+#include "game/model/Reader.h"
 
 namespace game::controller::combat::action {
 
@@ -19,7 +20,9 @@ Abstract::~Abstract() {
     if (hasTimers_ && platform::Runtime::exists()) core::timer().cancel(timerTag_);
 }
 
-nlohmann::json Abstract::describe() const { return {{"actionName", data.value("actionName", "")}, {"record", data}}; }
+nlohmann::json Abstract::describe() const {
+    return {{"actionName", game::model::Reader(data, "action").text("actionName")}, {"record", data}};
+}
 
 bool Abstract::lookUpCard() {
     if (!data.contains("characterNr")) return true;

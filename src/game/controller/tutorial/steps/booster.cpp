@@ -1,5 +1,7 @@
 // The sequence "booster": from the city into the shop and the booster shop, a first purchase made
 // affordable by a local gift of gold, and the reveal of the booster's three cards.
+#include <algorithm>
+
 #include "game/controller/Decks.h"
 #include "game/controller/Tutorial.h"
 #include "game/controller/tutorial/steps/CityStep.h"
@@ -216,13 +218,23 @@ public:
 
 protected:
     void build() override {
+        auto opening = scene<view::scene::shop::booster::Opening>(view::scene::shop::booster::Opening::SCENE_NAME);
+        const bool anyCard = opening && std::any_of(opening->cards.begin(), opening->cards.end(), [](const auto& c) { return c != nullptr; });
+        if (!anyCard) {
+            // An answer without a card to show: the pack bursts and the shop is the player's again.
+            auto weak = weakSelf<Booster6>();
+            after(0, [weak] {
+                if (auto self = weak.lock())
+                    if (auto c = self->getController()) c->finishCurrentTutorial();
+            });
+            return;
+        }
         toFront();
         addTextBox("booster_4", 5.0, 235.0, true);
         // The three cards reach down to the box: it sits on the screen's bottom edge.
         if (textBox) textBox->y = platform::Display::current().contentHeight() - textBox->contentHeight();
-        if (auto opening = scene<view::scene::shop::booster::Opening>(view::scene::shop::booster::Opening::SCENE_NAME))
-            for (const auto& card : opening->cards)
-                if (card) addClickable(card);
+        for (const auto& card : opening->cards)
+            if (card) addClickable(card);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/Application.h"
 #include "core/ClassRegistry.h"
+#include "game/model/Reader.h"
 #include "game/view/overlay/settings/account/Validity.h"
 #include "lobby/model/Account.h"
 
@@ -25,10 +26,10 @@ std::shared_ptr<platform::Group> Saved::createContent() {
     bool valid = false;
     if (auto lobby = core::lobbyApplication())
         if (auto model = lobby->getModel<lobby::model::Account>("account")) {
-            const auto& email = model->linking.is_object() ? model->linking.value("email", nlohmann::json()) : nlohmann::json();
-            if (email.is_object()) {
-                linked = email.value("email", "");
-                valid = email.value("valid", false);
+            const auto email = game::model::Reader(model->linking, "accountLinks")["email"];
+            if (email.isRecord()) {
+                linked = email.text("email");
+                valid = email.boolean("valid");
             }
         }
     auto label = core::widget::Text::create(lobbyText("account_saved", "email"), {.fontSize = "text", .fontColor = "black"});

@@ -1,4 +1,4 @@
-#include "game/model/Number.h"
+#include "core/data/Number.h"
 
 #include <cctype>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include "core/helper.h"
 
-namespace game::model {
+namespace core::data {
 
 namespace {
 // [+-] digits [. digits] [(e|E) [+-] digits], with digits on at least one side of the point.
@@ -93,4 +93,4 @@ bool isTrue(const nlohmann::json& record, const char* key) {
     return it != record.end() && it->is_boolean() && it->get<bool>();
 }
 
-}  // namespace game::model
+}  // namespace core::data

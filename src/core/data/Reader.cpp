@@ -1,9 +1,9 @@
-#include "game/model/Reader.h"
+#include "core/data/Reader.h"
 
 #include "core/helper.h"
-#include "game/model/Number.h"
+#include "core/data/Number.h"
 
-namespace game::model {
+namespace core::data {
 
 namespace {
 const nlohmann::json& nullValue() {
@@ -65,6 +65,13 @@ std::string Reader::text(const std::string& fallback) const {
 
 std::string Reader::text(const char* key, const std::string& fallback) const { return (*this)[key].text(fallback); }
 
+std::optional<std::string> Reader::optionalText(const char* key) const {
+    const auto& v = member(key);
+    if (v.is_string()) return v.get_ref<const std::string&>();
+    if (!v.is_null()) wrong(pathOf(key));
+    return std::nullopt;
+}
+
 std::optional<double> Reader::number() const {
     auto n = toNumber(*value_);
     if (!n && !value_->is_null()) wrong(path_);
@@ -125,4 +132,4 @@ const nlohmann::json& Reader::list(const char* key) const {
     return emptyList();
 }
 
-}  // namespace game::model
+}  // namespace core::data
