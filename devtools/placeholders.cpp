@@ -927,7 +927,9 @@ void writeCampaignMap(Writer& out, const fs::path& resources) {
                 const int index = x + columns * y;
                 char label[32];
                 std::snprintf(label, sizeof label, "LOD%02d  %d", level, index);
-                if (level > 0) blitText(out, s, label, SDL_Rect{6, 6, pw - 12, 18}, Rgba{255, 255, 255, 200}, 14, false);
+                // The tile is drawn scaled up to its size on the map: the caption stays small there.
+                const int font = std::max(6, static_cast<int>(std::lround(11 * pw / tw)));
+                if (level > 0) blitText(out, s, label, SDL_Rect{2, 2, pw - 4, font + 4}, Rgba{255, 255, 255, 160}, font, false);
                 char rel[64];
                 std::snprintf(rel, sizeof rel, "LOD%02d/background_%d.jpg", level, index);
                 out.saveJpg(s, fs::path(prefix + rel));
