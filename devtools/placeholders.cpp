@@ -1355,14 +1355,15 @@ void writeMissionImages(Writer& out) {
 // and the bottom so that rows fade out at the list's edges instead of being cut, and a margin left
 // and right for items that grow when selected. Sized in points of the list once the scene's mask
 // scale is applied: `w` x `h` is the list, `fade` the ramp, `scaleX`, `scaleY` the scene's scale.
+// `topFade`, when given, is a shorter ramp at the top, for a list whose first row starts at its top edge.
 void writeListMask(Writer& out, const std::filesystem::path& file, int w, int h, int fade, double scaleX, double scaleY,
-                   int margin = 80) {
+                   int margin = 80, int topFade = 0) {
     const int pw = static_cast<int>(std::ceil((w + margin) / scaleX)), ph = static_cast<int>(std::ceil(h / scaleY));
-    const double ramp = fade / scaleY;
+    const double ramp = fade / scaleY, topRamp = (topFade ? topFade : fade) / scaleY;
     SDL_Surface* s = newSurface(pw, ph);
     for (int y = 0; y < ph; ++y) {
-        const double edge = std::min(y + 0.5, ph - y - 0.5);
-        const auto v = static_cast<Uint8>(std::clamp(edge / ramp, 0.0, 1.0) * 255);
+        const double edge = std::min((y + 0.5) / topRamp, (ph - y - 0.5) / ramp);
+        const auto v = static_cast<Uint8>(std::clamp(edge, 0.0, 1.0) * 255);
         for (int x = 0; x < pw; ++x) putPixel(s, x, y, Rgba{v, v, v, 255});
     }
     out.saveJpg(s, UI / file);
@@ -1373,7 +1374,7 @@ void writeListMasks(Writer& out) {
     writeListMask(out, "card/cardlistalpha.jpg", 825, 610, 40, 1, 0.85);          // the card upgrade list
     writeListMask(out, "card/cardselectionalpha.jpg", 826, 540, 40, 1, 1);        // the deck's card selection, 10 lower
     writeListMask(out, "card/librarylistalpha.jpg", 925, 552, 40, 1.3, 0.85);     // the library
-    writeListMask(out, "achievements/overview/listalpha.jpg", 676, 505, 40, 1, 1, 0);  // the achievements page
+    writeListMask(out, "achievements/overview/listalpha.jpg", 676, 505, 40, 1, 1, 0, 4);  // the achievements page
 }
 
 int main(int argc, char** argv) {
