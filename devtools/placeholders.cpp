@@ -583,6 +583,7 @@ struct EffectSheet {
     int frames;
     int size = 64;     // frame width and height in points (pixels)
     bool jpg = false;  // a jpg sheet with its grey "_mask.jpg"
+    int height = 0;    // a frame height other than `size`: an oval instead of a disc
 };
 
 fs::path effectPath(const std::string& dotted, const std::string& suffix) {
@@ -591,10 +592,11 @@ fs::path effectPath(const std::string& dotted, const std::string& suffix) {
     return EFFECT / (p + suffix);
 }
 
-nlohmann::json effectDescriptor(int frames, int size, int columns, int width, int height) {
+nlohmann::json effectDescriptor(int frames, int size, int columns, int width, int height, int frameHeight = 0) {
+    const int fh = frameHeight ? frameHeight : size;
     nlohmann::json list = nlohmann::json::array();
     for (int i = 0; i < frames; ++i)
-        list.push_back({{"x", (i % columns) * size}, {"y", (i / columns) * size}, {"width", size}, {"height", size}});
+        list.push_back({{"x", (i % columns) * size}, {"y", (i / columns) * fh}, {"width", size}, {"height", fh}});
     return {{"sheet", {{"frames", list}, {"sheetContentWidth", width}, {"sheetContentHeight", height}}},
             {"frameIndex", nlohmann::json::object()}};
 }
@@ -603,9 +605,10 @@ nlohmann::json effectDescriptor(int frames, int size, int columns, int width, in
 // sheet's name and the frame that plays. A jpg sheet is opaque (black around the disc) and gets a
 // grey mask that is white over the disc.
 void writeEffectSheet(Writer& out, const EffectSheet& e) {
-    const int columns = std::max(1, std::min(e.frames, 1024 / e.size));
+    const int fh = e.height ? e.height : e.size;
+    const int columns = std::max(1, std::min(e.frames, (e.height ? 2048 : 1024) / e.size));
     const int rows = (e.frames + columns - 1) / columns;
-    const int width = columns * e.size, height = rows * e.size;
+    const int width = columns * e.size, height = rows * fh;
     const Rgba base = variantColor(e.name);
     SDL_Surface* sheet = newSurface(width, height);
     SDL_Surface* mask = e.jpg ? newSurface(width, height) : nullptr;
@@ -615,22 +618,23 @@ void writeEffectSheet(Writer& out, const EffectSheet& e) {
         SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, around, around, around, 255));
         SDL_FillRect(mask, nullptr, SDL_MapRGBA(mask->format, 0, 0, 0, 255));
     }
-    const double r = e.size * 0.42, c = e.size / 2.0;
+    // Distances count in the frame's width: an oval frame is the disc stretched to its height.
+    const double r = e.size * 0.42, c = e.size / 2.0, stretch = double(fh) / e.size;
     for (int i = 0; i < e.frames; ++i) {
-        const int fx = (i % columns) * e.size, fy = (i / columns) * e.size;
+        const int fx = (i % columns) * e.size, fy = (i / columns) * fh;
         const double a = 2 * M_PI * i / std::max(1, e.frames);
         const double dx = c + std::cos(a) * r * 0.7, dy = c + std::sin(a) * r * 0.7;
-        for (int y = 0; y < e.size; ++y)
+        for (int y = 0; y < fh; ++y)
             for (int x = 0; x < e.size; ++x) {
-                const double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
+                const double d = std::hypot(x + 0.5 - c, (y + 0.5) / stretch - c);
                 if (d > r) continue;
                 Rgba col = d > r - 3 ? scaled(base, 0.6) : mixed(base, Rgba{255, 255, 255}, 0.25 * (1 - d / r));
-                if (std::hypot(x + 0.5 - dx, y + 0.5 - dy) < e.size * 0.09) col = Rgba{255, 255, 255};
+                if (std::hypot(x + 0.5 - dx, (y + 0.5) / stretch - dy) < e.size * 0.09) col = Rgba{255, 255, 255};
                 col.a = e.jpg ? 255 : 220;
                 putPixel(sheet, fx + x, fy + y, col);
                 if (mask) putPixel(mask, fx + x, fy + y, Rgba{255, 255, 255, 255});
             }
-        blitText(out, sheet, std::to_string(i + 1), SDL_Rect{fx + 4, fy + e.size / 2 - 10, e.size - 8, 20}, Rgba{255, 255, 255, 230}, 14);
+        blitText(out, sheet, std::to_string(i + 1), SDL_Rect{fx + 4, fy + fh / 2 - 10, e.size - 8, 20}, Rgba{255, 255, 255, 230}, 14);
     }
     std::string label = e.name.substr(e.name.rfind('.') + 1);
     blitText(out, sheet, label, SDL_Rect{2, 2, std::min(width, e.size * 3) - 4, 14}, Rgba{255, 255, 255, 230}, 11, false);
@@ -642,7 +646,7 @@ void writeEffectSheet(Writer& out, const EffectSheet& e) {
         out.savePng(sheet, effectPath(e.name, ".png"));
     }
     SDL_FreeSurface(sheet);
-    out.saveText(effectDescriptor(e.frames, e.size, columns, width, height).dump() + "\n", effectPath(e.name, ".json"));
+    out.saveText(effectDescriptor(e.frames, e.size, columns, width, height, e.height).dump() + "\n", effectPath(e.name, ".json"));
 }
 
 // The combat background's fire, drawn added to the scene at scale 5 across the screen: a dim band
@@ -815,7 +819,9 @@ void writeEffects(Writer& out) {
         {"campaign.waypoint.silver_to_gold", 18, 80}, {"city.gold", 31}, {"download.downloading", 39}, {"download.circleprogress", 51},
         {"general.fire", 30}, {"general.sparkle", 30}, {"mine.actionpoints", 32}, {"mine.dig", 11}, {"mine.interact", 20},
         {"resource.fire", 16, 44}, {"resource.air", 32, 44}, {"resource.water", 16, 44}, {"resource.earth", 31, 44},
-        {"resource.gold", 31, 44}, {"vsResult.winLoop", 26, 64, true},
+        {"resource.gold", 31, 44}, 
+        // The selected hero item's glow: at its scale 0.83 a little larger than the item all round.
+        {"vsResult.winLoop", 26, 316, true, 416},
     };
     for (const auto& [type, frames] : std::vector<std::pair<std::string, int>>{
              {"fireball", 30}, {"mana", 30}, {"frostball", 30}, {"dagger", 16}, {"bolt", 30}, {"waterball", 30},
@@ -921,7 +927,9 @@ void writeCampaignMap(Writer& out, const fs::path& resources) {
                 const int index = x + columns * y;
                 char label[32];
                 std::snprintf(label, sizeof label, "LOD%02d  %d", level, index);
-                if (level > 0) blitText(out, s, label, SDL_Rect{6, 6, pw - 12, 18}, Rgba{255, 255, 255, 200}, 14, false);
+                // The tile is drawn scaled up to its size on the map: the caption stays small there.
+                const int font = std::max(6, static_cast<int>(std::lround(11 * pw / tw)));
+                if (level > 0) blitText(out, s, label, SDL_Rect{2, 2, pw - 4, font + 4}, Rgba{255, 255, 255, 160}, font, false);
                 char rel[64];
                 std::snprintf(rel, sizeof rel, "LOD%02d/background_%d.jpg", level, index);
                 out.saveJpg(s, fs::path(prefix + rel));
@@ -1347,23 +1355,26 @@ void writeMissionImages(Writer& out) {
 // and the bottom so that rows fade out at the list's edges instead of being cut, and a margin left
 // and right for items that grow when selected. Sized in points of the list once the scene's mask
 // scale is applied: `w` x `h` is the list, `fade` the ramp, `scaleX`, `scaleY` the scene's scale.
-void writeListMask(Writer& out, const std::string& file, int w, int h, int fade, double scaleX, double scaleY) {
-    const int pw = static_cast<int>(std::ceil((w + 80) / scaleX)), ph = static_cast<int>(std::ceil(h / scaleY));
-    const double ramp = fade / scaleY;
+// `topFade`, when given, is a shorter ramp at the top, for a list whose first row starts at its top edge.
+void writeListMask(Writer& out, const std::filesystem::path& file, int w, int h, int fade, double scaleX, double scaleY,
+                   int margin = 80, int topFade = 0) {
+    const int pw = static_cast<int>(std::ceil((w + margin) / scaleX)), ph = static_cast<int>(std::ceil(h / scaleY));
+    const double ramp = fade / scaleY, topRamp = (topFade ? topFade : fade) / scaleY;
     SDL_Surface* s = newSurface(pw, ph);
     for (int y = 0; y < ph; ++y) {
-        const double edge = std::min(y + 0.5, ph - y - 0.5);
-        const auto v = static_cast<Uint8>(std::clamp(edge / ramp, 0.0, 1.0) * 255);
+        const double edge = std::min((y + 0.5) / topRamp, (ph - y - 0.5) / ramp);
+        const auto v = static_cast<Uint8>(std::clamp(edge, 0.0, 1.0) * 255);
         for (int x = 0; x < pw; ++x) putPixel(s, x, y, Rgba{v, v, v, 255});
     }
-    out.saveJpg(s, UI / "card" / file);
+    out.saveJpg(s, UI / file);
     SDL_FreeSurface(s);
 }
 
 void writeListMasks(Writer& out) {
-    writeListMask(out, "cardlistalpha.jpg", 825, 610, 40, 1, 0.85);          // the card upgrade list
-    writeListMask(out, "cardselectionalpha.jpg", 826, 540, 40, 1, 1);        // the deck's card selection, 10 lower
-    writeListMask(out, "librarylistalpha.jpg", 925, 552, 40, 1.3, 0.85);     // the library
+    writeListMask(out, "card/cardlistalpha.jpg", 825, 610, 40, 1, 0.85);          // the card upgrade list
+    writeListMask(out, "card/cardselectionalpha.jpg", 826, 540, 40, 1, 1);        // the deck's card selection, 10 lower
+    writeListMask(out, "card/librarylistalpha.jpg", 925, 552, 40, 1.3, 0.85);     // the library
+    writeListMask(out, "achievements/overview/listalpha.jpg", 676, 505, 40, 1, 1, 0, 4);  // the achievements page
 }
 
 int main(int argc, char** argv) {

@@ -304,6 +304,13 @@ TEST_F(CardPanelsTest, AHeroItemSelectedTwiceKeepsItsFirstPosition) {
     advance(300);
     EXPECT_DOUBLE_EQ(item->xScale, game::view::element::scrollListVertical::HeroItem::SELECTED_SCALE);
     ASSERT_TRUE(item->glow);
+    // The glow's corner stands above and left of the item, so the glow lies around the whole item.
+    const auto glow = item->glow->contentBounds();
+    const auto topLeft = item->localToContent(0, 0), bottomRight = item->localToContent(item->WIDTH, item->HEIGHT);
+    EXPECT_LT(glow.xMin, topLeft.x);
+    EXPECT_LT(glow.yMin, topLeft.y);
+    EXPECT_GT(glow.xMax, bottomRight.x);
+    EXPECT_GT(glow.yMax, bottomRight.y);
     item->setSelected(false);
     advance(200);
     EXPECT_FALSE(item->glow);

@@ -48,8 +48,9 @@ void HeroItem::setSelected(bool isSelected) {
         transitions.to(std::static_pointer_cast<platform::DisplayObject>(shared_from_this()), std::move(p));
         glow = effect::Sprite::create("vsResult.winLoop", {{"count", 26}, {"time", 800}, {"loopCount", 0}, {"blendMode", "add"}},
                                       0.83, "jpg");
-        glow->x = -0.125 * WIDTH;
-        glow->y = -0.165 * HEIGHT;
+        // The sprite counts from its centre; the glow's top-left corner stands at the offset.
+        glow->x = -0.125 * WIDTH + glow->frameWidth() / 2;
+        glow->y = -0.165 * HEIGHT + glow->frameHeight() / 2;
         insert(1, glow);
         glow->run(nullptr, false);
         return;

@@ -6,6 +6,7 @@
 #include "core/helper/stringHelper.h"
 #include "core/widget/Group.h"
 #include "core/widget/Text.h"
+#include "platform/display/Group.h"
 #include "game/model/Character.h"
 #include "game/view/element/card/Support.h"
 
@@ -100,7 +101,10 @@ void Detail::onCreate(OverlayEvent& event) {
     });
     animator = core::animator::Animator::create(LAYOUT, std::move(b));
     if (model->type == "hero") {
-        animator->instantiateAsset("orbsGroup");
+        // The orbs stand in the content under the spells, so they grow and shrink with it.
+        auto orbs = animator->instantiateAsset("orbsGroup");
+        auto content = std::dynamic_pointer_cast<platform::Group>(animator->getDisplayObject("content"));
+        if (orbs && content) content->insert(orbs->getDisplayObject());
         auto grid = std::dynamic_pointer_cast<core::widget::Group>(animator->getDisplayObject("textGrid"));
         for (int i = 1; i <= model->nextSpellUnlocks.getCount(); ++i) {
             auto line = animator->instantiateAsset(i == 1 ? "unlockFirstLineTextGroup" : "unlockTextGroup", std::to_string(i));

@@ -249,4 +249,38 @@ TEST_F(HeroDetailTest, TwoComingUnlocksGiveTheFirstLineAndOneFurtherLine) {
     EXPECT_NE(rank2->text.find("8"), std::string::npos);
 }
 
+// The orbs and the unlock lines stand beside the hero's frame, under the spells, and grow and
+// shrink with the rest of the detail.
+TEST_F(HeroDetailTest, TheOrbsAndUnlockLinesStandBesideTheHeroUnderTheSpells) {
+    auto h = std::make_shared<game::model::Hero>(nlohmann::json{
+        {"heroId", 2},
+        {"level", 3},
+        {"spells", {{{"spellId", 1}, {"level", 1}}, {{"spellId", 2}, {"level", 1}}, {{"spellId", 3}, {"level", 1}}}},
+        {"nextSpellUnlocks", {{{"id", 4}, {"level", 5}}, {{"id", 6}, {"level", 8}}}}});
+    auto d = openedBy(900, "hero", h);
+    ASSERT_TRUE(d && d->opened);
+    auto bounds = [&](const std::string& name) {
+        auto o = d->animator->getDisplayObject(name);
+        EXPECT_TRUE(o) << name;
+        return o ? o->contentBounds() : platform::Bounds{};
+    };
+    const auto frame = bounds("character");
+    const auto lastSpell = bounds("spellDescriptionText3");
+    ASSERT_FALSE(frame.empty);
+    for (const char* name : {"orbsGroup", "unlockLevelText1", "unlockSpellText1", "unlockRankText1", "unlockSpellText2", "unlockRankText2"}) {
+        SCOPED_TRACE(name);
+        const auto b = bounds(name);
+        EXPECT_GE(b.xMin, frame.xMax);
+        EXPECT_GE(b.yMin, lastSpell.yMax);
+        EXPECT_LE(b.xMax, engine->display().contentWidth());
+        EXPECT_LE(b.yMax, engine->display().contentHeight());
+    }
+    // Closing shrinks them towards the start point with the hero (after the swell of its easing).
+    const double before = bounds("unlockSpellText1").width();
+    d->onTap({});
+    advance(280);
+    EXPECT_LT(bounds("unlockSpellText1").width(), before);
+    EXPECT_LT(bounds("orbsGroup").width(), 40);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@ namespace game::view::component::achievements::overview::page {
 std::shared_ptr<List> List::create() {
     auto list = platform::makeDisplayObject<List>();
     list->build();
+    list->setMask(MASK);
     return list;
 }
 

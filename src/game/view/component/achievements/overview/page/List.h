@@ -10,6 +10,8 @@ class List : public core::widget::ScrollListScroller {
 public:
     // Standing at 120 points from the top, the list ends above the main navigation.
     static constexpr double WIDTH = 676, HEIGHT = 505;
+    // Entries fade out at the top and the bottom edge instead of being cut.
+    static constexpr const char* MASK = "game/assets/img/ui/achievements/overview/listalpha.jpg";
 
     static std::shared_ptr<List> create();
     List() : ScrollListScroller(WIDTH, HEIGHT) {}
