@@ -66,10 +66,12 @@ protected:
     void build() override {
         BattleStep::build();
         auto game = core::gameApplication();
+        platform::DisplayObjectPtr open;
         if (game && game->view)
-            if (auto manager = game->view->getOverlayManager())
-                if (auto open = manager->getCurrentOverlay()) lift(open, false);
-        tapText(stepKey(SEQ, 5), top(), true);
+            if (auto manager = game->view->getOverlayManager()) open = manager->getCurrentOverlay();
+        if (open) lift(open, false);
+        // The details stand almost the screen's height: the box goes beside them.
+        addTextBoxTapToContinueBeside(stepKey(SEQ, 5), open, true);
     }
 };
 
