@@ -45,6 +45,7 @@
 #include "game/view/component/mine/Map.h"
 #include "game/view/overlay/building/Upgrade.h"
 #include "game/view/overlay/campaign/Mission.h"
+#include "game/view/overlay/card/Detail.h"
 #include "game/view/overlay/card/Upgrade.h"
 #include "game/view/scene/Mine.h"
 #include "game/view/scene/deckmanager/CardSelection.h"
@@ -189,7 +190,9 @@ protected:
             // Of the mine's offered fields only those within reach can be dug.
             if (auto field = std::dynamic_pointer_cast<game::view::component::mine::Field>(o); field && field->model && !field->model->mineable.get())
                 continue;
-            const auto l = o->contentBounds();
+            // A lifted card details overlay takes taps on the whole screen; what it shows is its group.
+            auto details = std::dynamic_pointer_cast<game::view::overlay::card::Detail>(o);
+            const auto l = details && details->detailGroup ? details->detailGroup->contentBounds() : o->contentBounds();
             const double w = std::min(b.xMax, l.xMax) - std::max(b.xMin, l.xMin);
             const double h = std::min(b.yMax, l.yMax) - std::max(b.yMin, l.yMin);
             EXPECT_FALSE(w > 6 && h > 6) << at() << ": the text box " << b.xMin << "," << b.yMin << " " << b.xMax << "," << b.yMax
@@ -232,6 +235,10 @@ protected:
         EXPECT_TRUE(l.xMin <= 0 && l.yMin <= 0 && l.xMax >= display.contentWidth() && l.yMax >= display.contentHeight())
             << before << ": the tap layer spans " << l.xMin << "," << l.yMin << " " << l.xMax << "," << l.yMax;
         const auto box = s->getTextBox();
+        const auto bb = box->contentBounds();
+        EXPECT_TRUE(bb.xMin >= 0 && bb.yMin >= 0 && bb.xMax <= display.contentWidth() && bb.yMax <= display.contentHeight() &&
+                    bb.xMax - bb.xMin >= 200)
+            << before << ": the text box lies at " << bb.xMin << "," << bb.yMin << " " << bb.xMax << "," << bb.yMax;
         const auto c = testsupport::centreOf(box);
         EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.x <= display.contentWidth() && c.y <= display.contentHeight())
             << before << ": the text box centred at " << c.x << "," << c.y;

@@ -7,6 +7,7 @@
 #include "game/controller/tutorial/steps/CombatSteps.h"
 #include "game/model/card/combat/Active.h"
 #include "game/view/element/card/Combat.h"
+#include "game/view/overlay/card/Detail.h"
 
 namespace game::controller::tutorial::steps {
 namespace {
@@ -71,7 +72,8 @@ protected:
             if (auto manager = game->view->getOverlayManager()) open = manager->getCurrentOverlay();
         if (open) lift(open, false);
         // The details stand almost the screen's height: the box goes beside them.
-        addTextBoxTapToContinueBeside(stepKey(SEQ, 5), open, true);
+        auto details = std::dynamic_pointer_cast<view::overlay::card::Detail>(open);
+        addTextBoxTapToContinueBeside(stepKey(SEQ, 5), details ? details->detailGroup : nullptr, true);
     }
 };
 

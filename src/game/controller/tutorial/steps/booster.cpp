@@ -105,7 +105,13 @@ public:
     explicit BoosterText(TutorialPtr c) : CityStep(std::move(c)) {}
 
 protected:
-    void build() override { addTextBoxTapToContinue("booster_" + std::to_string(N - 2), 100.0, 100.0); }
+    void build() override {
+        addTextBoxTapToContinue("booster_" + std::to_string(N - 2), 100.0, 100.0);
+        // On a narrow screen the offset would push the box over the right edge.
+        if (textBox)
+            textBox->x = std::min(textBox->x, platform::Display::current().contentWidth() - textBox->contentWidth() -
+                                                  view::component::tutorial::TutorialTextBox::SCREEN_EDGE_MARGIN);
+    }
 };
 
 // Step 5, the purchase: the gift and the buy button come after GIFT_DELAY_MS. A press of the

@@ -191,13 +191,15 @@ void TutorialOverlay::addTextBoxTapToContinue(const LocaKey& locakey, BoxPositio
 
 void TutorialOverlay::addTextBoxTapToContinueBeside(const LocaKey& locakey, const platform::DisplayObjectPtr& shown,
                                                     bool delayAppearance) {
-    if (!shown) {
+    static constexpr double MIN_WIDTH = 240;
+    const double screen = platform::Display::current().contentWidth(), margin = TutorialTextBox::SCREEN_EDGE_MARGIN;
+    const auto b = shown ? shown->contentBounds() : platform::Bounds{};
+    const double left = std::max(0.0, b.xMin), right = std::max(0.0, screen - b.xMax);
+    // Without a strip wide enough for a readable box it keeps the standard place.
+    if (!shown || std::max(left, right) - 2 * margin < MIN_WIDTH) {
         addTextBoxTapToContinue(locakey, TutorialTextBox::STANDARD_X_OFFSET, TutorialTextBox::STANDARD_Y_OFFSET, delayAppearance);
         return;
     }
-    const double screen = platform::Display::current().contentWidth(), margin = TutorialTextBox::SCREEN_EDGE_MARGIN;
-    const auto b = shown->contentBounds();
-    const double left = std::max(0.0, b.xMin), right = std::max(0.0, screen - b.xMax);
     const bool onLeft = left > right;
     const double strip = onLeft ? left : right;
     const double width = std::min(TutorialTextBox::BOX_WIDTH, strip - 2 * margin);
