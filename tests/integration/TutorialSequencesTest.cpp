@@ -45,6 +45,7 @@
 #include "game/view/component/mine/Map.h"
 #include "game/view/overlay/building/Upgrade.h"
 #include "game/view/overlay/campaign/Mission.h"
+#include "game/view/overlay/card/Detail.h"
 #include "game/view/overlay/card/Upgrade.h"
 #include "game/view/scene/Mine.h"
 #include "game/view/scene/deckmanager/CardSelection.h"
@@ -189,20 +190,11 @@ protected:
             // Of the mine's offered fields only those within reach can be dug.
             if (auto field = std::dynamic_pointer_cast<game::view::component::mine::Field>(o); field && field->model && !field->model->mineable.get())
                 continue;
-            const auto l = o->contentBounds();
+            // A lifted card details overlay takes taps on the whole screen; what it shows is its group.
+            auto details = std::dynamic_pointer_cast<game::view::overlay::card::Detail>(o);
+            const auto l = details && details->detailGroup ? details->detailGroup->contentBounds() : o->contentBounds();
             const double w = std::min(b.xMax, l.xMax) - std::max(b.xMin, l.xMin);
             const double h = std::min(b.yMax, l.yMax) - std::max(b.yMin, l.yMin);
-            // A card shown whole over most of the screen's height (the booster reveal, the combat
-            // card details) does not leave room for the box: there the box keeps clear of its
-            // centre and of most of it.
-            static const std::set<std::string> wholeCard = {"booster.7", "booster.8", "booster.9", "combat2.5"};
-            if (wholeCard.count(at())) {
-                const double cx = (l.xMin + l.xMax) / 2, cy = (l.yMin + l.yMax) / 2;
-                const bool centreCovered = cx > b.xMin && cx < b.xMax && cy > b.yMin && cy < b.yMax;
-                EXPECT_FALSE(centreCovered || (w > 0 && h > 0 && w * h > 0.25 * (l.xMax - l.xMin) * (l.yMax - l.yMin)))
-                    << at() << ": the text box covers " << o->typeName();
-                continue;
-            }
             EXPECT_FALSE(w > 6 && h > 6) << at() << ": the text box " << b.xMin << "," << b.yMin << " " << b.xMax << "," << b.yMax
                                          << " covers " << o->typeName() << " " << l.xMin << "," << l.yMin << " " << l.xMax << ","
                                          << l.yMax;
@@ -243,6 +235,10 @@ protected:
         EXPECT_TRUE(l.xMin <= 0 && l.yMin <= 0 && l.xMax >= display.contentWidth() && l.yMax >= display.contentHeight())
             << before << ": the tap layer spans " << l.xMin << "," << l.yMin << " " << l.xMax << "," << l.yMax;
         const auto box = s->getTextBox();
+        const auto bb = box->contentBounds();
+        EXPECT_TRUE(bb.xMin >= 0 && bb.yMin >= 0 && bb.xMax <= display.contentWidth() && bb.yMax <= display.contentHeight() &&
+                    bb.xMax - bb.xMin >= 200)
+            << before << ": the text box lies at " << bb.xMin << "," << bb.yMin << " " << bb.xMax << "," << bb.yMax;
         const auto c = testsupport::centreOf(box);
         EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.x <= display.contentWidth() && c.y <= display.contentHeight())
             << before << ": the text box centred at " << c.x << "," << c.y;
@@ -319,6 +315,7 @@ protected:
             if (p.get() == ancestor) return true;
         return false;
     }
+    std::string widthShot(const std::string& name) const { return name + "-" + std::to_string(windowWidth); }
     std::string shotDir = "tutorial-sequences";
 };
 
@@ -376,17 +373,21 @@ TEST_F(TutorialSequences, AfterTheTutorialCombatsWithoutANameTheWorldSequenceLea
     ASSERT_TRUE(pump([&] { return overlayName() == "account.NameInput"; }));
     auto input = std::dynamic_pointer_cast<game::view::overlay::account::NameInput>(game()->view->getCurrentOverlay());
     ASSERT_TRUE(input);
+    // The player taps the field, types and taps the submit button.
     auto type = [&](const std::string& name) {
         auto& line = *input->getName();
-        line.getField()->setFocus();
-        ASSERT_TRUE(line.getField()->field());
+        tapOn(line.getField());
+        ASSERT_TRUE(pump([&] { return line.getField()->field() != nullptr; }));
         line.getField()->field()->setText("");
         line.getField()->field()->injectText(name);
         line.getField()->field()->injectReturn();
     };
+    advance(600);
     server->refuseMethod("Character.changeNameTutorial", {"name_taken"});
     type("Quinlan");
-    input->getSubmitButton()->triggerPressEvent();
+    ASSERT_TRUE(pump([&] { return input->getSubmitButton()->isActive(); }));
+    advance(500);
+    tapOn(input->getSubmitButton());
     ASSERT_TRUE(pump([&] { return !server->callsOf("Character.changeNameTutorial").empty(); }));
     settle(3000);
     EXPECT_EQ(overlayName(), "account.NameInput");
@@ -395,7 +396,7 @@ TEST_F(TutorialSequences, AfterTheTutorialCombatsWithoutANameTheWorldSequenceLea
     type("Quinlan");
     ASSERT_TRUE(pump([&] { return input->getSubmitButton()->isActive(); }));
     advance(500);
-    input->getSubmitButton()->triggerPressEvent();
+    tapOn(input->getSubmitButton());
     ASSERT_TRUE(pump([&] { return server->callsOf("Character.changeNameTutorial").size() == 2; }));
     ASSERT_TRUE(pump([&] {
         advance(20);
@@ -421,8 +422,9 @@ TEST_F(TutorialSequences, AfterTheTutorialCombatsWithoutANameTheWorldSequenceLea
     EXPECT_TRUE(step()->isLifted(building.get()));
     EXPECT_TRUE(hasFinger(step()));
     EXPECT_EQ(boxText(), text("world_7"));
-    // Any hiding of the city ends the step; the card upgrade list then starts its own sequence.
-    game()->view->redirect("scrollListVertical.card.upgrade", {.time = 0});
+    // The tap on the building ends the step; the card upgrade list then starts its own sequence.
+    advance(600);
+    tapOn(building);
     ASSERT_TRUE(pump([&] {
         advance(20);
         return running() == "city2";
@@ -551,6 +553,7 @@ protected:
         advance(2000);
         EXPECT_EQ(textsOf(revealOverlay()->drawn).find('*'), std::string::npos) << "a raw key: " << textsOf(revealOverlay()->drawn);
         ASSERT_TRUE(revealOverlay()->okButton);
+        shot(widthShot("booster.7"));
         tapToContinueOn(seventh);
         ASSERT_TRUE(pump([&] {
             advance(50);
@@ -569,6 +572,7 @@ protected:
         EXPECT_EQ(boxText(), text("booster_7")) << "the fusion text for a card the player owns";
         advance(2500);
         ASSERT_TRUE(revealOverlay() && revealOverlay()->fusionButton);
+        shot(widthShot("booster.8"));
         tapToContinueOn(eighth);
         // Once the fused card is shown the screen is free and a finger points at OK.
         ASSERT_TRUE(pump([&] {
@@ -588,6 +592,7 @@ protected:
         EXPECT_EQ(boxText(), text("booster_7"));
         advance(2500);
         ASSERT_TRUE(revealOverlay() && revealOverlay()->fusionButton);
+        shot(widthShot("booster.9"));
         tapToContinueOn(step());
         const std::size_t decksBefore = server->callsOf("Decks.get").size();
         ASSERT_TRUE(pump([&] {
@@ -642,6 +647,25 @@ TEST_F(BoosterSequence, TenStepsOverFiveScreensWithTheGiftReplacedByTheAnswer) {
     });
     std::sort(subSteps.begin(), subSteps.end());
     EXPECT_EQ(subSteps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+// The reveal steps on the narrower screen: the box finds room beside the card there too.
+class BoosterSequenceNarrow : public BoosterSequence {
+protected:
+    BoosterSequenceNarrow() { windowWidth = 1024; }
+};
+
+TEST_F(BoosterSequenceNarrow, TheRevealStepsKeepTheirBoxesOffTheCard) {
+    ASSERT_NO_FATAL_FAILURE(reachBoosterShop());
+    receiveGift();
+    auto offer = firstOffer();
+    ASSERT_TRUE(offer && offer->button->isActive());
+    tapOn(offer->button);
+    ASSERT_TRUE(pump([&] {
+        advance(20);
+        return at() == "booster.6";
+    })) << at() << " " << scene();
+    ASSERT_NO_FATAL_FAILURE(revealTheThreeCards());
 }
 
 TEST_F(BoosterSequence, ARefusedPurchaseTakesTheGiftBackAndReleasesTheScreen) {
@@ -1162,6 +1186,7 @@ protected:
         if (s && running() == sequence) {
             seen.insert(at());
             if (s->isTapToContinue()) {
+                if (at() == "combat2.5") shot(widthShot("combat2.5"));
                 tapTextStep(s);
                 return;
             }

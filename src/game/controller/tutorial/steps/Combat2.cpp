@@ -7,6 +7,7 @@
 #include "game/controller/tutorial/steps/CombatSteps.h"
 #include "game/model/card/combat/Active.h"
 #include "game/view/element/card/Combat.h"
+#include "game/view/overlay/card/Detail.h"
 
 namespace game::controller::tutorial::steps {
 namespace {
@@ -66,10 +67,13 @@ protected:
     void build() override {
         BattleStep::build();
         auto game = core::gameApplication();
+        platform::DisplayObjectPtr open;
         if (game && game->view)
-            if (auto manager = game->view->getOverlayManager())
-                if (auto open = manager->getCurrentOverlay()) lift(open, false);
-        tapText(stepKey(SEQ, 5), top(), true);
+            if (auto manager = game->view->getOverlayManager()) open = manager->getCurrentOverlay();
+        if (open) lift(open, false);
+        // The details stand almost the screen's height: the box goes beside them.
+        auto details = std::dynamic_pointer_cast<view::overlay::card::Detail>(open);
+        addTextBoxTapToContinueBeside(stepKey(SEQ, 5), details ? details->detailGroup : nullptr, true);
     }
 };
 

@@ -107,7 +107,13 @@ public:
     explicit BoosterText(TutorialPtr c) : CityStep(std::move(c)) {}
 
 protected:
-    void build() override { addTextBoxTapToContinue("booster_" + std::to_string(N - 2), 100.0, 100.0); }
+    void build() override {
+        addTextBoxTapToContinue("booster_" + std::to_string(N - 2), 100.0, 100.0);
+        // On a narrow screen the offset would push the box over the right edge.
+        if (textBox)
+            textBox->x = std::min(textBox->x, platform::Display::current().contentWidth() - textBox->contentWidth() -
+                                                  view::component::tutorial::TutorialTextBox::SCREEN_EDGE_MARGIN);
+    }
 };
 
 // Step 5, the purchase: the gift and the buy button come after GIFT_DELAY_MS. A press of the
@@ -244,8 +250,8 @@ protected:
 // is shown a finger points at its OK button.
 class RevealStep : public CityStep {
 public:
-    RevealStep(TutorialPtr c, std::string key, double y, const char* button, bool endsWhenShown)
-        : CityStep(std::move(c)), key(std::move(key)), boxY(y), button(button), endsWhenShown(endsWhenShown) {}
+    RevealStep(TutorialPtr c, std::string key, const char* button, bool endsWhenShown)
+        : CityStep(std::move(c)), key(std::move(key)), button(button), endsWhenShown(endsWhenShown) {}
     void customTrigger(const std::string& trigger, const nlohmann::json&) override {
         if (trigger == "onCardShown") {
             if (endsWhenShown) {
@@ -269,8 +275,10 @@ protected:
     void build() override {
         auto overlay = reveal();
         fused = !endsWhenShown && overlay && overlay->info.action == "replaced";
-        addTextBoxTapToContinue(fused ? FUSION_KEY : key, 20.0, boxY, true);
-        if (overlay) addHighlighted(overlay->getTutorialObject("drawn").object);
+        // The card stands almost the screen's height: the box goes beside it.
+        auto drawn = overlay ? overlay->getTutorialObject("drawn").object : nullptr;
+        addTextBoxTapToContinueBeside(fused ? FUSION_KEY : key, drawn, true);
+        if (drawn) addHighlighted(drawn);
     }
     void onClick() override {
         if (textBox) textBox->fadeOut({});
@@ -280,7 +288,6 @@ protected:
 private:
     static constexpr const char* FUSION_KEY = "booster_7";
     std::string key;
-    double boxY;
     const char* button;
     bool endsWhenShown;
     bool fused = false;
@@ -288,15 +295,15 @@ private:
 
 class Booster7 : public RevealStep {
 public:
-    explicit Booster7(TutorialPtr c) : RevealStep(std::move(c), "booster_5", 235, "okButton", false) {}
+    explicit Booster7(TutorialPtr c) : RevealStep(std::move(c), "booster_5", "okButton", false) {}
 };
 class Booster8 : public RevealStep {
 public:
-    explicit Booster8(TutorialPtr c) : RevealStep(std::move(c), "booster_6", 235, "okButton", false) {}
+    explicit Booster8(TutorialPtr c) : RevealStep(std::move(c), "booster_6", "okButton", false) {}
 };
 class Booster9 : public RevealStep {
 public:
-    explicit Booster9(TutorialPtr c) : RevealStep(std::move(c), "booster_7", 225, "fusionButton", true) {}
+    explicit Booster9(TutorialPtr c) : RevealStep(std::move(c), "booster_7", "fusionButton", true) {}
 };
 
 class Booster10 : public CityStep {

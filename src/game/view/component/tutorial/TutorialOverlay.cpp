@@ -159,7 +159,7 @@ void TutorialOverlay::onClick() {
 }
 
 void TutorialOverlay::openTextBox(const LocaKey& locakey, const BoxPosition& bx, const BoxPosition& by, bool delayAppearance,
-                                  double textHeightOffset, bool tapToContinueBox) {
+                                  double textHeightOffset, bool tapToContinueBox, double boxWidth) {
     const std::string text = model::translate("tutorial", locakey.key, locakey.replacer);
     std::function<void()> whenVisible;
     if (tapToContinueBox) {
@@ -171,7 +171,7 @@ void TutorialOverlay::openTextBox(const LocaKey& locakey, const BoxPosition& bx,
             self->tapToContinue = true;
         };
     }
-    auto box = TutorialTextBox::create(text, bx, by, delayAppearance, std::move(whenVisible), tapToContinueBox, textHeightOffset);
+    auto box = TutorialTextBox::create(text, bx, by, delayAppearance, std::move(whenVisible), tapToContinueBox, textHeightOffset, boxWidth);
     insert(box);
     textBox = box;
     auto c = getController();
@@ -187,6 +187,24 @@ void TutorialOverlay::addTextBox(const LocaKey& locakey, BoxPosition bx, BoxPosi
 void TutorialOverlay::addTextBoxTapToContinue(const LocaKey& locakey, BoxPosition bx, BoxPosition by, bool delayAppearance,
                                               double textHeightOffset) {
     openTextBox(locakey, bx, by, delayAppearance, textHeightOffset, true);
+}
+
+void TutorialOverlay::addTextBoxTapToContinueBeside(const LocaKey& locakey, const platform::DisplayObjectPtr& shown,
+                                                    bool delayAppearance) {
+    static constexpr double MIN_WIDTH = 240;
+    const double screen = platform::Display::current().contentWidth(), margin = TutorialTextBox::SCREEN_EDGE_MARGIN;
+    const auto b = shown ? shown->contentBounds() : platform::Bounds{};
+    const double left = std::max(0.0, b.xMin), right = std::max(0.0, screen - b.xMax);
+    // Without a strip wide enough for a readable box it keeps the standard place.
+    if (!shown || std::max(left, right) - 2 * margin < MIN_WIDTH) {
+        addTextBoxTapToContinue(locakey, TutorialTextBox::STANDARD_X_OFFSET, TutorialTextBox::STANDARD_Y_OFFSET, delayAppearance);
+        return;
+    }
+    const bool onLeft = left > right;
+    const double strip = onLeft ? left : right;
+    const double width = std::min(TutorialTextBox::BOX_WIDTH, strip - 2 * margin);
+    openTextBox(locakey, 0.0, 0.0, delayAppearance, 0, true, width);
+    textBox->x = onLeft ? (strip - width) / 2 : b.xMax + (strip - width) / 2;
 }
 
 void TutorialOverlay::finalize() {

@@ -113,6 +113,10 @@ protected:
     void addTextBoxTapToContinue(const LocaKey& locakey, BoxPosition xOffsetOrAlignment = TutorialTextBox::STANDARD_X_OFFSET,
                                  BoxPosition yOffsetOrAlignment = TutorialTextBox::STANDARD_Y_OFFSET,
                                  bool delayAppearance = false, double textHeightOffset = 0);
+    // A tap-to-continue box in the wider free strip beside what the step shows, as wide as that
+    // strip leaves room for and centred in it.
+    void addTextBoxTapToContinueBeside(const LocaKey& locakey, const platform::DisplayObjectPtr& shown,
+                                       bool delayAppearance = false);
     void setAnimationTagToCancelOnContinue(const std::string& tag) { animationTagToCancelOnContinue = tag; }
     void onRemove() override;
 
@@ -136,7 +140,7 @@ private:
     void lift(const platform::DisplayObjectPtr& displayObject, const std::shared_ptr<platform::Group>& layer);
     void restoreLifted();
     void openTextBox(const LocaKey& locakey, const BoxPosition& x, const BoxPosition& y, bool delayAppearance,
-                     double textHeightOffset, bool tapToContinueBox);
+                     double textHeightOffset, bool tapToContinueBox, double boxWidth = TutorialTextBox::BOX_WIDTH);
     std::shared_ptr<platform::Rect> layerRect(double alpha) const;
 
     std::vector<Record> records;

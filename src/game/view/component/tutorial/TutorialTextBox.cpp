@@ -13,11 +13,12 @@ namespace game::view::component::tutorial {
 
 std::shared_ptr<TutorialTextBox> TutorialTextBox::create(const std::string& msg, BoxPosition x, BoxPosition y,
                                                          bool delayAppearance, std::function<void()> callbackWhenVisible,
-                                                         bool displayTapToContinueText, double textHeightOffset) {
+                                                         bool displayTapToContinueText, double textHeightOffset,
+                                                         double boxWidth) {
     auto box = platform::makeDisplayObject<TutorialTextBox>();
     box->tag_ = "tutorialTextBox." + core::helper::generateId();
     box->delayAppearance_ = delayAppearance;
-    box->build(msg, x, y, displayTapToContinueText, textHeightOffset);
+    box->build(msg, x, y, displayTapToContinueText, textHeightOffset, boxWidth);
     box->alpha = 0;
     if (!delayAppearance) {
         box->fadeIn(std::move(callbackWhenVisible));
@@ -34,9 +35,9 @@ std::shared_ptr<TutorialTextBox> TutorialTextBox::create(const std::string& msg,
 }
 
 void TutorialTextBox::build(const std::string& msg, const BoxPosition& xPos, const BoxPosition& yPos, bool tapToContinue,
-                            double textHeightOffset) {
+                            double textHeightOffset, double boxWidth) {
     auto textGroup = platform::Group::create();
-    textGroup->insert(core::widget::Text::create(msg, {.width = TEXT_WIDTH,
+    textGroup->insert(core::widget::Text::create(msg, {.width = boxWidth - (BOX_WIDTH - TEXT_WIDTH),
                                                        .multiline = true,
                                                        .fontSize = "header3",
                                                        .fontColor = "darkGrey",
@@ -49,7 +50,7 @@ void TutorialTextBox::build(const std::string& msg, const BoxPosition& xPos, con
         insert(marker_);
     }
     const double height = textGroup->contentHeight() + textHeightOffset + BOX_HEIGHT_ADD + (marker_ ? MARKER_HEIGHT_ADD : 0);
-    auto box = element::box::RepeatBox::create({.width = BOX_WIDTH, .height = height});
+    auto box = element::box::RepeatBox::create({.width = boxWidth, .height = height});
     insert(box);
     if (marker_) {
         marker_->x = box->contentWidth() - MARKER_RIGHT;

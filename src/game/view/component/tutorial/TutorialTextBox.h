@@ -44,7 +44,8 @@ public:
     static std::shared_ptr<TutorialTextBox> create(const std::string& msg, BoxPosition x = STANDARD_X_OFFSET,
                                                    BoxPosition y = STANDARD_Y_OFFSET, bool delayAppearance = false,
                                                    std::function<void()> callbackWhenVisible = {},
-                                                   bool displayTapToContinueText = false, double textHeightOffset = 0);
+                                                   bool displayTapToContinueText = false, double textHeightOffset = 0,
+                                                   double boxWidth = BOX_WIDTH);
 
     // Hides the box at once (0 ms), stops the shimmer, then the callback.
     void fadeOut(std::function<void()> callbackWhenInvisible = {});
@@ -57,7 +58,8 @@ protected:
     void onRemove() override;
 
 private:
-    void build(const std::string& msg, const BoxPosition& x, const BoxPosition& y, bool tapToContinue, double textHeightOffset);
+    void build(const std::string& msg, const BoxPosition& x, const BoxPosition& y, bool tapToContinue, double textHeightOffset,
+               double boxWidth);
     void fadeIn(std::function<void()> callbackWhenVisible);
     void shimmer();
     void stopShimmer();
