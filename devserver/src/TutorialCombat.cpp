@@ -18,10 +18,14 @@ CombatRules::Card card(int id, const std::string& element, int mana, int damage,
     return c;
 }
 
+// The catalogue's cards 1 to 60, whose names the translations hold, with the element the
+// catalogue gives them (the id modulo 4); a deck starts at a multiple of 20, its element order too.
+int catalogueCard(int id) { return (id - 1) % 60 + 1; }
+
 std::vector<CombatRules::Card> cheapDeck(int firstId, int count, int damage, int hp) {
     static const char* elements[] = {"fire", "earth", "water", "air"};
     std::vector<CombatRules::Card> deck;
-    for (int i = 0; i < count; ++i) deck.push_back(card(firstId + i, elements[i % 4], 1, damage, hp));
+    for (int i = 0; i < count; ++i) deck.push_back(card(catalogueCard(firstId + i), elements[i % 4], 1, damage, hp));
     return deck;
 }
 
@@ -56,9 +60,9 @@ std::optional<TutorialCombat> TutorialCombat::forBattle(int battleId) {
             // The opponent begins with a card with an ability on field 3; the player's second hand
             // card shows an ability, the first an armour.
             t.firstSide = 2;
-            t.playerDeck[0] = card(541, "earth", 1, 1, 4, 2);
-            t.playerDeck[1] = card(542, "fire", 1, 2, 3, 0, {"charge"});
-            t.opponentDeck[0] = card(641, "water", 1, 1, 3, 0, {"armorPiercing"});
+            t.playerDeck[0] = card(41, "earth", 1, 1, 4, 2);
+            t.playerDeck[1] = card(44, "fire", 1, 2, 3, 0, {"charge"});
+            t.opponentDeck[0] = card(42, "water", 1, 1, 3, 0, {"armorPiercing"});
             t.computerPlays = {{1, {{1, 3}}}};
             t.playerRounds = {{1, {play(2, 2), play(3, 4)}}, {2, {play(1, 1)}}};
             break;

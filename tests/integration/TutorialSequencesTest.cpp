@@ -1186,7 +1186,13 @@ protected:
         if (s && running() == sequence) {
             seen.insert(at());
             if (s->isTapToContinue()) {
-                if (at() == "combat2.5") shot(widthShot("combat2.5"));
+                if (at() == "combat2.5") {
+                    shot(widthShot("combat2.5"));
+                    // The card details name the opponent's card from the translations.
+                    const auto shown = textsOf(game()->view->getCurrentOverlay());
+                    EXPECT_NE(shown, "");
+                    EXPECT_EQ(shown.find('*'), std::string::npos) << "a raw key in the card details: " << shown;
+                }
                 tapTextStep(s);
                 return;
             }

@@ -11,12 +11,14 @@ const std::string MASKS = "game/assets/img/tutorial/combat1/";
 
 ORV_BATTLE_STEP(Combat1Step1, tint(), setAllowCardDrag(false); tapText(stepKey(SEQ, 1), standardY(), true););
 ORV_BATTLE_STEP(Combat1Step2, tint(), addMask(MASKS + "mask_legends.jpg"); tapText(stepKey(SEQ, 2)););
-ORV_BATTLE_STEP(Combat1Step3, tint(), highlightHandCards(false, false); tapText(stepKey(SEQ, 3)););
+// The hand reaches up to the middle of the screen (higher still while a card is raised): the box
+// of the steps that show it stands at the top.
+ORV_BATTLE_STEP(Combat1Step3, tint(), highlightHandCards(false, false); tapText(stepKey(SEQ, 3), top()););
 ORV_BATTLE_STEP(Combat1Step4, tint(), addMask(MASKS + "mask_attack.jpg"); tapText(stepKey(SEQ, 4)););
 ORV_BATTLE_STEP(Combat1Step5, tint(), addMask(MASKS + "mask_health.jpg"); tapText(stepKey(SEQ, 5)););
 ORV_BATTLE_STEP(Combat1Step6, tint(), addMask(MASKS + "mask_manamana.jpg"); tapText(stepKey(SEQ, 6)););
 // The hand cards can be held for their details; dragging is still off.
-ORV_BATTLE_STEP(Combat1Step7, tint(), highlightHandCards(true, false); tapText(stepKey(SEQ, 7)););
+ORV_BATTLE_STEP(Combat1Step7, tint(), highlightHandCards(true, false); tapText(stepKey(SEQ, 7), top()););
 ORV_BATTLE_STEP(Combat1Step8, tint(), addMask(MASKS + "mask_battlefield.jpg"); tapText(stepKey(SEQ, 8), top()););
 ORV_DRAG_STEP(Combat1Step9, noTint(), true, disableCardTapAndHold(); setAllowCardDrag(true); plainText(stepKey(SEQ, 9), top()););
 ORV_BATTLE_STEP(Combat1Step10, tint(), plainText(stepKey(SEQ, 10)); endTurnStep(false););
