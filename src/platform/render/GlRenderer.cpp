@@ -10,10 +10,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <mutex>
+#include <thread>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -304,6 +308,56 @@ GLuint compileShader(GLenum type, const std::string& src, const std::string& wha
     return s;
 }
 
+// Decodes pictures on one thread of its own, in the order they were asked for. One long-lived
+// thread keeps the decoded pixels in one heap arena: a thread per picture gave the allocator an
+// arena per thread, each keeping freed pixels resident, and the process grew with every screen.
+class DecodeThread {
+public:
+    using Result = std::optional<ImageData>;
+    ~DecodeThread() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+    std::future<Result> decode(std::string path) {
+        std::packaged_task<Result()> task([path = std::move(path)] { return loadImage(path, true); });
+        auto decoded = task.get_future();
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(task));
+            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        }
+        wake_.notify_one();
+        return decoded;
+    }
+
+private:
+    // Runs until stopped, after the pictures still asked for.
+    void run() {
+        for (;;) {
+            std::packaged_task<Result()> task;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (queue_.empty()) break;
+                task = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            task();
+        }
+        SDL_TLSCleanup();  // SDL's per-thread error text of a failed load
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<Result()>> queue_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 class GlRenderer final : public Renderer {
 public:
     GlRenderer(SDL_Window* window, SDL_GLContext ctx, bool headless) : window_(window), ctx_(ctx), headless_(headless) {
@@ -353,7 +407,7 @@ public:
     }
 
     ~GlRenderer() override {
-        prefetched_.clear();  // waits for the decodes still running
+        prefetched_.clear();
         batch_ = {};
         scratch_.clear();
         levels_.clear();
@@ -446,11 +500,7 @@ public:
         if (prefetched_.count(path)) return;
         if (auto it = cache_.find(path); it != cache_.end() && !it->second.expired()) return;
         Prefetch p;
-        p.decoded = std::async(std::launch::async, [path] {
-            auto img = loadImage(path, true);
-            SDL_TLSCleanup();  // SDL's per-thread error text of a failed load
-            return img;
-        });
+        p.decoded = decoder_.decode(path);
         p.framesLeft = keepFrames;
         prefetched_.emplace(path, std::move(p));
     }
@@ -1230,6 +1280,8 @@ private:
         int framesLeft = 0;
     };
     std::unordered_map<std::string, Prefetch> prefetched_;
+    // Declared after the prefetches, so that it ends first, once it has decoded what they wait for.
+    DecodeThread decoder_;
     std::unordered_map<std::uint64_t, RenderTargetPtr> scratch_;
     RenderTargetPtr scratchInUse_;
     Batch batch_;
