@@ -188,8 +188,8 @@ TEST_F(CombatTutorial, TheFirstCombatLetsOnlyTheExpectedPlaysThroughAndWaitsForT
     EXPECT_FALSE(combat()->canDragCards()) << "step 1 switches dragging off";
     shotWhenShown("combat1-1");
     for (int n = 1; n <= 6; ++n) {
-        // The masked steps, for a look.
-        if (n == 2 || n == 6) shotWhenShown("combat1-" + std::to_string(n));
+        // The masked steps and the hand's, for a look.
+        if (n == 2 || n == 3 || n == 6) shotWhenShown("combat1-" + std::to_string(n));
         ASSERT_TRUE(tapThrough("combat1", n));
     }
     ASSERT_TRUE(reach("combat1", 7));
