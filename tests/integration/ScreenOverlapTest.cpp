@@ -1,10 +1,13 @@
 // Every screen of the development list "dev.screens", opened over the devserver's state at 1365 by
 // 768 and at 1024 by 768, and the combat screen in play against the devserver's opponent: no text, number or button covers another one it does not belong to, and
 // none lies partly outside the design area, but for the intended overlaps listed below. The
-// findings of each width are written to build/overlaps/<width>.txt.
+// development build's performance meter is there on each, in the same fixed box. The findings of
+// each width are written to build/overlaps/<width>.txt.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <optional>
 #include <algorithm>
 #include <fstream>
 #include <vector>
@@ -17,11 +20,17 @@
 #include "game/model/Combat.h"
 #include "game/view/component/combat/battlefield/Abstract.h"
 #include "game/model/Inventory.h"
+#include "game/model/inventory/Cards.h"
 #include "game/model/inventory/Decks.h"
+#include "game/controller/Shop.h"
+#include "game/view/element/card/Support.h"
+#include "game/view/overlay/general/Callback.h"
+#include "core/helper/stringHelper.h"
 #include "support/ClientRoad.h"
 #include "support/CombatClientRoad.h"
 #include "support/CombatTouch.h"
 #include "support/GlContext.h"
+#include "tools/PerformanceMeter.h"
 
 namespace {
 
@@ -39,6 +48,12 @@ const std::vector<Intended> INTENDED = {
     // The list opens the hero selection without the deck manager's params; coming from the deck
     // manager, the screen hides its navigation bar, which the continue button then stands over.
     {"scene scrollListVertical.heroSelection", "\"Continue\"", "button.Navigation"},
+    // The "new" banner lies over the big card's top-right corner, where its level badge and, on
+    // owned cards, its deck limit stand.
+    {"", "badge card.big.Banner", "badge card.big.front.Level"},
+    {"", "badge card.big.Banner", "badge card.big.front.MaxInDeck"},
+    // The big card's deck limit stands just under its level badge, their pictures touching.
+    {"", "badge card.big.front.MaxInDeck", "badge card.big.front.Level"},
 };
 
 const char* const COMBAT_SCREEN = "combat in play";
@@ -51,6 +66,35 @@ bool intended(const std::string& screen, const OverlapFinding& f) {
     }
     return false;
 }
+
+// The performance meter among the items seen: present, in one box on every screen.
+struct MeterSeen {
+    std::optional<platform::Bounds> box;
+    std::vector<std::string> faults;
+
+    void check(const std::string& screen, const std::vector<game::view::scene::dev::OverlapItem>& items,
+               const std::shared_ptr<tools::PerformanceMeter>& meter) {
+        if (!meter) {
+            faults.push_back(screen + ": no performance meter in the development build");
+            return;
+        }
+        auto it = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.object == meter->view(); });
+        if (it == items.end()) {
+            faults.push_back(screen + ": the performance meter is not seen");
+            return;
+        }
+        if (it->label.find("FPS") == std::string::npos) faults.push_back(screen + ": the meter shows no figures: " + it->label);
+        if (!box) box = it->box;
+        else if (std::abs(box->xMin - it->box.xMin) > 0.01 || std::abs(box->xMax - it->box.xMax) > 0.01 ||
+                 std::abs(box->yMin - it->box.yMin) > 0.01 || std::abs(box->yMax - it->box.yMax) > 0.01)
+            faults.push_back(screen + ": the meter's box moved with its figures");
+    }
+    std::string all() const {
+        std::string out;
+        for (const auto& f : faults) out += "\n  " + f;
+        return out;
+    }
+};
 
 class ScreenOverlap : public testsupport::ClientRoad, public ::testing::WithParamInterface<int> {
 protected:
@@ -83,12 +127,18 @@ TEST_P(ScreenOverlap, NoScreenDrawsOneTextOrButtonOverAnotherOrPastTheDesignArea
     std::filesystem::create_directories(dir);
     std::ofstream record(dir + std::to_string(GetParam()) + ".txt");
     std::vector<std::string> faults;
+    MeterSeen meter;
     for (const auto& entry : list->entries()) {
         try {
             list->open(entry);
             engine->runtime().advance(1500);
             std::string ignored;
             engine->saveScreenshot(dir + std::to_string(GetParam()) + "-" + entry.name + ".png", &ignored);
+            const auto items = game::view::scene::dev::overlapItems(display.stage(), display.contentWidth(), display.contentHeight());
+            for (const auto& i : items)
+                record << entry.label() << ": seen: " << i.label << " at " << i.box.xMin << "," << i.box.yMin << " - " << i.box.xMax << ","
+                       << i.box.yMax << "\n";
+            meter.check(entry.label(), items, startup->performanceMeter());
             for (const auto& f : game::view::scene::dev::findOverlaps(display.stage(), display.contentWidth(), display.contentHeight())) {
                 const bool meant = intended(entry.label(), f);
                 record << entry.label() << ": " << f.describe() << (meant ? " (intended)" : "") << "\n";
@@ -104,6 +154,57 @@ TEST_P(ScreenOverlap, NoScreenDrawsOneTextOrButtonOverAnotherOrPastTheDesignArea
     std::string all;
     for (const auto& f : faults) all += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " overlaps at " << GetParam() << " wide:" << all;
+    EXPECT_TRUE(meter.faults.empty()) << meter.all();
+}
+
+// The owned card with the longest catalogue name, in the big card of the card detail (beside its
+// level badge) and of the booster reveal of a new card (beside the "new" banner too).
+TEST_P(ScreenOverlap, TheLongestCardNameStandsClearOfTheLevelBadgeAndTheNewBanner) {
+    auto inventory = game()->getModel<game::model::Inventory>("inventory");
+    ASSERT_TRUE(inventory && inventory->cards);
+    std::shared_ptr<game::model::card::Inventory> card;
+    std::string name;
+    const auto& list = inventory->cards->list;
+    for (int i = 1; i <= list.getCount(); ++i)
+        if (auto c = list.getByIndex(i).value_or(nullptr)) {
+            const auto n = game::view::element::card::translate("cardName", core::helper::stringHelper::fillZero(c->id));
+            if (!card || n.size() > name.size()) card = c, name = n;
+        }
+    ASSERT_TRUE(card);
+    ASSERT_GE(name.size(), 14u) << name;
+    const auto& display = engine->display();
+    const double width = display.contentWidth(), height = display.contentHeight();
+    auto examine = [&](const std::string& screen, bool banner) {
+        saveShot("overlaps", std::to_string(GetParam()) + "-longest-name-" + screen.substr(screen.find(' ') + 1));
+        const auto items = game::view::scene::dev::overlapItems(display.stage(), width, height);
+        auto seen = [&](const std::string& label) {
+            return std::any_of(items.begin(), items.end(), [&](const auto& i) { return i.label.rfind(label, 0) == 0; });
+        };
+        EXPECT_TRUE(seen("text \"" + name + "\"")) << screen << ": the name was not seen";
+        EXPECT_TRUE(seen("badge card.big.front.Level")) << screen << ": the level badge was not seen";
+        EXPECT_EQ(seen("badge card.big.Banner"), banner) << screen;
+        for (const auto& f : game::view::scene::dev::findOverlaps(display.stage(), width, height))
+            if (!intended(screen, f)) ADD_FAILURE() << screen << " at " << GetParam() << " wide: " << f.describe();
+    };
+
+    core::application::layer::OverlayOptions detail{.time = 0};
+    detail.params = {{"model", game::view::element::card::modelRef(card)}, {"startX", width / 2}, {"startY", height / 2}};
+    game()->view->showOverlay("card.Detail", detail);
+    engine->runtime().advance(1500);
+    examine("overlay card.Detail", false);
+    game()->view->hideOverlay({.time = 0});
+    engine->runtime().advance(300);
+
+    // As the booster opening shows a drawn card the player did not own: flipped, moved to the
+    // centre, then shown with the banner.
+    const game::controller::BoosterCardInfo info{card, nullptr, nullptr, "added"};
+    core::application::layer::OverlayOptions reveal;
+    reveal.params = {{"index", 2}, {"startX", width / 2 - 112}, {"startY", 200}, {"startScale", 0.5}};
+    reveal.params["info"] = game::view::overlay::general::typedCallbackParam(
+        std::function<game::controller::BoosterCardInfo()>([info] { return info; }));
+    game()->view->showOverlay("booster.RevealCard", reveal);
+    engine->runtime().advance(4000);
+    examine("overlay booster.RevealCard", true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ScreenOverlap, ::testing::Values(1365, 1024));
@@ -171,6 +272,9 @@ TEST_P(CombatOverlap, TheCombatScreenInPlayDrawsNoTextOrButtonOverAnotherOrPastT
         });
     };
     EXPECT_GT(items.size(), 20u);
+    MeterSeen meter;
+    meter.check(COMBAT_SCREEN, items, startup->performanceMeter());
+    EXPECT_TRUE(meter.faults.empty()) << meter.all();
     auto area = std::dynamic_pointer_cast<game::view::component::combat::battlefield::Abstract>(own->battlefieldArea());
     ASSERT_TRUE(area && area->cardView(3));
     EXPECT_GT(seenUnder(area->cardView(3).get()), 0) << "the played card's badges were seen";

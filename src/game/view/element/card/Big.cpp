@@ -19,10 +19,13 @@ std::shared_ptr<Big> Big::create(std::shared_ptr<model::Card> model, bool frontI
 
 void Big::showBanner(const std::string& text) {
     if (banner) return;
-    banner = core::AssetLoader::instance().newImageRect("game/assets/img/ui/card/big/banner.png", 168, 162);
-    banner->x = getWidth() - 168 + 4;
+    bannerGroup = platform::makeDisplayObject<Banner>();
+    insert(bannerGroup);
+    banner = core::AssetLoader::instance().newImageRect("game/assets/img/ui/card/big/banner.png", BANNER_WIDTH, BANNER_HEIGHT);
+    banner->x = getWidth() - BANNER_WIDTH + 4;
     banner->y = -6;
-    insert(banner);
+    bannerGroup->insert(banner);
+    bigFront()->fitNameBefore(banner->x);
     core::widget::TextOptions o;
     o.width = 120;
     o.height = 51;
@@ -35,7 +38,7 @@ void Big::showBanner(const std::string& text) {
     bannerText->rotation = 45;
     bannerText->x = banner->x + 80;
     bannerText->y = banner->y;
-    insert(bannerText);
+    bannerGroup->insert(bannerText);
     for (const platform::DisplayObjectPtr& o2 : {platform::DisplayObjectPtr(banner), platform::DisplayObjectPtr(bannerText)}) {
         o2->alpha = 0;
         platform::TransitionParams p;

@@ -56,25 +56,47 @@ platform::Bounds textInk(const platform::Text& text) {
     return b;
 }
 
+// Display objects place themselves in stage points (the content of a snapshot through the
+// snapshot's frame), so their boxes need no further mapping.
+platform::Bounds stageBox(const platform::DisplayObject& object) { return object.contentBounds(); }
+
+platform::Bounds textBox(const platform::Text& text, bool whole) {
+    if (whole) return stageBox(text);
+    return mapped(text.worldMatrix(), textInk(text));
+}
+
 // What of an object is drawn, in stage points: its leaves that are seen (an invisible touch border
-// of a button is not).
-void seenBox(const platform::DisplayObjectPtr& object, const platform::Matrix& frame, double alpha, platform::Bounds& out) {
+// of a button is not). With `whole`, texts count with their whole boxes, not only their ink.
+void seenBox(const platform::DisplayObjectPtr& object, double alpha, bool whole, platform::Bounds& out) {
     if (!object || object->isRemoved() || !object->isVisible) return;
     alpha *= object->alpha;
     if (alpha <= 0) return;
     if (auto text = std::dynamic_pointer_cast<platform::Text>(object)) {
-        if (text->fill.a * alpha >= SEEN_ALPHA) out.add(mapped(frame * text->worldMatrix(), textInk(*text)));
+        if (text->fill.a * alpha >= SEEN_ALPHA) out.add(textBox(*text, whole));
         return;
     }
     if (auto snapshot = std::dynamic_pointer_cast<platform::Snapshot>(object)) {
-        seenBox(snapshot->group(), frame * snapshot->contentFrame(), alpha, out);
+        seenBox(snapshot->group(), alpha, whole, out);
         return;
     }
     if (auto group = std::dynamic_pointer_cast<platform::Group>(object)) {
-        for (const auto& child : group->children()) seenBox(child, frame, alpha, out);
+        for (const auto& child : group->children()) seenBox(child, alpha, whole, out);
         return;
     }
-    if (object->fill.a * alpha >= SEEN_ALPHA) out.add(mapped(frame, object->contentBounds()));
+    if (object->fill.a * alpha >= SEEN_ALPHA) out.add(stageBox(*object));
+}
+
+// Badges: a picture with the texts on it, seen as one item with its whole box, so that what else
+// touches the badge is found and its own texts are not.
+bool isBadge(const platform::DisplayObject& object) {
+    static const char* const BADGES[] = {
+        "card.big.front.Level",      // the big card's level
+        "card.big.front.MaxInDeck",  // the big card's deck limit
+        "card.big.Banner",           // the big card's corner banner with its text
+        "tools.PerformanceMeter",    // a fixed box sized for the widest figures it can show
+    };
+    const std::string type = object.typeName();
+    return std::any_of(std::begin(BADGES), std::end(BADGES), [&](const char* b) { return type == b; });
 }
 
 std::string firstText(const platform::DisplayObjectPtr& object) {
@@ -97,39 +119,41 @@ struct Walk {
     std::vector<OverlapItem> items;
     std::vector<const platform::DisplayObject*> path;
 
-    void visit(const platform::DisplayObjectPtr& object, const platform::Matrix& frame, double alpha, const platform::Bounds& clip) {
+    void visit(const platform::DisplayObjectPtr& object, double alpha, const platform::Bounds& clip) {
         if (!object || object->isRemoved() || !object->isVisible) return;
         alpha *= object->alpha;
         if (alpha <= 0) return;
         if (std::dynamic_pointer_cast<element::button::Invisible>(object)) return;
-        if (auto button = std::dynamic_pointer_cast<core::widget::Button>(object)) {
+        if (std::dynamic_pointer_cast<core::widget::Button>(object) || isBadge(*object)) {
+            const bool button = !isBadge(*object);
             const std::string label = firstText(object);
             platform::Bounds seen;
-            seenBox(object, frame, 1, seen);
-            add(object, std::string("button ") + object->typeName() + (label.empty() ? "" : " " + quoted(label)), seen, alpha, clip);
+            seenBox(object, 1, !button, seen);
+            add(object, std::string(button ? "button " : "badge ") + object->typeName() + (label.empty() ? "" : " " + quoted(label)), seen,
+                alpha, clip);
             return;  // its texts are its own
         }
         if (auto text = std::dynamic_pointer_cast<platform::Text>(object)) {
             const bool blank = text->text().find_first_not_of(" \n\t") == std::string::npos;
-            if (!blank && text->fill.a * alpha >= SEEN_ALPHA)
-                add(object, "text " + quoted(text->text()), mapped(frame * text->worldMatrix(), textInk(*text)), alpha, clip);
+            if (!blank && text->fill.a * alpha >= SEEN_ALPHA) add(object, "text " + quoted(text->text()), textBox(*text, false), alpha, clip);
             return;
         }
         auto group = std::dynamic_pointer_cast<platform::Group>(object);
         auto snapshot = std::dynamic_pointer_cast<platform::Snapshot>(object);
         if (!group && !snapshot) {
-            cover(mapped(frame, object->contentBounds()), alpha * object->fill.a, clip);
+            cover(stageBox(*object), alpha * object->fill.a, clip);
             return;
         }
         platform::Bounds inner = clip;
-        if (std::dynamic_pointer_cast<platform::Container>(object)) inner = intersection(clip, mapped(frame, object->contentBounds()));
+        if (std::dynamic_pointer_cast<platform::Container>(object)) inner = intersection(clip, stageBox(*object));
         if (inner.empty) return;
         path.push_back(object.get());
         if (snapshot) {
-            const platform::Bounds own = intersection(inner, mapped(frame, object->contentBounds()));
-            if (!own.empty) visit(snapshot->group(), frame * snapshot->contentFrame(), alpha, own);
+            // A snapshot draws only what lies inside its own size.
+            const platform::Bounds own = intersection(inner, stageBox(*object));
+            if (!own.empty) visit(snapshot->group(), alpha, own);
         } else {
-            for (const auto& child : group->children()) visit(child, frame, alpha, inner);
+            for (const auto& child : group->children()) visit(child, alpha, inner);
         }
         path.pop_back();
     }
@@ -175,7 +199,7 @@ std::vector<OverlapItem> overlapItems(const platform::DisplayObjectPtr& root, do
     platform::Bounds everything;
     everything.add(-1e9, -1e9);
     everything.add(1e9, 1e9);
-    walk.visit(root, platform::Matrix{}, 1, everything);
+    walk.visit(root, 1, everything);
     return std::move(walk.items);
 }
 

@@ -2,7 +2,8 @@
 // The overlap check of a drawn screen: the texts and buttons that can be seen (visible, not faded
 // out, inside the clipping of their containers, not under a later backdrop over the whole screen), each pair of them that overlaps without one holding
 // the other, and each one that lies partly outside the design area. A button stands for the texts it
-// holds. The client prints the findings of its last frame with `--overlaps`.
+// holds, a badge (a card's level, its corner banner, the performance meter) for its picture and
+// texts in their whole boxes. The client prints the findings of its last frame with `--overlaps`.
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace game::view::scene::dev {
 
 struct OverlapItem {
     platform::DisplayObjectPtr object;
-    std::string label;        // `text "Start"`, `button game.view.element.button.Text "OK"`
+    std::string label;        // `text "Start"`, `button game.view.element.button.Text "OK"`, `badge card.big.front.Level "4"`
     platform::Bounds box;     // in stage points, clipped by the containers around it
     std::vector<const platform::DisplayObject*> ancestors;
 };

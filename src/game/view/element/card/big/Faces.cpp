@@ -29,6 +29,11 @@ std::shared_ptr<Front> Front::create(const std::shared_ptr<model::Card>& model, 
     return face;
 }
 
+void Front::fitNameBefore(double x) {
+    name->fitTo(x - NAME_GAP - name->x - front::Name::TEXT_X);
+    refresh();
+}
+
 void Front::build(const std::shared_ptr<model::Card>& model) {
     const std::string ui = "game/assets/img/ui/card/big/";
     insert(image(ui + "background.png", WIDTH, HEIGHT));
@@ -42,8 +47,11 @@ void Front::build(const std::shared_ptr<model::Card>& model) {
     description->y = 430;
     insert(description);
 
-    auto name = front::Name::create(translate("cardName", core::helper::stringHelper::fillZero(model->id)));
-    name->x = 60;
+    // The level badge stands over the plate's right end: the name ends before it.
+    constexpr double NAME_X = 60, LEVEL_X = 324;
+    name = front::Name::create(translate("cardName", core::helper::stringHelper::fillZero(model->id)),
+                               LEVEL_X - NAME_GAP - NAME_X - front::Name::TEXT_X);
+    name->x = NAME_X;
     name->y = 40;
     insert(name);
 
@@ -96,8 +104,8 @@ void Front::build(const std::shared_ptr<model::Card>& model) {
         insert(m);
         maxInDeck = m;
     }
-    auto level = front::Level::create(model->base.level.get().value_or(0));
-    level->x = 324;
+    level = front::Level::create(model->base.level.get().value_or(0));
+    level->x = LEVEL_X;
     level->y = -5;
     insert(level);
 

@@ -1,4 +1,6 @@
 // The parts of the big card front.
+#include <algorithm>
+
 #include "game/view/element/card/Support.h"
 #include "game/view/element/card/big/front/Damage.h"
 #include "game/view/element/card/big/front/Description.h"
@@ -28,6 +30,20 @@ std::shared_ptr<core::widget::Text> valueBox(std::optional<double> value, double
     o.horizontalAlign = "center";
     o.verticalAlign = "center";
     return core::widget::Number::create(value.value_or(0), o);
+}
+
+// The name in a box of `width` by 48 at x 50, centred vertically on the 70 high plate.
+std::shared_ptr<core::widget::Text> nameText(const std::string& text, double width) {
+    core::widget::TextOptions o;
+    o.width = width;
+    o.height = Name::TEXT_HEIGHT;
+    o.x = Name::TEXT_X;
+    o.y = (70 - Name::TEXT_HEIGHT) / 2.0;
+    o.fontSize = "scaling";
+    o.fontColor = "darkGrey";
+    o.horizontalAlign = "center";
+    o.verticalAlign = "center";
+    return core::widget::Text::create(text, o);
 }
 
 template <class T>
@@ -102,21 +118,22 @@ std::shared_ptr<MaxInDeck> MaxInDeck::create(std::optional<double> value) {
     return p;
 }
 
-std::shared_ptr<Name> Name::create(const std::string& text) {
+std::shared_ptr<Name> Name::create(const std::string& text, double width) {
     auto p = part<Name>(true, 383, 70);
     p->insert(image(std::string(FOLDER) + "name.png", 383, 70));
-    core::widget::TextOptions o;
-    o.width = 240;
-    o.height = 48;
-    o.x = 50;
-    o.y = (70 - 48) / 2.0;
-    o.fontSize = "scaling";
-    o.fontColor = "darkGrey";
-    o.horizontalAlign = "center";
-    o.verticalAlign = "center";
-    p->text = core::widget::Text::create(text, o);
+    p->text = nameText(text, std::min(width, TEXT_WIDTH));
     p->insert(p->text);
     return p;
+}
+
+void Name::fitTo(double width) {
+    width = std::min(width, TEXT_WIDTH);
+    if (!text || text->options.width <= width) return;
+    auto fitted = nameText(text->text, width);
+    text->removeSelf();
+    text = fitted;
+    insert(text);
+    refresh();
 }
 
 std::shared_ptr<Description> Description::create(const std::shared_ptr<model::Card>& model) {
