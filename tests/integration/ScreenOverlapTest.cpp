@@ -16,6 +16,7 @@
 #include "game/Application.h"
 #include "game/view/scene/dev/Overlaps.h"
 #include "game/view/scene/dev/Screens.h"
+#include "platform/display/Display.h"
 #include "platform/display/Text.h"
 #include "game/model/Combat.h"
 #include "game/view/component/combat/battlefield/Abstract.h"
@@ -89,6 +90,24 @@ struct MeterSeen {
                  std::abs(box->yMin - it->box.yMin) > 0.01 || std::abs(box->yMax - it->box.yMax) > 0.01)
             faults.push_back(screen + ": the meter's box moved with its figures");
     }
+    // The widest figures the meter can show (a sanitizer build holds gigabytes) keep to the box:
+    // no line wraps and the box seen stays where it was.
+    void widest(const platform::Display& display, const std::shared_ptr<tools::PerformanceMeter>& meter) {
+        if (!meter || !box) return;
+        const std::uint64_t bytes = 99999ull * 1024 * 1024;
+        meter->text()->setText(tools::PerformanceMeter::reading(999, bytes, bytes));
+        const auto items = game::view::scene::dev::overlapItems(display.stage(), display.contentWidth(), display.contentHeight());
+        const auto* seen = [&]() -> const game::view::scene::dev::OverlapItem* {
+            for (const auto& i : items)
+                if (i.object == meter->view()) return &i;
+            return nullptr;
+        }();
+        if (!seen) faults.push_back("the meter with its widest figures is not seen");
+        else if (std::abs(seen->box.xMin - box->xMin) > 0.01 || std::abs(seen->box.yMin - box->yMin) > 0.01)
+            faults.push_back("the meter's box moved with its widest figures");
+        if (meter->text()->measuredWidth() > meter->text()->width() + 0.5 || meter->text()->measuredHeight() > meter->text()->height() + 0.5)
+            faults.push_back("the widest figures do not fit the meter's box: " + meter->text()->text());
+    }
     std::string all() const {
         std::string out;
         for (const auto& f : faults) out += "\n  " + f;
@@ -154,6 +173,7 @@ TEST_P(ScreenOverlap, NoScreenDrawsOneTextOrButtonOverAnotherOrPastTheDesignArea
     std::string all;
     for (const auto& f : faults) all += "\n  " + f;
     EXPECT_TRUE(faults.empty()) << faults.size() << " overlaps at " << GetParam() << " wide:" << all;
+    meter.widest(display, startup->performanceMeter());
     EXPECT_TRUE(meter.faults.empty()) << meter.all();
 }
 
