@@ -444,6 +444,11 @@ TEST_F(Collection, TheHeroSelectionPreselectsTheDecksHeroAndMovesTheHighlightWit
 TEST_F(Collection, TheHeroSelectionShowsTheGlowOfAHeroTappedInAnyRowWhole) {
     openWithHeroes(12);
     const auto list = listBox();
+    // The details stand below the list, their lower edge 120 points above the bottom.
+    ASSERT_TRUE(selection->selectedHeroDetails);
+    const auto details = selection->selectedHeroDetails->contentBounds();
+    EXPECT_GE(details.yMin, list.yMax);
+    EXPECT_NEAR(details.yMax, 768 - 120, 0.5);
     // The preselected first hero, in the first row's left column.
     expectGlowWhole(1);
     // The second row is cut by the list's end: the tap scrolls its glow into view.
