@@ -34,6 +34,7 @@ namespace {
 using nlohmann::json;
 using UpgradeOverlay = game::view::overlay::card::Upgrade;
 using UpgradeList = game::view::scene::scrollListVertical::card::Upgrade;
+using HeroSelection = game::view::scene::scrollListVertical::HeroSelection;
 
 class Collection : public testsupport::ClientRoad {
 protected:
@@ -85,6 +86,69 @@ protected:
         overlay->upgradeStepButtonGroup->button->triggerPressEvent();
     }
 
+    // The hero selection as a new deck opens it, over a devserver player who owns `heroes` heroes.
+    void openWithHeroes(int heroes, bool graphics = false) {
+        server->gameWorld().edit([&](json& s) {
+            auto& owned = s["heroes"]["heroes"];
+            const json first = owned.at(0);
+            owned = json::array();
+            for (int id = 1; id <= heroes; ++id) {
+                json h = first;
+                h["heroId"] = id;
+                owned.push_back(h);
+            }
+        });
+        reachFirstScreen(graphics);
+        ASSERT_EQ(inventory()->heroes->list.getCount(), heroes);
+        game()->getController<game::controller::Decks>("decks")->startCreateDeck();
+        advance(800);
+        selection = std::dynamic_pointer_cast<HeroSelection>(game()->view->getScene(HeroSelection::SCENE_NAME));
+        ASSERT_TRUE(selection);
+        ASSERT_EQ(selection->items.size(), std::size_t(heroes));
+    }
+    platform::Bounds listBox() const { return selection->scrollListVertical->contentBounds(); }
+    // The part of the hero's item drawn inside the list.
+    platform::Bounds shownPart(int heroId) const {
+        auto b = selection->items.at(std::size_t(heroId - 1))->contentBounds();
+        const auto l = listBox();
+        b.xMin = std::max(b.xMin, l.xMin), b.xMax = std::min(b.xMax, l.xMax);
+        b.yMin = std::max(b.yMin, l.yMin), b.yMax = std::min(b.yMax, l.yMax);
+        return b;
+    }
+    // The player taps the hero where it is drawn inside the list; the list comes to rest.
+    void tapHero(int heroId) {
+        const auto b = shownPart(heroId);
+        ASSERT_LT(b.yMin + 20, b.yMax) << "hero " << heroId << " is not shown";
+        tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+        advance(600);
+    }
+    // A finger drags the list by `dy` (up when negative), holds still, then lifts.
+    void dragList(double x, double fromY, double dy) {
+        auto& input = engine->display().input();
+        input.injectTouch("began", x, fromY);
+        advance(20);
+        const int steps = 20;
+        for (int i = 1; i <= steps; ++i) {
+            input.injectTouch("moved", x, fromY + dy * i / steps);
+            advance(20);
+        }
+        advance(200);  // still: no speed left for gliding
+        input.injectTouch("ended", x, fromY + dy);
+        advance(800);
+    }
+    void expectGlowWhole(int heroId) {
+        SCOPED_TRACE(heroId);
+        ASSERT_TRUE(selection->selectedHeroItem);
+        EXPECT_EQ(selection->selectedHeroItem->hero()->id, heroId);
+        ASSERT_TRUE(selection->selectedHeroItem->glow);
+        const auto glow = selection->selectedHeroItem->glow->contentBounds(), list = listBox();
+        const double rounding = 0.01;
+        EXPECT_GE(glow.xMin, list.xMin - rounding);
+        EXPECT_LE(glow.xMax, list.xMax + rounding);
+        EXPECT_GE(glow.yMin, list.yMin - rounding);
+        EXPECT_LE(glow.yMax, list.yMax + rounding);
+    }
+    std::shared_ptr<HeroSelection> selection;
 };
 
 TEST_F(Collection, BuyingAStepSendsTheCardAndPriceAndTheLevelUpRunsItsSequence) {
@@ -316,7 +380,8 @@ TEST_F(Collection, TheLibraryAndTheHeroSelectionLockScrollingUpToTheirHeroCount)
         int heroes;
         bool libraryLocked, selectionLocked;
     };
-    for (const auto& c : std::vector<Case>{{4, true, true}, {5, true, true}, {6, false, true}, {10, false, true}, {11, false, false}}) {
+    // The hero selection's list shows one row whole: only a single row keeps it locked.
+    for (const auto& c : std::vector<Case>{{4, true, true}, {5, true, false}, {6, false, false}, {10, false, false}, {11, false, false}}) {
         SCOPED_TRACE(c.heroes);
         json heroes = json::array();
         for (int id = 1; id <= c.heroes; ++id) heroes.push_back({{"heroId", id}, {"level", 1}, {"spells", json::array()}});
@@ -374,6 +439,47 @@ TEST_F(Collection, TheHeroSelectionPreselectsTheDecksHeroAndMovesTheHighlightWit
     selection->continueButton->triggerPressEvent();
     EXPECT_EQ(chosen, third);
     decks->edit = nullptr;
+}
+
+TEST_F(Collection, TheHeroSelectionShowsTheGlowOfAHeroTappedInAnyRowWhole) {
+    openWithHeroes(12);
+    const auto list = listBox();
+    // The details stand below the list, their lower edge 120 points above the bottom.
+    ASSERT_TRUE(selection->selectedHeroDetails);
+    const auto details = selection->selectedHeroDetails->contentBounds();
+    EXPECT_GE(details.yMin, list.yMax);
+    EXPECT_NEAR(details.yMax, 768 - 120, 0.5);
+    // The preselected first hero, in the first row's left column.
+    expectGlowWhole(1);
+    // The second row is cut by the list's end: the tap scrolls its glow into view.
+    EXPECT_GT(selection->items[7]->contentBounds().yMax, list.yMax);
+    tapHero(8);
+    expectGlowWhole(8);
+    // The last row, reached by dragging the list up.
+    for (int i = 0; i < 2; ++i) dragList(list.xMin + 300, list.yMax - 20, 20 + list.yMin - list.yMax);
+    EXPECT_NEAR(selection->scrollListVertical->getContentPosition().y, selection->scrollListVertical->minContentY(), 0.5);
+    tapHero(9);
+    expectGlowWhole(9);
+    tapHero(12);
+    expectGlowWhole(12);
+    // Back to the first row, half shown at the top after a short drag down.
+    dragList(list.xMin + 300, list.yMin + 20, 300);
+    ASSERT_LT(selection->items[3]->contentBounds().yMin, list.yMin);
+    tapHero(4);
+    expectGlowWhole(4);
+}
+
+TEST_F(Collection, TheHeroSelectionScrollsRowsBelowItsEndIntoViewByTouch) {
+    openWithHeroes(8);
+    const auto list = listBox();
+    EXPECT_GT(selection->items[7]->contentBounds().yMax, list.yMax);
+    dragList(list.xMin + 300, list.yMax - 20, 20 + list.yMin - list.yMax);
+    // The last row lies wholly in the list now.
+    const auto last = selection->items[7]->contentBounds();
+    EXPECT_GE(last.yMin, list.yMin);
+    EXPECT_LE(last.yMax, list.yMax);
+    tapHero(8);
+    expectGlowWhole(8);
 }
 
 // Every collection screen drawn headless, written for a look.

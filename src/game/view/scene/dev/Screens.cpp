@@ -107,10 +107,16 @@ void Screens::open(const Entry& entry) {
     auto game = core::gameApplication();
     if (!game || !game->view) return;
     if (entry.kind == Entry::Kind::Scene) {
-        game->view->redirect(entry.name, {.time = 0});
+        game->view->redirect(entry.name, {.params = sceneParams(entry.name), .time = 0});
     } else {
         game->view->showOverlay(entry.name, {.params = overlayParams(entry.name), .time = 0});
     }
+}
+
+nlohmann::json Screens::sceneParams(const std::string& scene) {
+    // As a new deck opens it.
+    if (scene == "scrollListVertical.heroSelection") return {{"hideNavigationBar", true}, {"hideXpBar", true}};
+    return nlohmann::json::object();
 }
 
 nlohmann::json Screens::overlayParams(const std::string& overlay) {

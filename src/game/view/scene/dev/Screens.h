@@ -36,6 +36,8 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
     // Opens the entry in the game: a scene by redirect, an overlay over the current scene.
     void open(const Entry& entry);
+    // The params a scene is opened with: the hero selection without the navigation and xp bars.
+    static nlohmann::json sceneParams(const std::string& scene);
     // The params an overlay needs to show the player's state: the card detail and the card upgrade
     // show an owned card, the hero detail the first owned hero.
     static nlohmann::json overlayParams(const std::string& overlay);

@@ -11,6 +11,7 @@ namespace game::view::scene::scrollListVertical {
 class Abstract : public AbstractWithBars {
 public:
     static constexpr double LIST_HEIGHT_MARGIN = 110;
+    static constexpr double HERO_MASK_SCALE_X = 1.3, HERO_MASK_SCALE_Y = 0.85;
 
     Abstract(std::string sceneName, nlohmann::json options, double width, double height);
 
@@ -21,8 +22,9 @@ public:
     // Sets the list's mask image, centred on the list, at that scale.
     void setListMask(const std::string& path, double scaleX, double scaleY);
     // The hero grids' list: items per row and padding, centred across the screen at `y`, under
-    // the mask scaled 1.3 by 0.85.
-    void placeHeroGrid(int itemsPerRow, core::widget::ScrollListPadding padding, double y, const std::string& mask);
+    // the mask scaled HERO_MASK_SCALE_X by `maskScaleY`.
+    void placeHeroGrid(int itemsPerRow, core::widget::ScrollListPadding padding, double y, const std::string& mask,
+                       double maskScaleY = HERO_MASK_SCALE_Y);
 
 protected:
     void onCreate(const platform::SceneEvent& event) override;

@@ -1,5 +1,7 @@
 #include "game/view/scene/scrollListVertical/HeroSelection.h"
 
+#include <algorithm>
+
 #include "core/Application.h"
 #include "core/ClassRegistry.h"
 #include "game/model/Inventory.h"
@@ -30,13 +32,12 @@ HeroSelection::HeroSelection() : Abstract(SCENE_NAME, {{"showNavigation", true}}
             if (auto hero = std::dynamic_pointer_cast<model::Hero>(m)) selectHero(hero);
         }));
     }
-    scrollListVertical->setIsLocked(static_cast<int>(items.size()) <= LOCK_AT_MOST);
 }
 
 void HeroSelection::onCreate(const platform::SceneEvent& event) {
     Abstract::onCreate(event);
     onChoose = view::overlay::general::typedCallbackOf<OnChoose>(params, "onChoose");
-    placeHeroGrid(ITEMS_PER_ROW, {.head = 10, .tail = 15, .left = 50}, LIST_Y, MASK);
+    placeHeroGrid(ITEMS_PER_ROW, PADDING, LIST_Y, MASK, MASK_SCALE_Y);
     const auto& display = platform::Display::current();
     auto& list = *scrollListVertical;
 
@@ -49,6 +50,8 @@ void HeroSelection::onCreate(const platform::SceneEvent& event) {
     view()->insert(continueButton);
     list.initWithItemsAndTitle(std::vector<platform::DisplayObjectPtr>(items.begin(), items.end()),
                                model::translate("legend_selection", "chooseLegend"));
+    // Locked only while no row lies below the list's end.
+    list.setIsLocked(static_cast<int>(items.size()) <= LOCK_AT_MOST && list.minContentY() >= 0);
 
     std::shared_ptr<model::Hero> preselect;
     if (const auto& game = core::gameApplication())
@@ -69,6 +72,7 @@ void HeroSelection::selectHero(const std::shared_ptr<model::Hero>& hero) {
         return;
     }
     found->setSelected(true);
+    revealSelected(found);
     replaceDetails(found->hero());
     if (continueButton) continueButton->activate();
 }
@@ -88,13 +92,38 @@ void HeroSelection::replaceDetails(const std::shared_ptr<model::Hero>& hero) {
     const auto& display = platform::Display::current();
     selectedHeroDetails = element::character::DetailsSimple::create(hero);
     selectedHeroDetails->x = (display.contentWidth() - selectedHeroDetails->contentWidth()) / 2;
-    selectedHeroDetails->y = DETAILS_TOP;
+    selectedHeroDetails->y = display.contentHeight() - DETAILS_BOTTOM - selectedHeroDetails->contentHeight();
     selectedHeroDetails->alpha = 0;
     view()->insert(selectedHeroDetails);
     platform::TransitionParams in;
     in.properties = {{"alpha", 1}};
     in.time = DETAILS_FADE_MS;
     transitions.to(selectedHeroDetails, std::move(in));
+}
+
+void HeroSelection::revealSelected(const HeroItemPtr& item) {
+    const auto& parent = item->parent();
+    if (!item->glow || !item->positionBeforeSelected || !parent || !scrollListVertical) return;
+    auto& list = *scrollListVertical;
+    // The glow's box in the item, then in the item's parent once the item has grown around its centre.
+    const auto glow = item->glow->boundsInParent();
+    const double scale = element::scrollListVertical::HeroItem::SELECTED_SCALE;
+    const double grownY = item->positionBeforeSelected->y - (scale - 1) * element::scrollListVertical::HeroItem::HEIGHT / 2;
+    // In the list's own points, which the content position counts (also while the scene moves in).
+    auto inList = [&](double cx, double cy) { return list.contentToLocal(cx, cy).y; };
+    auto fromItem = [&](double py) {
+        const auto p = parent->localToContent(0, py);
+        return inList(p.x, p.y);
+    };
+    const double top = fromItem(grownY + scale * glow.yMin), bottom = fromItem(grownY + scale * glow.yMax);
+    const auto view = list.contentBounds();
+    const double viewTop = inList(view.xMin, view.yMin), viewBottom = inList(view.xMin, view.yMax);
+    double shift = 0;
+    if (top < viewTop) shift = viewTop - top;
+    else if (bottom > viewBottom) shift = viewBottom - bottom;
+    if (shift == 0) return;
+    const double y = list.getContentPosition().y;
+    list.scrollToPosition(std::clamp(y + shift, list.minContentY(), 0.0), REVEAL_MS);
 }
 
 void HeroSelection::pressContinue() {
