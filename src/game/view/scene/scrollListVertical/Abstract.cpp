@@ -30,13 +30,14 @@ void Abstract::setListMask(const std::string& path, double scaleX, double scaleY
     scrollListVertical->maskScaleY = scaleY;
 }
 
-void Abstract::placeHeroGrid(int itemsPerRow, core::widget::ScrollListPadding padding, double y, const std::string& mask) {
+void Abstract::placeHeroGrid(int itemsPerRow, core::widget::ScrollListPadding padding, double y, const std::string& mask,
+                             double maskScaleY) {
     auto& list = *scrollListVertical;
     list.setMaxItemsPerRow(itemsPerRow);
     list.setPadding(padding);
     list.x = (platform::Display::current().contentWidth() - list.viewWidth()) / 2;
     list.y = y;
-    setListMask(mask, 1.3, 0.85);
+    setListMask(mask, 1.3, maskScaleY);
 }
 
 void Abstract::onCreate(const platform::SceneEvent& event) {

@@ -21,8 +21,9 @@ public:
     // Sets the list's mask image, centred on the list, at that scale.
     void setListMask(const std::string& path, double scaleX, double scaleY);
     // The hero grids' list: items per row and padding, centred across the screen at `y`, under
-    // the mask scaled 1.3 by 0.85.
-    void placeHeroGrid(int itemsPerRow, core::widget::ScrollListPadding padding, double y, const std::string& mask);
+    // the mask scaled 1.3 across and `maskScaleY` down.
+    void placeHeroGrid(int itemsPerRow, core::widget::ScrollListPadding padding, double y, const std::string& mask,
+                       double maskScaleY = 0.85);
 
 protected:
     void onCreate(const platform::SceneEvent& event) override;

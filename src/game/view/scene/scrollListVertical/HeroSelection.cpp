@@ -5,6 +5,7 @@
 #include "game/model/Inventory.h"
 #include "game/model/Translate.h"
 #include "game/view/overlay/general/Callback.h"
+#include "game/view/scene/scrollListVertical/card/Upgrade.h"
 #include "platform/display/Display.h"
 #include "platform/runtime/Runtime.h"
 
@@ -36,7 +37,9 @@ HeroSelection::HeroSelection() : Abstract(SCENE_NAME, {{"showNavigation", true}}
 void HeroSelection::onCreate(const platform::SceneEvent& event) {
     Abstract::onCreate(event);
     onChoose = view::overlay::general::typedCallbackOf<OnChoose>(params, "onChoose");
-    placeHeroGrid(ITEMS_PER_ROW, {.head = 10, .tail = 15, .left = 50}, LIST_Y, MASK);
+    // The card list's mask, drawn for the card upgrade list, fitted to this shorter list.
+    const double upgradeList = card::Upgrade::HEIGHT - LIST_HEIGHT_MARGIN;
+    placeHeroGrid(ITEMS_PER_ROW, {.head = 10, .tail = 15, .left = 50}, LIST_Y, MASK, card::Upgrade::MASK_SCALE_Y * LIST_HEIGHT / upgradeList);
     const auto& display = platform::Display::current();
     auto& list = *scrollListVertical;
 
