@@ -448,3 +448,115 @@ TEST_P(ScreenOverlap, RowsFadeOutSmoothlyAtTheBottomEndOfEveryMaskedList) {
     EXPECT_TRUE(offsetMaskChecked);
     EXPECT_GE(measured, 4);
 }
+
+// ---- The hand cards' badges keep a margin from the design area's edges ----
+
+#include "game/view/component/combat/hand/Self.h"
+#include "game/view/component/combat/hand/card/SelfCompact.h"
+#include "game/view/element/card/compact/Front.h"
+#include "platform/display/Snapshot.h"
+
+#include <cstdio>
+
+namespace {
+
+// A stage point drawn inside a snapshot, where the snapshot's distorted quad puts it on screen.
+platform::Point throughSnapshot(const platform::Snapshot& snapshot, platform::Point stage) {
+    const auto p = snapshot.contentFrame().inverse().apply(stage.x, stage.y);
+    const double w = snapshot.width(), h = snapshot.height(), s = p.x / w, t = p.y / h;
+    const auto quad = snapshot.boxQuad(snapshot.worldMatrix(), w, h, {1, 1, 1, 1}, {0, 0, 1, 1}, {s, t, s, t});
+    return {quad[0].x, quad[0].y};
+}
+
+// The screen box of every drawn part under `o` (its leaves that are seen), mapped through the
+// snapshot that draws them when there is one.
+void drawnBox(const platform::DisplayObjectPtr& o, const platform::Snapshot* snapshot, double alpha, platform::Bounds& out) {
+    if (!o || !o->isVisible) return;
+    alpha *= o->alpha;
+    if (alpha <= 0.01) return;
+    if (auto g = std::dynamic_pointer_cast<platform::Group>(o)) {
+        for (const auto& c : g->children()) drawnBox(c, snapshot, alpha, out);
+        return;
+    }
+    const auto b = o->contentBounds();
+    if (b.empty || b.width() <= 0 || b.height() <= 0) return;
+    for (auto [x, y] : {std::pair{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMin, b.yMax}, {b.xMax, b.yMax}}) {
+        const auto p = snapshot ? throughSnapshot(*snapshot, {x, y}) : platform::Point{x, y};
+        out.add(p.x, p.y);
+    }
+}
+
+}  // namespace
+
+// The player's hand in play at the start of the own turn: every badge of every hand card (mana,
+// damage, health, level, ...) as drawn, through the card's tilt or flip, lies 5 points or more
+// inside every edge of the design area.
+TEST_P(CombatOverlap, EveryHandCardsBadgesLieInsideTheDesignAreaWithAMargin) {
+    constexpr double MARGIN = 5;
+    try {
+        startClient();
+    } catch (const std::exception& e) {
+        ORV_NO_GL_CONTEXT(e.what());
+    }
+    ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
+    auto deckId = game()->getModel<game::model::Inventory>("inventory")->decks->getSelectedDeckId("pve");
+    ASSERT_TRUE(deckId);
+    combat()->startPveCampaign(*deckId, 1, 1, "easy");
+    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.combat"; }));
+    auto view = combatScene();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(pumpUntil([&] { return view->isOpened() && combat()->isOwnTurn() && idle(); }, 60000, 30));
+    for (int i = 0; i < 20; ++i) engine->runtime().advance(50);
+    const auto& display = engine->display();
+    const double width = display.contentWidth(), height = display.contentHeight();
+    ASSERT_NEAR(width, GetParam(), 1);
+    const std::string dir = std::string(ORV_BINARY_DIR) + "/overlaps/";
+    std::filesystem::create_directories(dir);
+    std::string ignored;
+    engine->saveScreenshot(dir + std::to_string(GetParam()) + "-combat-hand.png", &ignored);
+    auto own = std::dynamic_pointer_cast<game::view::component::combat::Character>(view->getCharacter(1));
+    ASSERT_TRUE(own);
+    auto hand = std::dynamic_pointer_cast<game::view::component::combat::hand::Self>(own->getHand());
+    ASSERT_TRUE(hand);
+    // The badges seen and those closer than the margin to an edge.
+    double lowest = 0;
+    auto check = [&](int& badges) {
+        std::vector<std::string> faults;
+        badges = 0;
+        for (int slot = 1; slot <= 3; ++slot) {
+            auto card = hand->getSelfCard(slot);
+            auto front = card ? card->compactFront() : nullptr;
+            if (!front) {
+                faults.push_back("no card in slot " + std::to_string(slot));
+                continue;
+            }
+            const platform::Snapshot* snapshot = front->isSnapshot() ? front->snapshot().get() : nullptr;
+            for (const char* kind : {"mana", "damage", "health", "armor", "thorns", "level"}) {
+                auto badge = front->badge(kind);
+                platform::Bounds b;
+                if (badge) drawnBox(badge, snapshot, card->alpha, b);
+                if (b.empty) continue;
+                ++badges;
+                lowest = std::max(lowest, b.yMax);
+                if (b.xMin < MARGIN || b.yMin < MARGIN || b.xMax > width - MARGIN || b.yMax > height - MARGIN) {
+                    char text[160];
+                    std::snprintf(text, sizeof text, "slot %d %s badge at (%.1f, %.1f)-(%.1f, %.1f)", slot, kind, b.xMin, b.yMin, b.xMax, b.yMax);
+                    faults.push_back(text);
+                }
+            }
+        }
+        return faults;
+    };
+    int badges = 0;
+    const auto faults = check(badges);
+    std::string all;
+    for (const auto& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << "on " << width << " x " << height << ":" << all;
+    EXPECT_GE(badges, 9) << "mana, damage and health of three cards at least";
+    // The check sees a hand standing 2 points lower than the margin allows.
+    const double lower = height - MARGIN - lowest + 2;
+    hand->y += lower;
+    int lowered = 0;
+    EXPECT_FALSE(check(lowered).empty()) << "a hand " << lower << " points lower passes";
+    hand->y -= lower;
+}
