@@ -1372,8 +1372,8 @@ void writeListMask(Writer& out, const std::filesystem::path& file, int w, int h,
 
 void writeListMasks(Writer& out) {
     writeListMask(out, "card/cardlistalpha.jpg", 825, 610, 40, 1, 0.85);          // the card upgrade list
-    writeListMask(out, "card/cardselectionalpha.jpg", 826, 540, 40, 1, 1);        // the deck's card selection, 10 lower
-    writeListMask(out, "card/librarylistalpha.jpg", 925, 552, 40, 1.3, 0.85);     // the library
+    writeListMask(out, "card/cardselectionalpha.jpg", 826, 520, 40, 1, 1);        // the deck's card selection
+    writeListMask(out, "card/librarylistalpha.jpg", 925, 510, 40, 1.3, 0.85);     // the library
     writeListMask(out, "achievements/overview/listalpha.jpg", 676, 505, 40, 1, 1, 0, 4);  // the achievements page
 }
 

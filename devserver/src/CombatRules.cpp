@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "GameWorld.h"
+
 namespace devserver {
 namespace {
 std::optional<int> whole(const nlohmann::json& v) {
@@ -50,6 +52,7 @@ nlohmann::json CombatRules::Card::record() const {
     if (stunned) r["stunned"] = stunned;
     if (poisoned) r["poisoned"] = true;
     for (const auto& ability : abilities) r[ability] = true;
+    r["skillInfos"] = GameWorld::cardSkillInfos(cardId, abilities);
     return r;
 }
 

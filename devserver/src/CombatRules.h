@@ -31,6 +31,7 @@ public:
         bool ready = false, poisoned = false;
         int stunned = 0;
         // Ability flags the card record carries ("charge", "armorPiercing", ...); shown, not played.
+        // Its "skillInfos" explain them and those of its collection card.
         std::vector<std::string> abilities;
         nlohmann::json record() const;
     };

@@ -56,10 +56,7 @@ json cardData(int cardId, int level) {
                  {"step", 1},
                  {"stepMax", 1},
                  {"maxInDeck", cardId % 7 == 0 ? 1 : 2}};
-    if (cardId % 10 == 7)
-        card["skillInfos"] = {"charge", "armorPiercing", "stunImmunity", "healResistPoison", "noAttack", "doubleAttack", "thorns"};
-    else if (cardId % 10 == 3)
-        card["skillInfos"] = {"charge"};
+    if (auto skills = GameWorld::cardSkillInfos(cardId); !skills.empty()) card["skillInfos"] = skills;
     if (level < MAX_CARD_LEVEL) {
         // Only a card below its highest level has upgrade experience and a price (in its element).
         card["xpMax"] = 40 * level;
@@ -254,6 +251,15 @@ json GameWorld::seedSnapshot() {
                                    {{"id", 2}, {"price", ""}, {"amount", 300}, {"premiumId", "com.tamberlyn.orvantis.300premium"}}})}}},
         {"serverEvents", {{"events", json::array({{{"type", "pvpHappyHour"}, {"prependTimeLeft", 0}, {"timeLeft", 3600}, {"appendTimeLeft", 0}}})}}},
     };
+}
+
+json GameWorld::cardSkillInfos(int cardId, const std::vector<std::string>& carried) {
+    std::vector<std::string> skills;
+    if (cardId % 10 == 7) skills = {"charge", "armorPiercing", "stunImmunity", "healResistPoison", "noAttack", "doubleAttack", "thorns"};
+    else if (cardId % 10 == 3) skills = {"charge"};
+    for (const auto& s : carried)
+        if (std::find(skills.begin(), skills.end(), s) == skills.end()) skills.push_back(s);
+    return skills;
 }
 
 json GameWorld::newPlayerSnapshot() {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +41,9 @@ public:
     // A player who has played nothing: no checkpoint, only the tutorial's battle set, a small
     // collection with one deck, and the purse of a first start.
     static nlohmann::json newPlayerSnapshot();
+    // The abilities a card explains ("skillInfos"): those of the collection card `cardId`, then
+    // those a copy carries besides, each once.
+    static nlohmann::json cardSkillInfos(int cardId, const std::vector<std::string>& carried = {});
     // Characters first seen from now on start from this snapshot.
     void setSeed(nlohmann::json seed);
     // That character session plays on the state of that character (the lobby's characterId) from

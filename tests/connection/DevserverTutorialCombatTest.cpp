@@ -94,6 +94,10 @@ TEST(DevserverTutorialCombat, TheSecondCombatLetsTheComputerBeginOnFieldThreeAnd
     EXPECT_TRUE(opponentOnField3);
     ASSERT_TRUE(c.rules.side(2).fields[3]);
     EXPECT_EQ(c.rules.side(2).fields[3]->record().value("armorPiercing", false), true) << "its card shows an ability";
+    EXPECT_EQ(c.rules.side(2).fields[3]->record()["skillInfos"], json::array({"armorPiercing"})) << "and its details explain it";
+    ASSERT_TRUE(c.rules.side(1).hand[1] && c.rules.side(1).hand[2]);
+    EXPECT_EQ(c.rules.side(1).hand[2]->record()["skillInfos"], json::array({"charge"})) << "the player's card with an ability";
+    EXPECT_EQ(c.rules.side(1).hand[1]->record()["skillInfos"], json::array()) << "the armoured card has no ability to explain";
     EXPECT_EQ(c.rules.turn(), 1) << "then the player's turn";
     EXPECT_EQ(expectations(start), std::vector<json>{play(2, 2)});
     EXPECT_EQ(expectations(c.move("playCard", {{"cardIndex", 2}, {"targetField", 2}}).second), std::vector<json>{play(3, 4)});

@@ -31,6 +31,8 @@
 #include "game/view/element/card/Combat.h"
 #include "game/view/element/card/Compact.h"
 #include "game/view/overlay/campaign/Mission.h"
+#include "game/view/overlay/card/Detail.h"
+#include "game/view/overlay/card/detail/DetailCallout.h"
 #include "game/view/scene/Combat.h"
 #include "platform/display/Shapes.h"
 #include "support/ClientRoad.h"
@@ -328,6 +330,59 @@ TEST_F(CombatTutorial, TheSecondCombatsDetailStepEndsOnlyWhenTheCardDetailsShow)
     EXPECT_EQ(game()->view->getOverlayManager()->getCurrentOverlayName(), "card.Detail") << "step 5 keeps the details open";
     EXPECT_FALSE(enemy->model()->ready.get()) << "not ready again once the step went";
 }
+
+// combat2 step 5 at both widths: the details of the opponent's card explain its one ability in a
+// callout, and the step's box lies wholly on screen beside them, over none of them.
+class CombatTutorialWidths : public CombatTutorial, public ::testing::WithParamInterface<int> {
+protected:
+    CombatTutorialWidths() { windowWidth = GetParam(); }
+};
+
+TEST_P(CombatTutorialWidths, TheSecondCombatsDetailsStepShowsTheAbilityCalloutAndItsBoxBesideThemOnScreen) {
+    start(1);
+    ASSERT_TRUE(reach("combat2_prestart", 1));
+    auto mission = std::dynamic_pointer_cast<game::view::overlay::campaign::Mission>(game()->view->getCurrentOverlay());
+    ASSERT_TRUE(mission && mission->getAttackButton());
+    auto prestart = tutorial()->getCurrentStepObj();
+    ASSERT_TRUE(pumpUntil([&] { return prestart->getTextBox() && prestart->getTextBox()->alpha >= 1; }, 8000, 20));
+    const auto attack = centreOf(mission->getAttackButton());
+    tap(attack.x, attack.y);
+    ASSERT_TRUE(reach("combat2", 1));
+    ASSERT_TRUE(tapThrough("combat2", 1));
+    ASSERT_TRUE(reach("combat2", 3));
+    ASSERT_TRUE(tapThrough("combat2", 3));
+    ASSERT_TRUE(reach("combat2", 4));
+    auto enemy = combatScene()->battlefieldView->getAreaEnemy()->cardView(3);
+    ASSERT_TRUE(enemy);
+    hold(centreOf(enemy));
+    ASSERT_TRUE(reach("combat2", 5));
+    auto details = std::dynamic_pointer_cast<game::view::overlay::card::Detail>(game()->view->getCurrentOverlay());
+    ASSERT_TRUE(details && details->detailGroup);
+    auto shown = tutorial()->getCurrentStepObj();
+    ASSERT_TRUE(pumpUntil([&] { return shown->getTextBox() && shown->getTextBox()->alpha >= 1; }, 8000, 20));
+    settle(300);
+    const auto png = shot("combat2-5-" + std::to_string(GetParam()));
+    int callouts = 0;
+    for (const auto& c : details->detailGroup->children())
+        if (std::dynamic_pointer_cast<game::view::overlay::card::detail::DetailCallout>(c) && c->isVisible) ++callouts;
+    EXPECT_EQ(callouts, 1) << "the card's one ability (armour piercing) is explained";
+    const double w = engine->display().contentWidth(), h = engine->display().contentHeight();
+    auto onScreen = [&](const platform::Bounds& b) { return !b.empty && b.xMin >= 0 && b.yMin >= 0 && b.xMax <= w && b.yMax <= h; };
+    const auto d = details->detailGroup->contentBounds(), box = shown->getTextBox()->contentBounds();
+    auto text = [](const platform::Bounds& b) {
+        return "(" + std::to_string(int(b.xMin)) + ", " + std::to_string(int(b.yMin)) + ")-(" + std::to_string(int(b.xMax)) + ", " +
+               std::to_string(int(b.yMax)) + ")";
+    };
+    EXPECT_TRUE(onScreen(box)) << "box at " << text(box) << " on " << w << " x " << h << ", " << png;
+    EXPECT_TRUE(onScreen(d)) << "details at " << text(d);
+    const bool apart = box.xMin >= d.xMax || box.xMax <= d.xMin || box.yMin >= d.yMax || box.yMax <= d.yMin;
+    EXPECT_TRUE(apart) << "box at " << text(box) << " over the details at " << text(d) << ", " << png;
+    // Shrunk only where the screen is too narrow for both.
+    if (GetParam() == 1365) EXPECT_EQ(details->detailGroup->xScale, 1);
+    EXPECT_GE(details->detailGroup->xScale, 0.75);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, CombatTutorialWidths, ::testing::Values(1365, 1024));
 
 // combat3: the spell step shows nothing until two round starts have passed and a cast is
 // expected; the cast of spell 1 onto the expected field ends it.

@@ -16,7 +16,8 @@ public:
     static constexpr const char* LAYOUT = "game/config/animator/library/Library.json";
     static constexpr const char* MASK = "game/assets/img/ui/card/librarylistalpha.jpg";
     static constexpr const char* INFO_CLASS = "game.view.component.screenInfo.LibraryInfo";
-    static constexpr double LIST_WIDTH = 925, LIST_HEIGHT = 662, LIST_Y = 115;
+    // The list ends above the navigation bar, as the card lists do.
+    static constexpr double LIST_WIDTH = 925, LIST_HEIGHT = 510, LIST_Y = 115;
     static constexpr int ITEMS_PER_ROW = 4;
     // The list scrolls only with more heroes than this.
     static constexpr int LOCK_AT_MOST = 5;

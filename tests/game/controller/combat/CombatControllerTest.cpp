@@ -684,6 +684,35 @@ TEST_F(CombatController, APlayerPlaysTheCardsOfTheDeckTheStartNames) {
     }
 }
 
+// A combat card's details explain the abilities of its collection card and those the copy
+// carries, each once.
+TEST_F(CombatController, ACombatCardExplainsTheAbilitiesOfItsCollectionCard) {
+    combatServer.useDecksOf(http.gameWorld());
+    const json seed = devserver::GameWorld::seedSnapshot();
+    json owned;
+    for (const auto& c : seed["cards"]["cards"]) owned[std::to_string(c.value("cardId", 0))] = c;
+    // Deck 22 holds cards 3 (one ability), 7 (seven) and 11 (none).
+    controller->startPveRandom(22, "easy");
+    ASSERT_TRUE(pump([&] { return host->has("redirect combat"); })) << dump();
+    int explained = 0;
+    for (int h = 1; h <= 3; ++h) {
+        auto card = combat.self->getCardOnHand(h);
+        ASSERT_TRUE(card) << h;
+        const auto id = std::to_string(card->data.value("cardId", 0));
+        ASSERT_TRUE(owned.contains(id)) << id;
+        EXPECT_EQ(card->getSkillInfos(), owned[id].value("skillInfos", json::array())) << "card " << id;
+        explained += static_cast<int>(card->getSkillInfos().size());
+    }
+    EXPECT_EQ(explained, 8) << "the hand explains the abilities of cards 3 and 7";
+    connection::combat().disconnect();
+    // A copy that carries an ability of its collection card and one of its own.
+    devserver::CombatRules::Card copy;
+    copy.cardId = 3;
+    copy.abilities = {"charge", "thorns"};
+    EXPECT_EQ(copy.record()["skillInfos"], json::array({"charge", "thorns"}));
+    EXPECT_EQ(copy.record().value("thorns", false), true);
+}
+
 TEST_F(CombatController, TheServerEndsATurnThatOutlastsTheTurnTimer) {
     combatServer.setMaxTurnDuration(1);
     startCampaign();

@@ -1,5 +1,7 @@
 // The second tutorial combat ("combat2"): the opponent begins; abilities, the card details of the
 // opponent's card, two card plays in one round, the armour, a further play and two turn ends.
+#include <algorithm>
+
 #include "core/Application.h"
 #include "core/application/layer/OverlayLayerManager.h"
 #include "core/application/view/Manager.h"
@@ -8,6 +10,7 @@
 #include "game/model/card/combat/Active.h"
 #include "game/view/element/card/Combat.h"
 #include "game/view/overlay/card/Detail.h"
+#include "platform/display/Display.h"
 
 namespace game::controller::tutorial::steps {
 namespace {
@@ -58,9 +61,13 @@ private:
     std::weak_ptr<model::card::combat::Active> madeReady;
 };
 
-// Keeps the card details open and highlights them.
+// Keeps the card details open and highlights them. The details (the card and its ability callouts)
+// move to the left edge, shrunk only as far as the strip on their right needs to hold a readable
+// box; the box goes into that strip, scaled down where it would not fit.
 class Combat2Step5 : public BattleStep {
 public:
+    static constexpr double MIN_BOX_WIDTH = 240;
+
     explicit Combat2Step5(TutorialPtr c) : BattleStep(std::move(c), keep()) {}
 
 protected:
@@ -71,9 +78,45 @@ protected:
         if (game && game->view)
             if (auto manager = game->view->getOverlayManager()) open = manager->getCurrentOverlay();
         if (open) lift(open, false);
-        // The details stand almost the screen's height: the box goes beside them.
         auto details = std::dynamic_pointer_cast<view::overlay::card::Detail>(open);
-        addTextBoxTapToContinueBeside(stepKey(SEQ, 5), details ? details->detailGroup : nullptr, true);
+        auto group = details ? details->detailGroup : nullptr;
+        if (group) placeDetails(*group);
+        addTextBoxTapToContinueBeside(stepKey(SEQ, 5), group, true);
+        if (textBox && group) fitBox(*textBox, group);
+    }
+
+private:
+    static void placeDetails(platform::DisplayObject& group) {
+        const auto& display = platform::Display::current();
+        const double w = display.contentWidth(), h = display.contentHeight();
+        const double margin = view::component::tutorial::TutorialTextBox::SCREEN_EDGE_MARGIN;
+        const auto before = group.contentBounds();
+        if (before.empty || before.width() <= 0) return;
+        const double natural = before.width() / group.xScale;
+        const double room = w - 2 * margin - (MIN_BOX_WIDTH + 2 * margin);
+        const double scale = std::clamp(room / natural, 0.1, 1.0);
+        group.xScale = group.yScale = scale;
+        const auto b = group.contentBounds();
+        group.x += margin - b.xMin;
+        group.y += (h - b.height()) / 2 - b.yMin;
+        group.invalidateContent();
+    }
+    // The box's sides come in whole steps of its border, so it can come out wider than the strip
+    // asked for; scaled down it fits the strip right of the details and the screen's height.
+    static void fitBox(platform::DisplayObject& box, const platform::DisplayObjectPtr& details) {
+        const auto& display = platform::Display::current();
+        const double w = display.contentWidth(), h = display.contentHeight();
+        const double margin = view::component::tutorial::TutorialTextBox::SCREEN_EDGE_MARGIN;
+        const double left = details ? details->contentBounds().xMax + margin : margin;
+        const auto b = box.contentBounds();
+        if (b.empty || b.width() <= 0 || b.height() <= 0 || left >= w - margin) return;
+        const double scale = std::min({1.0, (w - margin - left) / b.width(), (h - 2 * margin) / b.height()});
+        box.xScale *= scale;
+        box.yScale *= scale;
+        const auto s = box.contentBounds();
+        box.x += (left + w - margin) / 2 - (s.xMin + s.xMax) / 2;
+        box.y += std::clamp(s.yMin, margin, h - margin - s.height()) - s.yMin;
+        box.invalidateContent();
     }
 };
 

@@ -57,7 +57,6 @@ void CardSelection::onCreate(const platform::SceneEvent& event) {
     Card::onCreate(event);
     scrollListVertical->y = 0;
     setListMask(MASK, 1, 1);
-    scrollListVertical->maskY += 10;
 
     for (int i = 1; i <= SLOTS; ++i) {
         auto slot = platform::Image::create(SLOT_IMAGE, SLOT_WIDTH, SLOT_HEIGHT);

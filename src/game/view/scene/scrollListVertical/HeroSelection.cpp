@@ -7,6 +7,7 @@
 #include "game/model/Inventory.h"
 #include "game/model/Translate.h"
 #include "game/view/overlay/general/Callback.h"
+#include "game/view/scene/scrollListVertical/card/Upgrade.h"
 #include "platform/display/Display.h"
 #include "platform/runtime/Runtime.h"
 
