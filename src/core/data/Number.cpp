@@ -68,7 +68,7 @@ std::optional<std::int64_t> toInteger(const nlohmann::json& value) {
 
 std::optional<double> numberField(const nlohmann::json& record, const char* key) {
     if (!record.is_object()) return std::nullopt;
-    auto it = record.find(key);
+    auto it = record.find(std::string_view(key));
     if (it == record.end()) return std::nullopt;
     return toNumber(*it);
 }
@@ -89,7 +89,7 @@ std::optional<double> toCountdown(double seconds, const char* what) {
 
 bool isTrue(const nlohmann::json& record, const char* key) {
     if (!record.is_object()) return false;
-    auto it = record.find(key);
+    auto it = record.find(std::string_view(key));
     return it != record.end() && it->is_boolean() && it->get<bool>();
 }
 

@@ -1,5 +1,7 @@
 #include "core/data/Reader.h"
 
+#include <string_view>
+
 #include "core/helper.h"
 #include "core/data/Number.h"
 
@@ -40,7 +42,7 @@ const nlohmann::json& Reader::member(const char* key) const {
         if (!value_->is_null()) wrong(path_);
         return nullValue();
     }
-    auto it = value_->find(key);
+    auto it = value_->find(std::string_view(key));
     return it == value_->end() ? nullValue() : *it;
 }
 
@@ -63,7 +65,12 @@ std::string Reader::text(const std::string& fallback) const {
     return fallback;
 }
 
-std::string Reader::text(const char* key, const std::string& fallback) const { return (*this)[key].text(fallback); }
+std::string Reader::text(const char* key, const std::string& fallback) const {
+    const auto& v = member(key);
+    if (v.is_string()) return v.get_ref<const std::string&>();
+    if (!v.is_null()) wrong(pathOf(key));
+    return fallback;
+}
 
 std::optional<std::string> Reader::optionalText(const char* key) const {
     const auto& v = member(key);
@@ -78,7 +85,12 @@ std::optional<double> Reader::number() const {
     return n;
 }
 
-std::optional<double> Reader::number(const char* key) const { return (*this)[key].number(); }
+std::optional<double> Reader::number(const char* key) const {
+    const auto& v = member(key);
+    auto n = toNumber(v);
+    if (!n && !v.is_null()) wrong(pathOf(key));
+    return n;
+}
 
 double Reader::number(const char* key, double fallback) const { return number(key).value_or(fallback); }
 

@@ -2,7 +2,8 @@
 // Reading a record from a server: typed look-ups with a default that never throw. Numbers go
 // through the number rule (Number.h). A member that is there but of another kind than asked gives
 // the default, and the first such member is kept (its path, e.g. "result.cardResult") so that the
-// caller can report it; an absent or null member gives the default without a report.
+// caller can report it; an absent or null member gives the default without a report. A look-up
+// makes the member's path only when it reports the member.
 #include <cstdint>
 #include <memory>
 #include <optional>

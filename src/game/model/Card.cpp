@@ -1,13 +1,15 @@
 #include "game/model/Card.h"
 
+#include <string_view>
+
 #include "game/model/Number.h"
 #include "game/model/Reader.h"
 
 namespace game::model {
 namespace {
 void setOr(Card::Value& value, const nlohmann::json& record, const char* key, std::optional<double> absent) {
-    if (record.is_object() && record.contains(key)) value.set(numberField(record, key));
-    else value.set(absent);
+    const auto it = record.find(std::string_view(key));  // none in a value that is no record
+    value.set(it != record.end() ? toNumber(*it) : absent);
 }
 
 void write(nlohmann::json& copy, const char* key, const std::optional<double>& value) {

@@ -9,14 +9,14 @@
 namespace game::model {
 
 Deck::Deck(const nlohmann::json& deckData, std::shared_ptr<const inventory::Cards> owned,
-           std::shared_ptr<const inventory::Heroes> ownedHeroes)
+           std::shared_ptr<const inventory::Heroes> ownedHeroes, const inventory::Cards::Index* cardIndex)
     : ownedCards(std::move(owned)) {
     if (!deckData.is_object()) return;
     const Reader read(deckData, "deck");
     id = toId(read["deckId"].json());
     if (auto text = read.optionalText("deckName")) name.set(*text);
     if (ownedHeroes) hero.set(ownedHeroes->getHeroById(read["heroId"].json()));
-    addCardsById(read.list("cards"));
+    addCardsById(read.list("cards"), cardIndex);
 }
 
 bool Deck::addCard(const std::shared_ptr<card::Inventory>& card) {
@@ -26,10 +26,10 @@ bool Deck::addCard(const std::shared_ptr<card::Inventory>& card) {
     return true;
 }
 
-void Deck::addCardsById(const nlohmann::json& ids) {
+void Deck::addCardsById(const nlohmann::json& ids, const inventory::Cards::Index* cardIndex) {
     if (!ids.is_array()) return;
     for (const auto& cardId : ids) {
-        auto card = ownedCards ? ownedCards->getCardById(cardId) : nullptr;
+        auto card = cardIndex ? cardIndex->find(cardId) : ownedCards ? ownedCards->getCardById(cardId) : nullptr;
         if (card) addCard(card);
         else core::helper::errorReport::logError("Card not found", cardId);
     }

@@ -14,11 +14,11 @@
 #include "core/application/Model.h"
 #include "game/model/Hero.h"
 #include "game/model/card/Inventory.h"
+#include "game/model/inventory/Cards.h"
 
 namespace game::model {
 
 namespace inventory {
-class Cards;
 class Heroes;
 }  // namespace inventory
 
@@ -27,8 +27,9 @@ public:
     static constexpr int MAX_CARDS = 10;
 
     // Looks the hero and the cards up among the owned ones: owned cards and heroes are loaded first.
+    // Decks read together may find their cards through one index of the owned cards.
     Deck(const nlohmann::json& deckData, std::shared_ptr<const inventory::Cards> ownedCards,
-         std::shared_ptr<const inventory::Heroes> ownedHeroes);
+         std::shared_ptr<const inventory::Heroes> ownedHeroes, const inventory::Cards::Index* cardIndex = nullptr);
 
     std::int64_t id = 0;
     core::Observable<std::string> name{""};
@@ -39,8 +40,9 @@ public:
 
     // Appends the card unless the deck already holds ten; true when added.
     bool addCard(const std::shared_ptr<card::Inventory>& card);
-    // Adds the owned cards of these ids in order; a missing one is left out and reported.
-    void addCardsById(const nlohmann::json& ids);
+    // Adds the owned cards of these ids in order (found through the index when given); a missing
+    // one is left out and reported.
+    void addCardsById(const nlohmann::json& ids, const inventory::Cards::Index* cardIndex = nullptr);
     // Removes the card at that position (from 1); the later cards move down.
     void removeCardByIndex(int index);
     std::vector<std::int64_t> getCardIds() const;

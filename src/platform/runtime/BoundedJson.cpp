@@ -1,5 +1,7 @@
 #include "platform/runtime/BoundedJson.h"
 
+#include <algorithm>
+
 #include <simdjson.h>
 
 namespace platform::json {
@@ -25,7 +27,11 @@ nlohmann::json toJson(simdjson::dom::element e) {
         if (e.get(o) != simdjson::SUCCESS) break;
         nlohmann::json out = nlohmann::json::object();
         auto& members = out.get_ref<nlohmann::json::object_t&>();
-        for (const auto [key, value] : o) members.insert_or_assign(std::string(key), toJson(value));
+        for (const auto [key, value] : o) {
+            // Members in key order go to the end without a search.
+            if (members.empty() || members.rbegin()->first < key) members.emplace_hint(members.end(), key, toJson(value));
+            else members.insert_or_assign(std::string(key), toJson(value));
+        }
         return out;
     }
     case Type::INT64: {
@@ -80,17 +86,24 @@ std::optional<nlohmann::json> parseBounded(std::string_view text, const Limits& 
     if (limits.maxBytes > 0 && text.size() > limits.maxBytes)
         return refuse("document of " + std::to_string(text.size()) + " bytes is larger than " +
                       std::to_string(limits.maxBytes));
-    if (nestingDepth(text, limits.maxDepth) > limits.maxDepth)
-        return refuse("document nested deeper than " + std::to_string(limits.maxDepth) + " levels");
-    // The fast parser first; what it refuses, such as an integer beyond 64 bits, goes to
-    // nlohmann's parser, which decides. Each thread keeps a parser for small documents; one for a
-    // large document is let go after it (its buffers are several times the text's size).
+    // The fast parser first, bounded to the same depth; what it refuses is scanned for depth, and
+    // what is not too deep, such as an integer beyond 64 bits, goes to nlohmann's parser, which
+    // decides. Each thread keeps a parser for small documents; one for a large document is let go
+    // after it (its buffers are several times the text's size).
     constexpr std::size_t KEPT_PARSER_BYTES = 64u << 10;
     thread_local simdjson::dom::parser kept;
     std::optional<simdjson::dom::parser> own;
     simdjson::dom::parser& parser = text.size() <= KEPT_PARSER_BYTES ? kept : own.emplace();
+    // The fast parser refuses a document whose depth reaches its own bound. A bound below the
+    // limits' only sends more documents to the scan, so a huge one is capped.
+    constexpr std::size_t MAX_FAST_DEPTH = 1u << 16;
+    const std::size_t fastDepth = std::min(limits.maxDepth, MAX_FAST_DEPTH) + 1;
+    const bool fastReady = parser.max_depth() == fastDepth ||
+                           parser.allocate(std::max(text.size(), parser.capacity()), fastDepth) == simdjson::SUCCESS;
     simdjson::dom::element root;
-    if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) return toJson(root);
+    if (fastReady && parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) return toJson(root);
+    if (nestingDepth(text, limits.maxDepth) > limits.maxDepth)
+        return refuse("document nested deeper than " + std::to_string(limits.maxDepth) + " levels");
     nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded()) return refuse("not JSON");
     return value;

@@ -192,6 +192,33 @@ TEST_F(PlayerModels, DeckFromItsRecordSkipsAndReportsCardsNotOwned) {
     EXPECT_EQ(tide->getCardIds(), (std::vector<std::int64_t>{7, 8, 6}));
 }
 
+// The decks of a snapshot find their cards as a look-up by id does: an id as a number or as
+// numeric text, the first of two owned cards with one id, and no card for a fraction, a text or a
+// flag, each of those reported.
+TEST_F(PlayerModels, DecksOfASnapshotFindTheirCardsAsALookUpByIdDoes) {
+    auto inv = std::make_shared<Inventory>();
+    inv->cards->init({{"cards",
+                       {{{"cardId", 5}, {"element", "fire"}}, {{"cardId", "5"}, {"element", "water"}}, {{"cardId", 7}, {"element", "air"}}}}});
+    const nlohmann::json ids = {5, "5", 5.0, " 7 ", 7.5, "seven", true, nullptr};
+    inv->decks->init({{"decks", {{{"deckId", 1}, {"cards", ids}}, {{"deckId", 2}, {"cards", {7, 5}}}}}});
+    auto first = inv->cards->getCardById(5);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->element, "fire");
+
+    auto deck = inv->decks->getDeckById(1);
+    ASSERT_TRUE(deck);
+    EXPECT_EQ(deck->getCardIds(), (std::vector<std::int64_t>{5, 5, 5, 7}));
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(deck->cards.getByIndex(i).value(), first) << i;
+    EXPECT_EQ(deck->elementCount, (std::map<std::string, int>{{"fire", 3}, {"earth", 0}, {"water", 0}, {"air", 1}}));
+    EXPECT_EQ(inv->decks->getDeckById(2)->cards.getByIndex(2).value(), first);
+    ASSERT_EQ(reports.size(), 4u);
+    const nlohmann::json missing[] = {7.5, "seven", true, nullptr};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(reports[i].title, "Card not found");
+        EXPECT_EQ(reports[i].content, missing[i]);
+    }
+}
+
 TEST_F(PlayerModels, DeckHoldsAtMostTenCardsAndCountsElementsBothWays) {
     auto inv = loadedInventory();
     auto deck = inv->decks->makeDeck({{"deckName", "New"}});

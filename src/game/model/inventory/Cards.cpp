@@ -37,6 +37,19 @@ Cards::CardPtr Cards::getCardById(const nlohmann::json& id) const {
     return nullptr;
 }
 
+Cards::Index::Index(const Cards& cards) {
+    // The first card of an id wins, as in a search through the list.
+    for (const auto& [i, card] : cards.list.get())
+        if (card) byId.try_emplace(static_cast<double>(card->id), card);
+}
+
+Cards::CardPtr Cards::Index::find(const nlohmann::json& id) const {
+    auto n = toNumber(id);
+    if (!n) return nullptr;
+    auto it = byId.find(*n);
+    return it == byId.end() ? nullptr : it->second;
+}
+
 Cards::CardPtr Cards::getCardById(std::int64_t id) const { return getCardById(nlohmann::json(id)); }
 
 Cards::CardPtr Cards::getDefaultInfoCard() const { return list.getByIndex(1).value_or(nullptr); }

@@ -2,6 +2,7 @@
 // The owned cards.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,17 @@ namespace game::model::inventory {
 class Cards : public core::application::Model {
 public:
     using CardPtr = std::shared_ptr<card::Inventory>;
+
+    // The owned cards by id for many look-ups at once, as getCardById finds them; it holds the
+    // list as it was when made.
+    class Index {
+    public:
+        explicit Index(const Cards& cards);
+        CardPtr find(const nlohmann::json& id) const;
+
+    private:
+        std::unordered_map<double, CardPtr> byId;
+    };
 
     core::ObservableArray<CardPtr> list;
 

@@ -9,8 +9,8 @@ namespace game::model::inventory {
 Decks::Decks(std::shared_ptr<const Cards> cards, std::shared_ptr<const Heroes> heroes)
     : ownedCards(std::move(cards)), ownedHeroes(std::move(heroes)) {}
 
-Decks::DeckPtr Decks::makeDeck(const nlohmann::json& deckData) const {
-    return std::make_shared<Deck>(deckData, ownedCards, ownedHeroes);
+Decks::DeckPtr Decks::makeDeck(const nlohmann::json& deckData, const Cards::Index* cardIndex) const {
+    return std::make_shared<Deck>(deckData, ownedCards, ownedHeroes, cardIndex);
 }
 
 void Decks::init(const nlohmann::json& record) {
@@ -18,9 +18,11 @@ void Decks::init(const nlohmann::json& record) {
     selectedDecks = nlohmann::json::object();
     limit = 0;
     if (record.is_object()) {
-        if (auto it = record.find("decks"); it != record.end() && it->is_array()) {
+        if (auto it = record.find("decks"); it != record.end() && it->is_array() && !it->empty()) {
+            std::optional<Cards::Index> index;
+            if (ownedCards) index.emplace(*ownedCards);
             int i = 1;
-            for (const auto& d : *it) slots.emplace(i++, makeDeck(d));
+            for (const auto& d : *it) slots.emplace(i++, makeDeck(d, index ? &*index : nullptr));
         }
         if (auto it = record.find("selectedDecks"); it != record.end() && it->is_object()) selectedDecks = *it;
         limit = numberField(record, "deckLimit").value_or(0);

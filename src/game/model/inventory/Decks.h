@@ -12,10 +12,10 @@
 #include "core/ObservableArray.h"
 #include "core/application/Model.h"
 #include "game/model/Deck.h"
+#include "game/model/inventory/Cards.h"
 
 namespace game::model::inventory {
 
-class Cards;
 class Heroes;
 
 class Decks : public core::application::Model {
@@ -37,8 +37,9 @@ public:
 
     // From a record with `decks`, `selectedDecks` and `deckLimit` (0 when absent).
     void init(const nlohmann::json& record);
-    // A deck built from a deck record against the owned cards and heroes.
-    DeckPtr makeDeck(const nlohmann::json& deckData) const;
+    // A deck built from a deck record against the owned cards (through the index when given) and
+    // heroes.
+    DeckPtr makeDeck(const nlohmann::json& deckData, const Cards::Index* cardIndex = nullptr) const;
 
     DeckPtr getDeckById(std::int64_t id) const;
     // The mode's selected deck; the first deck when the mode has no selection or no deck has its id.
