@@ -237,22 +237,28 @@ protected:
         drawn = true;
         windowWidth = GetParam();
     }
+    // The client from its start to a campaign combat against the devserver, opened and at the own turn.
+    void openCombatAtOwnTurn(std::shared_ptr<game::view::scene::Combat>& view) {
+        try {
+            startClient();
+        } catch (const std::exception& e) {
+            ORV_NO_GL_CONTEXT(e.what());
+        }
+        ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
+        auto deckId = game()->getModel<game::model::Inventory>("inventory")->decks->getSelectedDeckId("pve");
+        ASSERT_TRUE(deckId);
+        combat()->startPveCampaign(*deckId, 1, 1, "easy");
+        ASSERT_TRUE(pumpUntil([&] { return scene() == "game.combat"; }));
+        view = combatScene();
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(pumpUntil([&] { return view->isOpened() && combat()->isOwnTurn() && idle(); }, 60000, 30));
+    }
 };
 
 TEST_P(CombatOverlap, TheCombatScreenInPlayDrawsNoTextOrButtonOverAnotherOrPastTheDesignArea) {
-    try {
-        startClient();
-    } catch (const std::exception& e) {
-        ORV_NO_GL_CONTEXT(e.what());
-    }
-    ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
-    auto deckId = game()->getModel<game::model::Inventory>("inventory")->decks->getSelectedDeckId("pve");
-    ASSERT_TRUE(deckId);
-    combat()->startPveCampaign(*deckId, 1, 1, "easy");
-    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.combat"; }));
-    auto view = combatScene();
-    ASSERT_TRUE(view);
-    ASSERT_TRUE(pumpUntil([&] { return view->isOpened() && combat()->isOwnTurn() && idle(); }, 60000, 30));
+    std::shared_ptr<game::view::scene::Combat> view;
+    openCombatAtOwnTurn(view);
+    if (::testing::Test::HasFatalFailure() || ::testing::Test::IsSkipped()) return;
     // A card dragged from the hand onto the own field beside the avatar.
     auto own = std::dynamic_pointer_cast<game::view::component::combat::Character>(view->getCharacter(1));
     ASSERT_TRUE(own);
@@ -617,19 +623,9 @@ void drawnBox(const platform::DisplayObjectPtr& o, const platform::Snapshot* sna
 // inside every edge of the design area.
 TEST_P(CombatOverlap, EveryHandCardsBadgesLieInsideTheDesignAreaWithAMargin) {
     constexpr double MARGIN = 5;
-    try {
-        startClient();
-    } catch (const std::exception& e) {
-        ORV_NO_GL_CONTEXT(e.what());
-    }
-    ASSERT_TRUE(pumpUntil([&] { return game() && game()->initialized && scene() == "game.city"; })) << scene();
-    auto deckId = game()->getModel<game::model::Inventory>("inventory")->decks->getSelectedDeckId("pve");
-    ASSERT_TRUE(deckId);
-    combat()->startPveCampaign(*deckId, 1, 1, "easy");
-    ASSERT_TRUE(pumpUntil([&] { return scene() == "game.combat"; }));
-    auto view = combatScene();
-    ASSERT_TRUE(view);
-    ASSERT_TRUE(pumpUntil([&] { return view->isOpened() && combat()->isOwnTurn() && idle(); }, 60000, 30));
+    std::shared_ptr<game::view::scene::Combat> view;
+    openCombatAtOwnTurn(view);
+    if (::testing::Test::HasFatalFailure() || ::testing::Test::IsSkipped()) return;
     for (int i = 0; i < 20; ++i) engine->runtime().advance(50);
     const auto& display = engine->display();
     const double width = display.contentWidth(), height = display.contentHeight();
