@@ -80,6 +80,7 @@ bool loadMixer(std::string* error) {
     if (error) *error = failure;
     return failure.empty();
 }
+
 constexpr int AUDIO_HOOK_ORDER = -50;
 
 int mixVolume(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
