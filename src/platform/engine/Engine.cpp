@@ -53,6 +53,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     AudioOptions ao;
     ao.driver = options_.audioDriver;
     ao.keepRecord = options_.keepAudioRecord;
+    // With a renderer the device opens after the first drawn frame (or at the first load), so
+    // that opening it does not delay that frame.
+    ao.openLater = renderer_ != nullptr;
     audio_ = std::make_unique<Audio>(*runtime_, ao);
     alerts_ = std::make_unique<Alerts>(*display_, *runtime_);
     memory_ = std::make_unique<Memory>(renderer_.get());
@@ -131,6 +134,7 @@ void Engine::renderFrame() {
             std::fflush(stderr);
         }
     }
+    audio_->open();
 }
 
 bool Engine::saveScreenshot(const std::string& path, std::string* error) {

@@ -731,7 +731,7 @@ private:
 
     std::shared_ptr<AtlasPage> newPage() {
         const int size = std::min(ATLAS_PAGE, static_cast<int>(maxTextureSize_));
-        auto page = std::make_shared<AtlasPage>(upload(size, size, nullptr), size);
+        auto page = std::make_shared<AtlasPage>(cleared(size, size), size);
         pages_.push_back(page);
         int x = 0, y = 0;
         page->allocate(ATLAS_WHITE + 2, ATLAS_WHITE + 2, x, y);  // kept for the page's life
@@ -845,7 +845,29 @@ private:
         return copy;
     }
 
-    TexturePtr upload(int w, int h, const std::uint8_t* premultipliedRgba) {
+    // A transparent texture cleared by the driver through a frame buffer: uploading zeros would
+    // page in and copy the whole page (16 MiB) on this thread. Zeros are uploaded where the
+    // frame buffer cannot take the texture.
+    TexturePtr cleared(int w, int h) {
+        auto tex = upload(w, h, nullptr, false);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        bindFramebuffer(fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->glId(), 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (complete) {
+            glDisable(GL_SCISSOR_TEST);  // each draw sets its own scissor again
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        bindFramebuffer(levels_.empty() ? windowFbo_ : levels_.back().fbo);
+        glDeleteFramebuffers(1, &fbo);
+        return complete ? tex : upload(w, h, nullptr);
+    }
+
+    // A texture of the pixels; without pixels a transparent one, or one of undefined pixels when
+    // `fill` is false.
+    TexturePtr upload(int w, int h, const std::uint8_t* premultipliedRgba, bool fill = true) {
         if (w <= 0 || h <= 0 || w > maxTextureSize_ || h > maxTextureSize_)
             throw std::invalid_argument("texture size " + std::to_string(w) + "x" + std::to_string(h) +
                                         " outside 1.." + std::to_string(maxTextureSize_));
@@ -860,7 +882,7 @@ private:
         // A new texture starts transparent. calloc: a block of this size comes zeroed from the
         // system, so it is neither written nor given memory of its own before the copy.
         std::unique_ptr<std::uint8_t, decltype(&std::free)> zeros(nullptr, &std::free);
-        if (!premultipliedRgba) {
+        if (!premultipliedRgba && fill) {
             zeros.reset(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(w) * h, 4)));
             if (!zeros) throw std::bad_alloc();
             premultipliedRgba = zeros.get();

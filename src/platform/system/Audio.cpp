@@ -4,16 +4,83 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 namespace platform {
 
 namespace {
 
 Audio* liveAudio = nullptr;  // the mixer is process-wide: one service at a time
+
+#ifndef ORV_MIXER_LIBRARY
+#define ORV_MIXER_LIBRARY "libSDL2_mixer-2.0.so.0"
+#endif
+
+// The mixer library's functions. It is opened when the first audio service starts rather than
+// linked: it brings some thirty codec and sound-server libraries that the program's start, and
+// every symbol look-up of the libraries loaded after it, would otherwise pay for.
+struct Mixer {
+    decltype(&Mix_Init) Init;
+    decltype(&Mix_Quit) Quit;
+    decltype(&Mix_OpenAudio) OpenAudio;
+    decltype(&Mix_CloseAudio) CloseAudio;
+    decltype(&Mix_QuerySpec) QuerySpec;
+    decltype(&Mix_AllocateChannels) AllocateChannels;
+    decltype(&Mix_ChannelFinished) ChannelFinished;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW;
+    decltype(&Mix_FreeChunk) FreeChunk;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed;
+    decltype(&Mix_HaltChannel) HaltChannel;
+    decltype(&Mix_Pause) Pause;
+    decltype(&Mix_Resume) Resume;
+    decltype(&Mix_Playing) Playing;
+    decltype(&Mix_Paused) Paused;
+    decltype(&Mix_Volume) Volume;
+};
+
+// Set once by loadMixer(), before any chunk exists; the library stays loaded for the process.
+const Mixer* mixer = nullptr;
+
+// Opens the mixer library once; false (with the reason) when it or one of its functions is missing.
+bool loadMixer(std::string* error) {
+    static const std::string failure = [] {
+        void* lib = dlopen(ORV_MIXER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return std::string(dlerror());
+        static Mixer m;
+        std::string missing;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            if (!fn && missing.empty()) missing = std::string(ORV_MIXER_LIBRARY) + " has no " + name;
+        };
+        find(m.Init, "Mix_Init");
+        find(m.Quit, "Mix_Quit");
+        find(m.OpenAudio, "Mix_OpenAudio");
+        find(m.CloseAudio, "Mix_CloseAudio");
+        find(m.QuerySpec, "Mix_QuerySpec");
+        find(m.AllocateChannels, "Mix_AllocateChannels");
+        find(m.ChannelFinished, "Mix_ChannelFinished");
+        find(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+        find(m.FreeChunk, "Mix_FreeChunk");
+        find(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+        find(m.HaltChannel, "Mix_HaltChannel");
+        find(m.Pause, "Mix_Pause");
+        find(m.Resume, "Mix_Resume");
+        find(m.Playing, "Mix_Playing");
+        find(m.Paused, "Mix_Paused");
+        find(m.Volume, "Mix_Volume");
+        if (missing.empty()) mixer = &m;
+        return missing;
+    }();
+    if (error) *error = failure;
+    return failure.empty();
+}
+
 constexpr int AUDIO_HOOK_ORDER = -50;
 
 int mixVolume(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
@@ -23,7 +90,7 @@ int mixVolume(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0,
 // The volume of one channel as a tweenable property "volume".
 class Audio::ChannelVolume final : public Tweenable {
 public:
-    explicit ChannelVolume(int mixChannel, bool open) : mixChannel_(mixChannel), open_(open) {}
+    explicit ChannelVolume(int mixChannel) : mixChannel_(mixChannel) {}
     bool tweenGet(std::string_view property, double& out) const override {
         if (property != "volume") return false;
         out = value_;
@@ -37,21 +104,26 @@ public:
     bool tweenAlive() const override { return alive_; }
     void set(double v) {
         value_ = std::clamp(v, 0.0, 1.0);
-        if (open_ && alive_) Mix_Volume(mixChannel_, mixVolume(value_));
+        if (open_ && alive_) mixer->Volume(mixChannel_, mixVolume(value_));
     }
     double value() const { return value_; }
+    // The mixer takes the volume set so far.
+    void deviceOpened() {
+        open_ = true;
+        set(value_);
+    }
     void kill() { alive_ = false; }
     std::uint64_t generation = 0;  // bumped by every play, so a fade's end knows its play
 
 private:
     int mixChannel_;
-    bool open_;
+    bool open_ = false;
     double value_ = 1;
     bool alive_ = true;
 };
 
 Sound::~Sound() {
-    if (chunk_) Mix_FreeChunk(chunk_);
+    if (chunk_) mixer->FreeChunk(chunk_);
 }
 
 std::size_t Sound::bytes() const { return chunk_ ? chunk_->alen : 0; }
@@ -64,30 +136,38 @@ double Sound::durationMs() const {
 Audio::Audio(Runtime& runtime, AudioOptions options) : runtime_(runtime), options_(std::move(options)) {
     if (liveAudio) throw LogicError("Audio: only one audio service can exist at a time");
     if (options_.channels <= 0) throw std::invalid_argument("Audio: channel count must be positive");
-    if (!options_.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, options_.driver.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        openError_ = SDL_GetError();
-    } else {
-        subsystemStarted_ = true;
-        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-        if (Mix_OpenAudio(options_.frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-            openError_ = Mix_GetError();
-        } else {
-            open_ = true;
-            Mix_AllocateChannels(options_.channels);
-        }
-    }
     channels_.resize(static_cast<std::size_t>(options_.channels));
     for (int i = 0; i < options_.channels; ++i) {
-        channels_[static_cast<std::size_t>(i)].volume = std::make_shared<ChannelVolume>(i, open_);
+        channels_[static_cast<std::size_t>(i)].volume = std::make_shared<ChannelVolume>(i);
         channels_[static_cast<std::size_t>(i)].volume->set(1);
     }
     liveAudio = this;
-    if (open_) Mix_ChannelFinished(&Audio::onChannelFinished);
     hook_ = runtime_.addFrameHook(AUDIO_HOOK_ORDER, [this](double) {
         deliverLoaded();
         deliverFinished();
     });
+    if (!options_.openLater) open();
+}
+
+void Audio::open() {
+    if (tried_) return;
+    tried_ = true;
+    if (!options_.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, options_.driver.c_str());
+    if (!loadMixer(&openError_)) return;  // no mixer: the service stays silent
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        openError_ = SDL_GetError();
+        return;
+    }
+    subsystemStarted_ = true;
+    mixer->Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (mixer->OpenAudio(options_.frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        openError_ = SDL_GetError();
+        return;
+    }
+    open_ = true;
+    mixer->AllocateChannels(options_.channels);
+    for (auto& ch : channels_) ch.volume->deviceOpened();
+    mixer->ChannelFinished(&Audio::onChannelFinished);
 }
 
 Audio::~Audio() {
@@ -101,24 +181,24 @@ Audio::~Audio() {
         loader_.join();
     }
     for (auto& job : loadDone_)
-        if (job.chunk) Mix_FreeChunk(job.chunk);
+        if (job.chunk) mixer->FreeChunk(job.chunk);
     loadDone_.clear();
     for (auto& ch : channels_) {
         runtime_.transitions().cancelTarget(ch.volume.get());
         ch.volume->kill();
     }
     if (open_) {
-        Mix_ChannelFinished(nullptr);
-        Mix_HaltChannel(-1);
+        mixer->ChannelFinished(nullptr);
+        mixer->HaltChannel(-1);
         // Handles may outlive the mixer: free their chunks while it is still open.
         for (auto& w : sounds_) {
             if (auto s = w.lock()) {
-                Mix_FreeChunk(s->chunk_);
+                mixer->FreeChunk(s->chunk_);
                 s->chunk_ = nullptr;
             }
         }
-        Mix_CloseAudio();
-        Mix_Quit();
+        mixer->CloseAudio();
+        mixer->Quit();
     }
     if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     liveAudio = nullptr;
@@ -152,8 +232,9 @@ void Audio::deliverFinished() {
 }
 
 SoundPtr Audio::load(const std::filesystem::path& file, SoundKind kind) {
+    open();
     if (!open_) return nullptr;
-    return wrap(Mix_LoadWAV(file.c_str()), file, kind);
+    return wrap(mixer->LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1), file, kind);
 }
 
 SoundPtr Audio::wrap(Mix_Chunk* chunk, const std::filesystem::path& file, SoundKind kind) {
@@ -161,7 +242,7 @@ SoundPtr Audio::wrap(Mix_Chunk* chunk, const std::filesystem::path& file, SoundK
     SoundPtr s(new Sound(chunk, file.string(), kind));
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&freq, &format, &channels)) {
+    if (mixer->QuerySpec(&freq, &format, &channels)) {
         s->frequency_ = freq;
         s->bytesPerFrame_ = channels * (SDL_AUDIO_BITSIZE(format) / 8);
     }
@@ -178,6 +259,7 @@ SoundPtr Audio::loadStream(const std::filesystem::path& file) { return load(file
 void Audio::loadStreamAsync(const std::filesystem::path& file, std::function<void(SoundPtr)> onLoaded) {
     const std::uint64_t id = ++nextLoad_;
     loadCallbacks_[id] = std::move(onLoaded);
+    open();
     std::lock_guard lock(loadMutex_);
     if (!open_ || file.empty()) {
         loadDone_.push_back({id, file, nullptr});
@@ -201,10 +283,10 @@ void Audio::loaderLoop() {
         LoadJob job = std::move(loadQueue_.front());
         loadQueue_.pop_front();
         lock.unlock();
-        job.chunk = Mix_LoadWAV(job.file.c_str());
+        job.chunk = mixer->LoadWAV_RW(SDL_RWFromFile(job.file.c_str(), "rb"), 1);
         lock.lock();
         if (stopLoader_) {
-            if (job.chunk) Mix_FreeChunk(job.chunk);
+            if (job.chunk) mixer->FreeChunk(job.chunk);
             return;
         }
         loadDone_.push_back(std::move(job));
@@ -243,7 +325,7 @@ void Audio::cancelFade(int channel) { runtime_.transitions().cancelTarget(at(cha
 
 void Audio::markStopped(int channel) {
     auto& ch = at(channel);
-    if (!open_ || !Mix_Playing(channel - 1)) return;
+    if (!open_ || !mixer->Playing(channel - 1)) return;
     // The play that the mixer is about to end is the newest one.
     if (!ch.plays.empty()) ch.plays.back().stopped = true;
 }
@@ -253,13 +335,13 @@ int Audio::play(int channel, const SoundPtr& sound, PlayOptions options) {
     if (!sound || !sound->chunk_ || !open_) return 0;
     cancelFade(channel);
     markStopped(channel);
-    Mix_HaltChannel(channel - 1);
+    mixer->HaltChannel(channel - 1);
     double level = ch.volume->value();
     ++ch.volume->generation;
     if (options.fadeInMs > 0) ch.volume->set(0);
     else ch.volume->set(level);
     int ticks = options.durationMs < 0 ? -1 : static_cast<int>(std::lround(options.durationMs));
-    if (Mix_PlayChannelTimed(channel - 1, sound->chunk_, options.loops, ticks) < 0) {
+    if (mixer->PlayChannelTimed(channel - 1, sound->chunk_, options.loops, ticks) < 0) {
         ch.volume->set(level);
         return 0;
     }
@@ -280,31 +362,31 @@ void Audio::stop(int channel) {
     cancelFade(channel);
     if (!open_) return;
     markStopped(channel);
-    Mix_HaltChannel(channel - 1);
+    mixer->HaltChannel(channel - 1);
 }
 
 void Audio::pause(int channel) {
     auto& ch = at(channel);
     log({"pause", channel, {}, 0, ch.volume->value(), 0});
     runtime_.transitions().pauseTarget(ch.volume.get());
-    if (open_) Mix_Pause(channel - 1);
+    if (open_) mixer->Pause(channel - 1);
 }
 
 void Audio::resume(int channel) {
     auto& ch = at(channel);
     log({"resume", channel, {}, 0, ch.volume->value(), 0});
     runtime_.transitions().resumeTarget(ch.volume.get());
-    if (open_) Mix_Resume(channel - 1);
+    if (open_) mixer->Resume(channel - 1);
 }
 
 bool Audio::isPlaying(int channel) const {
     at(channel);
-    return open_ && Mix_Playing(channel - 1) != 0;
+    return open_ && mixer->Playing(channel - 1) != 0;
 }
 
 bool Audio::isPaused(int channel) const {
     at(channel);
-    return open_ && Mix_Playing(channel - 1) != 0 && Mix_Paused(channel - 1) != 0;
+    return open_ && mixer->Playing(channel - 1) != 0 && mixer->Paused(channel - 1) != 0;
 }
 
 void Audio::setVolume(int channel, double volume) {
@@ -320,14 +402,14 @@ void Audio::fadeOut(int channel, double ms) {
     auto& ch = at(channel);
     log({"fadeOut", channel, {}, 0, 0, ms});
     cancelFade(channel);
-    if (!open_ || !Mix_Playing(channel - 1)) return;
+    if (!open_ || !mixer->Playing(channel - 1)) return;
     double level = ch.volume->value();
     std::uint64_t generation = ch.volume->generation;
     auto end = [this, channel, level, generation] {
         auto& c = at(channel);
         if (c.volume->generation != generation) return;
         markStopped(channel);
-        Mix_HaltChannel(channel - 1);
+        mixer->HaltChannel(channel - 1);
         c.volume->set(level);  // the channel keeps its level for the next play
     };
     if (ms <= 0) {

@@ -65,6 +65,7 @@ struct AudioOptions {
     int channels = 32;
     int frequency = 44100;
     bool keepRecord = false;  // keep a log of play, stop, pause, resume, volume and fade calls
+    bool openLater = false;   // open the device at the first load or open() rather than at once
 };
 
 // One call as it was made.
@@ -80,15 +81,24 @@ struct AudioRecordEntry {
 
 class Audio {
 public:
-    // Opens the audio device; without one the service stays silent (every load is null). The
-    // service must not outlive the runtime.
+    // Opens the audio device (unless `openLater`); without one the service stays silent (every
+    // load is null). The service must not outlive the runtime.
     explicit Audio(Runtime& runtime, AudioOptions options = {});
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    bool isOpen() const { return open_; }
-    const std::string& openError() const { return openError_; }
+    // Opens the device if that was not tried yet; the first load does so as well. Until then
+    // nothing plays and volumes are kept for the device.
+    void open();
+    bool isOpen() {
+        open();
+        return open_;
+    }
+    const std::string& openError() {
+        open();
+        return openError_;
+    }
     int channelCount() const { return options_.channels; }
 
     SoundPtr loadSound(const std::filesystem::path& file);
@@ -144,6 +154,7 @@ private:
 
     Runtime& runtime_;
     AudioOptions options_;
+    bool tried_ = false;  // open() ran
     bool open_ = false;
     bool subsystemStarted_ = false;
     std::string openError_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "platform/display/Shapes.h"
 #include "platform/engine/Engine.h"
+#include "support/Wav.h"
 
 namespace {
 
@@ -151,6 +153,25 @@ TEST_F(EngineTest, ScreenshotToAnUnwritablePathFailsWithItsReason) {
     std::string error;
     EXPECT_FALSE(engine.saveScreenshot((root / "missing" / "dir" / "shot.png").string(), &error));
     EXPECT_NE(error.find("shot.png"), std::string::npos);
+}
+
+// Opening the audio device does not delay the first frame: it opens right after it, or at the
+// first sound loaded before it.
+TEST_F(EngineTest, TheAudioDeviceOpensAfterTheFirstFrameOrAtTheFirstLoad) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    {
+        platform::Engine engine(headlessOptions(root));
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "not before the first frame";
+        engine.runtime().advanceFrames(1);
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_TRUE(engine.audio().isOpen()) << engine.audio().openError();
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "closed with the engine";
+    ASSERT_TRUE(testsupport::writeWav(root / "blip.wav", 40));
+    platform::Engine engine(headlessOptions(root));
+    auto blip = engine.audio().loadSound(root / "blip.wav");
+    ASSERT_NE(blip, nullptr) << engine.audio().openError();
+    EXPECT_EQ(engine.audio().play(1, blip), 1);
 }
 
 TEST_F(EngineTest, LogicOnlyEngineHasNoRenderer) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "platform/runtime/Runtime.h"
 #include "platform/system/Audio.h"
@@ -176,6 +177,35 @@ TEST(AudioService, LoadsStillRunningAtShutdownAreDropped) {
     }
     runtime.advanceFrames(2);
     EXPECT_FALSE(called);
+}
+
+// A service that opens later keeps the volumes set before; its first load opens the device, and
+// the mixer then plays at those volumes.
+TEST(AudioService, OpenedByTheFirstLoadPlaysAtTheVolumesSetBefore) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testsupport::TempDir dir{"orv-audio-later"};
+    ASSERT_TRUE(testsupport::writeWav(dir.path() / "loop.wav", 300));
+    Runtime runtime{RuntimeOptions{true, 30}};
+    AudioOptions o{"dummy", 32, 22050, false};
+    o.openLater = true;
+    Audio audio{runtime, o};
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "no device before the first load";
+    audio.setVolume(3, 0.25);
+    EXPECT_FALSE(audio.isPlaying(3));
+    SoundPtr loop = audio.loadSound(dir.path() / "loop.wav");
+    ASSERT_NE(loop, nullptr) << audio.openError();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(audio.play(3, loop, playing(-1)), 3);
+    EXPECT_TRUE(audio.isPlaying(3));
+    EXPECT_DOUBLE_EQ(audio.volume(3), 0.25);
+    // The mixer's own level of the channel: the service opened the library, so it is loaded.
+    void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(lib, nullptr);
+    auto mixVolume = reinterpret_cast<int (*)(int, int)>(dlsym(lib, "Mix_Volume"));
+    ASSERT_NE(mixVolume, nullptr);
+    EXPECT_EQ(mixVolume(2, -1), 32) << "a quarter of the mixer's 128";
+    EXPECT_EQ(mixVolume(3, -1), 128) << "a channel left alone stays at full volume";
+    dlclose(lib);
 }
 
 }  // namespace
