@@ -1,13 +1,18 @@
 #include "platform/net/Http.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
+#include <type_traits>
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 
@@ -22,6 +27,7 @@ struct BodySink {
     std::size_t maxBytes = 0;
     bool tooLarge = false;
 };
+struct Curl;
 }  // namespace
 
 struct Http::Transfer {
@@ -40,18 +46,101 @@ struct Http::Transfer {
     DoneFn onDone;
     DownloadProgress progress, reported;
     bool cancelled = false;
+    // Makes the curl handle; set until the transfer has started.
+    std::function<void(const Curl&, Transfer&)> begin;
 };
 
 namespace {
 
-struct CurlGlobal {
-    CurlGlobal() {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("curl_global_init failed");
-    }
-    ~CurlGlobal() { curl_global_cleanup(); }
+#ifndef ORV_CURL_LIBRARY
+#define ORV_CURL_LIBRARY "libcurl.so.4"
+#endif
+
+// libcurl's functions.
+struct Curl {
+    decltype(&curl_global_init) global_init;
+    decltype(&curl_global_cleanup) global_cleanup;
+    decltype(&curl_easy_init) easy_init;
+    decltype(&curl_easy_setopt) easy_setopt;
+    decltype(&curl_easy_getinfo) easy_getinfo;
+    decltype(&curl_easy_strerror) easy_strerror;
+    decltype(&curl_easy_cleanup) easy_cleanup;
+    decltype(&curl_slist_append) slist_append;
+    decltype(&curl_slist_free_all) slist_free_all;
+    decltype(&curl_multi_init) multi_init;
+    decltype(&curl_multi_add_handle) multi_add_handle;
+    decltype(&curl_multi_remove_handle) multi_remove_handle;
+    decltype(&curl_multi_perform) multi_perform;
+    decltype(&curl_multi_info_read) multi_info_read;
+    decltype(&curl_multi_cleanup) multi_cleanup;
 };
 
-void ensureCurl() { static CurlGlobal global; }
+// Opens libcurl on a thread of its own, once, when the first client is made. It is opened rather
+// than linked: with its TLS, name-service and compression libraries it was a quarter of the
+// program's start, and nothing before the first frame needs it. Transfers asked for meanwhile
+// start from the first poll after it is ready.
+class CurlLibrary {
+public:
+    static CurlLibrary& instance() {
+        static CurlLibrary library;
+        return library;
+    }
+    void startLoading() {
+        std::call_once(started_, [this] { thread_ = std::thread([this] { load(); }); });
+    }
+    // The functions once loaded and initialised; null while loading, or (with the reason) when
+    // it failed.
+    const Curl* ready(std::string* error) const {
+        const int s = state_.load(std::memory_order_acquire);
+        if (s == FAILED && error) *error = error_;
+        return s == READY ? &fns_ : nullptr;
+    }
+    bool failed() const { return state_.load(std::memory_order_acquire) == FAILED; }
+    ~CurlLibrary() {
+        if (thread_.joinable()) thread_.join();
+        if (state_.load() == READY) fns_.global_cleanup();
+    }
+
+private:
+    enum { LOADING, READY, FAILED };
+    void load() {
+        void* lib = dlopen(ORV_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            error_ = dlerror();
+            state_.store(FAILED, std::memory_order_release);
+            return;
+        }
+        std::string missing;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+            if (!fn && missing.empty()) missing = std::string(ORV_CURL_LIBRARY) + " has no " + name;
+        };
+        find(fns_.global_init, "curl_global_init");
+        find(fns_.global_cleanup, "curl_global_cleanup");
+        find(fns_.easy_init, "curl_easy_init");
+        find(fns_.easy_setopt, "curl_easy_setopt");
+        find(fns_.easy_getinfo, "curl_easy_getinfo");
+        find(fns_.easy_strerror, "curl_easy_strerror");
+        find(fns_.easy_cleanup, "curl_easy_cleanup");
+        find(fns_.slist_append, "curl_slist_append");
+        find(fns_.slist_free_all, "curl_slist_free_all");
+        find(fns_.multi_init, "curl_multi_init");
+        find(fns_.multi_add_handle, "curl_multi_add_handle");
+        find(fns_.multi_remove_handle, "curl_multi_remove_handle");
+        find(fns_.multi_perform, "curl_multi_perform");
+        find(fns_.multi_info_read, "curl_multi_info_read");
+        find(fns_.multi_cleanup, "curl_multi_cleanup");
+        if (missing.empty() && fns_.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) missing = "curl_global_init failed";
+        error_ = missing;
+        state_.store(missing.empty() ? READY : FAILED, std::memory_order_release);
+    }
+    CurlLibrary() = default;
+    std::once_flag started_;
+    std::thread thread_;
+    std::atomic<int> state_{LOADING};
+    Curl fns_{};
+    std::string error_;
+};
 
 std::size_t writeToBody(char* data, std::size_t size, std::size_t n, void* user) {
     auto* sink = static_cast<BodySink*>(user);
@@ -86,30 +175,28 @@ bool isHttps(const std::string& url) {
     return scheme == "https://";
 }
 
-void configureCommon(CURL* easy, const std::string& url, double timeoutMs, const std::string& caFile,
+void configureCommon(const Curl& c, CURL* easy, const std::string& url, double timeoutMs, const std::string& caFile,
                      long lowSpeedBytesPerSecond, double lowSpeedTimeMs, char* errorBuffer) {
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(easy, CURLOPT_URL, url.c_str());
+    c.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // A secure URL is never redirected to a plain one.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(url) ? "https" : "http,https");
+    c.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, isHttps(url) ? "https" : "http,https");
     if (lowSpeedBytesPerSecond > 0 && lowSpeedTimeMs > 0) {
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, lowSpeedBytesPerSecond);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(lowSpeedTimeMs / 1000.0)));
+        c.easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, lowSpeedBytesPerSecond);
+        c.easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(lowSpeedTimeMs / 1000.0)));
     }
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
-    if (timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    c.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    c.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) c.easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+    if (timeoutMs > 0) c.easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+    c.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
 }
 
 }  // namespace
 
 Http::Http(Runtime& runtime) : runtime_(&runtime) {
-    ensureCurl();
-    multi_ = curl_multi_init();
-    if (!multi_) throw std::runtime_error("curl_multi_init failed");
+    CurlLibrary::instance().startLoading();
     // The hook may outlive this client (when it is replaced while its runtime lives on).
     std::weak_ptr<int> alive = alive_;
     hook_ = runtime.addFrameHook(-100, [this, alive](double) {
@@ -126,18 +213,8 @@ bool Http::boundTo(const Runtime& runtime) const {
 }
 
 Http::~Http() {
-    for (auto& [id, t] : transfers_) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
-        curl_easy_cleanup(t->easy);
-        curl_slist_free_all(t->headers);
-        if (t->file) {
-            std::fclose(t->file);
-            std::error_code ec;
-            std::filesystem::remove(t->partPath, ec);
-        }
-    }
-    transfers_.clear();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    for (RequestId id : ids(false)) remove(id);
+    if (multi_) CurlLibrary::instance().ready(nullptr)->multi_cleanup(static_cast<CURLM*>(multi_));
     // The runtime may be gone already (its hooks went with it).
     if (boundTo(*runtime_)) {
         runtime_->removeFrameHook(hook_);
@@ -145,45 +222,62 @@ Http::~Http() {
     }
 }
 
+// Once libcurl is ready: makes the multi handle and starts the transfers that waited for it.
+bool Http::attach() {
+    if (multi_) return true;
+    const Curl* c = CurlLibrary::instance().ready(nullptr);
+    if (!c) return false;
+    multi_ = c->multi_init();
+    if (!multi_) throw std::runtime_error("curl_multi_init failed");
+    for (RequestId id : ids(true)) {
+        auto it = transfers_.find(id);
+        if (it != transfers_.end() && it->second->begin) begin(*it->second);
+    }
+    return true;
+}
+
+std::vector<Http::RequestId> Http::ids(bool waitingOnly) const {
+    std::vector<RequestId> found;
+    for (const auto& [id, t] : transfers_)
+        if (!waitingOnly || t->begin) found.push_back(id);
+    return found;
+}
+
 Http::RequestId Http::request(HttpRequest request, ResponseFn done) {
+    if (request.method != "POST" && request.method != "GET")
+        throw std::invalid_argument("HTTP method must be GET or POST: " + request.method);
     auto t = std::make_unique<Transfer>();
     t->id = nextId_++;
     t->onResponse = std::move(done);
-    t->easy = curl_easy_init();
-    if (!t->easy) throw std::runtime_error("curl_easy_init failed");
-    configureCommon(t->easy, request.url, request.timeoutMs, request.caFile, request.lowSpeedBytesPerSecond,
-                    request.lowSpeedTimeMs, t->errorBuffer);
-    curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 0L);
-    t->response.maxBytes = request.maxBodyBytes;
-    for (const auto& [name, value] : request.headers) t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
-    // curl adds "Expect: 100-continue" to larger POSTs; no server here wants it.
-    t->headers = curl_slist_append(t->headers, "Expect:");
-    curl_easy_setopt(t->easy, CURLOPT_HTTPHEADER, t->headers);
     t->requestBody = std::move(request.body);
-    if (request.method == "POST") {
-        curl_easy_setopt(t->easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(t->easy, CURLOPT_POSTFIELDS, t->requestBody.data());
-        curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->requestBody.size()));
-    } else if (request.method == "GET") {
-        curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L);
-        if (!t->requestBody.empty()) {
-            // A GET that carries a body, as the look-up document's request does.
-            curl_easy_setopt(t->easy, CURLOPT_POSTFIELDS, t->requestBody.data());
-            curl_easy_setopt(t->easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->requestBody.size()));
-            curl_easy_setopt(t->easy, CURLOPT_CUSTOMREQUEST, "GET");
+    t->begin = [request = std::move(request)](const Curl& c, Transfer& t) {
+        t.easy = c.easy_init();
+        if (!t.easy) throw std::runtime_error("curl_easy_init failed");
+        configureCommon(c, t.easy, request.url, request.timeoutMs, request.caFile, request.lowSpeedBytesPerSecond,
+                        request.lowSpeedTimeMs, t.errorBuffer);
+        c.easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 0L);
+        t.response.maxBytes = request.maxBodyBytes;
+        for (const auto& [name, value] : request.headers) t.headers = c.slist_append(t.headers, (name + ": " + value).c_str());
+        // curl adds "Expect: 100-continue" to larger POSTs; no server here wants it.
+        t.headers = c.slist_append(t.headers, "Expect:");
+        c.easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
+        if (request.method == "POST") {
+            c.easy_setopt(t.easy, CURLOPT_POST, 1L);
+            c.easy_setopt(t.easy, CURLOPT_POSTFIELDS, t.requestBody.data());
+            c.easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.requestBody.size()));
+        } else {
+            c.easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+            if (!t.requestBody.empty()) {
+                // A GET that carries a body, as the look-up document's request does.
+                c.easy_setopt(t.easy, CURLOPT_POSTFIELDS, t.requestBody.data());
+                c.easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.requestBody.size()));
+                c.easy_setopt(t.easy, CURLOPT_CUSTOMREQUEST, "GET");
+            }
         }
-    } else {
-        curl_easy_cleanup(t->easy);
-        curl_slist_free_all(t->headers);
-        throw std::invalid_argument("HTTP method must be GET or POST: " + request.method);
-    }
-    curl_easy_setopt(t->easy, CURLOPT_WRITEFUNCTION, writeToBody);
-    curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, &t->response);
-    curl_easy_setopt(t->easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(t->id));
-    curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy);
-    const RequestId id = t->id;
-    transfers_.emplace(id, std::move(t));
-    return id;
+        c.easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, writeToBody);
+        c.easy_setopt(t.easy, CURLOPT_WRITEDATA, &t.response);
+    };
+    return add(std::move(t));
 }
 
 Http::RequestId Http::download(DownloadRequest request, ProgressFn progress, DoneFn done) {
@@ -202,8 +296,6 @@ Http::RequestId Http::download(DownloadRequest request, ProgressFn progress, Don
     t->file = ec ? nullptr : std::fopen(t->partPath.c_str(), "wb");
     if (!t->file) {
         // Reported from the next poll, like every other outcome.
-        auto* raw = t.get();
-        raw->easy = nullptr;
         transfers_.emplace(id, std::move(t));
         runtime_->timers().performWithDelay(0, [this, id](const TimerEvent&) {
             auto it = transfers_.find(id);
@@ -217,33 +309,60 @@ Http::RequestId Http::download(DownloadRequest request, ProgressFn progress, Don
         });
         return id;
     }
-    t->easy = curl_easy_init();
-    configureCommon(t->easy, request.url, request.timeoutMs, request.caFile, request.lowSpeedBytesPerSecond,
-                    request.lowSpeedTimeMs, t->errorBuffer);
-    for (const auto& [name, value] : request.headers) t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
-    if (t->headers) curl_easy_setopt(t->easy, CURLOPT_HTTPHEADER, t->headers);
-    curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(t->easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(t->easy, CURLOPT_WRITEFUNCTION, writeToFile);
-    curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, t->file);
-    curl_easy_setopt(t->easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(t->easy, CURLOPT_XFERINFOFUNCTION, onXferInfo);
-    curl_easy_setopt(t->easy, CURLOPT_XFERINFODATA, &t->progress);
-    curl_easy_setopt(t->easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(id));
-    curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy);
+    t->begin = [request = std::move(request)](const Curl& c, Transfer& t) {
+        t.easy = c.easy_init();
+        if (!t.easy) throw std::runtime_error("curl_easy_init failed");
+        configureCommon(c, t.easy, request.url, request.timeoutMs, request.caFile, request.lowSpeedBytesPerSecond,
+                        request.lowSpeedTimeMs, t.errorBuffer);
+        for (const auto& [name, value] : request.headers) t.headers = c.slist_append(t.headers, (name + ": " + value).c_str());
+        if (t.headers) c.easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
+        c.easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 1L);
+        c.easy_setopt(t.easy, CURLOPT_MAXREDIRS, 5L);
+        c.easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, writeToFile);
+        c.easy_setopt(t.easy, CURLOPT_WRITEDATA, t.file);
+        c.easy_setopt(t.easy, CURLOPT_NOPROGRESS, 0L);
+        c.easy_setopt(t.easy, CURLOPT_XFERINFOFUNCTION, onXferInfo);
+        c.easy_setopt(t.easy, CURLOPT_XFERINFODATA, &t.progress);
+    };
+    return add(std::move(t));
+}
+
+// Starts the transfer now when libcurl is ready, otherwise from the first poll after it is.
+Http::RequestId Http::add(std::unique_ptr<Transfer> t) {
+    const RequestId id = t->id;
+    Transfer& added = *t;
     transfers_.emplace(id, std::move(t));
+    if (multi_) begin(added);
+    else attach();
     return id;
+}
+
+void Http::begin(Transfer& t) {
+    const Curl& c = *CurlLibrary::instance().ready(nullptr);
+    auto make = std::move(t.begin);
+    t.begin = nullptr;
+    try {
+        make(c, t);
+    } catch (...) {
+        remove(t.id);
+        throw;
+    }
+    c.easy_setopt(t.easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(t.id));
+    c.multi_add_handle(static_cast<CURLM*>(multi_), t.easy);
 }
 
 void Http::remove(RequestId id) {
     auto it = transfers_.find(id);
     if (it == transfers_.end()) return;
     Transfer& t = *it->second;
-    if (t.easy) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
-        curl_easy_cleanup(t.easy);
+    // Handles exist only once libcurl is ready.
+    if (const Curl* c = t.easy || t.headers ? CurlLibrary::instance().ready(nullptr) : nullptr) {
+        if (t.easy) {
+            c->multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
+            c->easy_cleanup(t.easy);
+        }
+        c->slist_free_all(t.headers);
     }
-    curl_slist_free_all(t.headers);
     if (t.file) {
         std::fclose(t.file);
         t.file = nullptr;
@@ -262,9 +381,22 @@ bool Http::cancel(RequestId id) {
 std::size_t Http::activeCount() const { return transfers_.size(); }
 
 void Http::poll() {
+    if (!multi_) {
+        std::string error;
+        if (!CurlLibrary::instance().ready(&error) && CurlLibrary::instance().failed()) {
+            // No transfer can ever start: each one waiting ends with the reason.
+            for (RequestId id : ids(true)) {
+                auto it = transfers_.find(id);
+                if (it != transfers_.end()) finish(*it->second, CURLE_FAILED_INIT, "no HTTP library: " + error);
+            }
+            return;
+        }
+        if (!attach()) return;
+    }
+    const Curl& c = *CurlLibrary::instance().ready(nullptr);
     CURLM* multi = static_cast<CURLM*>(multi_);
     int running = 0;
-    curl_multi_perform(multi, &running);
+    c.multi_perform(multi, &running);
 
     // Progress of the downloads still running (a callback may cancel any transfer).
     std::vector<RequestId> ids;
@@ -285,10 +417,10 @@ void Http::poll() {
 
     std::vector<std::pair<RequestId, int>> finished;
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = c.multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         void* priv = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+        c.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
         finished.emplace_back(reinterpret_cast<RequestId>(priv), static_cast<int>(msg->data.result));
     }
     for (auto [id, code] : finished) {
@@ -298,11 +430,14 @@ void Http::poll() {
     }
 }
 
-void Http::finish(Transfer& t, int curlCode) {
+void Http::finish(Transfer& t, int curlCode, std::string error) {
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    std::string error = curlCode == CURLE_OK ? std::string()
-                        : (t.errorBuffer[0] ? std::string(t.errorBuffer) : curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    if (t.easy) {
+        const Curl& c = *CurlLibrary::instance().ready(nullptr);
+        c.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        if (curlCode != CURLE_OK)
+            error = t.errorBuffer[0] ? std::string(t.errorBuffer) : c.easy_strerror(static_cast<CURLcode>(curlCode));
+    }
     if (t.response.tooLarge) error = "answer larger than " + std::to_string(t.response.maxBytes) + " bytes";
     const RequestId id = t.id;
     if (!t.isDownload) {

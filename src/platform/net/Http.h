@@ -92,7 +92,12 @@ public:
 
 private:
     struct Transfer;
-    void finish(Transfer& t, int curlCode);
+    bool attach();
+    // The transfers (those waiting for libcurl only, or all), in the order they were asked for.
+    std::vector<RequestId> ids(bool waitingOnly) const;
+    RequestId add(std::unique_ptr<Transfer> t);
+    void begin(Transfer& t);
+    void finish(Transfer& t, int curlCode, std::string error = {});
     void remove(RequestId id);
 
     Runtime* runtime_;

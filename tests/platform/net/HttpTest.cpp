@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -107,6 +108,20 @@ TEST_F(HttpTest, RequestsCarryMethodHeadersAndBodyAndAnswerFromTheLoop) {
         EXPECT_EQ(answers[i].status, 200);
         EXPECT_EQ(answers[i].body, cases[i].expected);
     }
+}
+
+// The HTTP library is opened on a thread of its own when the first client is made (this test's
+// process makes none before): a request asked for while it loads starts once it is ready, also
+// when the next request is asked for before any poll has seen it ready.
+TEST_F(HttpTest, RequestsAskedForWhileTheLibraryLoadsAnswerWithThoseAskedForAfter) {
+    std::map<std::string, platform::HttpResponse> answers;
+    platform::http().request(req("GET", url("/echo")), [&](const auto& a) { answers["before"] = a; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // loaded by now, and not polled
+    platform::http().request(req("POST", url("/echo")), [&](const auto& a) { answers["after"] = a; });
+    ASSERT_TRUE(pump([&] { return answers.size() == 2; })) << answers.size() << " of 2 answered";
+    EXPECT_EQ(answers["before"].body, "GET  ");
+    EXPECT_EQ(answers["after"].body, "POST application/x-www-form-urlencoded ");
+    EXPECT_EQ(platform::http().activeCount(), 0u);
 }
 
 TEST_F(HttpTest, TimeOutAndCancelAndRefusal) {
