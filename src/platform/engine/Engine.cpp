@@ -133,6 +133,7 @@ void Engine::renderFrame() {
             std::fputs("first frame presented\n", stderr);
             std::fflush(stderr);
         }
+        renderer_->afterFirstFrame();
     }
     audio_->open();
 }

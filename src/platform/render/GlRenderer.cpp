@@ -74,8 +74,11 @@ private:
 // take; a page whose parts are all gone starts empty again. Every page keeps a white block for
 // untextured shapes, so that they batch with what the page holds. A page is as large as the
 // driver allows up to ATLAS_PAGE: one page holds what a busy screen shows (the combat screen's
-// cards, numbers and widgets), so its drawing is not split between pages.
+// cards, numbers and widgets), so its drawing is not split between pages. The first page, made
+// with the renderer, is smaller: it holds what the first frame shows, since clearing a full page
+// (16 MiB) would delay that frame; the full one follows it (afterFirstFrame).
 constexpr int ATLAS_PAGE = 2048;            // pixels
+constexpr int FIRST_ATLAS_PAGE = 512;
 constexpr int ATLAS_MAX_PICTURE = 256;      // larger pictures get a texture of their own
 constexpr int ATLAS_MAX_TEXT_W = 512, ATLAS_MAX_TEXT_H = 256;
 constexpr int ATLAS_WHITE = 4;
@@ -399,7 +402,7 @@ public:
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
 
-        newPage();
+        newPage(FIRST_ATLAS_PAGE);
         plain_ = findFilter("");
         levels_.push_back({});
         updateWindowLevel();
@@ -535,6 +538,10 @@ public:
     }
 
     std::size_t textureMemory() const override { return shared_->textureBytes; }
+    void afterFirstFrame() override {
+        if (pages_.front()->size() < std::min(ATLAS_PAGE, static_cast<int>(maxTextureSize_)) && pages_.size() < 8)
+            newPage(ATLAS_PAGE);
+    }
 
     void drawQuad(const TexturePtr& tex, const std::array<Vertex, 4>& quad, BlendMode blend, const Filter* filter,
                   const Mask* mask) override {
@@ -729,10 +736,11 @@ private:
         const std::array<float, 4>* givenRect = nullptr;
     };
 
-    std::shared_ptr<AtlasPage> newPage() {
-        const int size = std::min(ATLAS_PAGE, static_cast<int>(maxTextureSize_));
+    // A new page, kept among the pages by size (the largest first, so that parts fill it first).
+    std::shared_ptr<AtlasPage> newPage(int pixels) {
+        const int size = std::min(pixels, static_cast<int>(maxTextureSize_));
         auto page = std::make_shared<AtlasPage>(cleared(size, size), size);
-        pages_.push_back(page);
+        pages_.insert(std::find_if(pages_.begin(), pages_.end(), [&](const auto& p) { return p->size() < size; }), page);
         int x = 0, y = 0;
         page->allocate(ATLAS_WHITE + 2, ATLAS_WHITE + 2, x, y);  // kept for the page's life
         std::vector<std::uint8_t> white(static_cast<std::size_t>(ATLAS_WHITE + 2) * (ATLAS_WHITE + 2) * 4, 255);
@@ -757,7 +765,7 @@ private:
             }
         if (!page) {
             if (pages_.size() >= 8) return nullptr;
-            page = newPage();
+            page = newPage(ATLAS_PAGE);
             if (!page->allocate(pw, ph, x, y)) return nullptr;
         }
         std::vector<std::uint8_t> padded(static_cast<std::size_t>(pw) * ph * 4);

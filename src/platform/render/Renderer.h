@@ -159,6 +159,8 @@ public:
     virtual TexturePtr renderText(const std::string& utf8, const std::string& fontFile, int pixelSize,
                                   int wrapWidth, const std::string& align) = 0;
     virtual std::size_t textureMemory() const = 0;
+    // Work kept out of the first frame, done once it has been presented: a full-size atlas page.
+    virtual void afterFirstFrame() = 0;
     // Decodes a picture on a worker thread ahead of its use: the first beginFrame after the decode
     // makes its texture, before anything of the frame is drawn (so an atlas part of it is never
     // late), and keeps it until loadTexture asks for the path; a loadTexture before then waits for
