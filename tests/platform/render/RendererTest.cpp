@@ -702,6 +702,34 @@ TEST_F(LetterboxTest, DesignAreaIsScaledAndCentredWithBlackBars) {
     }
 }
 
+// The first frame draws from a small atlas page; the full-size page made after it takes what a
+// busy screen makes from then on, so that its texts and shapes still draw in one call.
+TEST_F(RendererTest, ABusyScreensTextsMadeAfterTheFirstFrameDrawWithItsShapesInOneCall) {
+    auto first = r->renderText("Connecting.", FONT, 24, 0, "left");
+    r->beginFrame();
+    r->drawQuad(nullptr, rect(0, 0, 4, 4));
+    r->drawQuad(first, rect(0, 0, static_cast<float>(first->width()), static_cast<float>(first->height())));
+    r->endFrame();
+    EXPECT_EQ(r->lastFrameStats().drawCalls, 1);
+    const std::size_t before = r->textureMemory();
+    r->afterFirstFrame();
+    EXPECT_GT(r->textureMemory(), before) << "a full-size page";
+    // More text than the first page holds.
+    std::vector<TexturePtr> texts;
+    std::size_t pixels = 0;
+    for (int i = 0; pixels < 2 * 512 * 512; ++i) {
+        texts.push_back(r->renderText("Line " + std::to_string(i) + " of a busy screen", FONT, 32, 0, "left"));
+        pixels += static_cast<std::size_t>(texts.back()->width()) * texts.back()->height();
+    }
+    r->beginFrame();
+    for (const auto& t : texts) {
+        r->drawQuad(nullptr, rect(0, 0, 4, 4));
+        r->drawQuad(t, rect(0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())));
+    }
+    r->endFrame();
+    EXPECT_EQ(r->lastFrameStats().drawCalls, 1) << texts.size() << " texts";
+}
+
 TEST_F(RendererTest, TextRendersAndMeasuresAlike) {
     auto one = r->renderText("Hello", FONT, 20, 0, "left");
     ASSERT_TRUE(one);
