@@ -9,14 +9,13 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
-#include <type_traits>
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/SharedLibrary.h"
 
 namespace platform {
 
@@ -104,35 +103,25 @@ public:
 private:
     enum { LOADING, READY, FAILED };
     void load() {
-        void* lib = dlopen(ORV_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            error_ = dlerror();
-            state_.store(FAILED, std::memory_order_release);
-            return;
-        }
-        std::string missing;
-        auto find = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            if (!fn && missing.empty()) missing = std::string(ORV_CURL_LIBRARY) + " has no " + name;
-        };
-        find(fns_.global_init, "curl_global_init");
-        find(fns_.global_cleanup, "curl_global_cleanup");
-        find(fns_.easy_init, "curl_easy_init");
-        find(fns_.easy_setopt, "curl_easy_setopt");
-        find(fns_.easy_getinfo, "curl_easy_getinfo");
-        find(fns_.easy_strerror, "curl_easy_strerror");
-        find(fns_.easy_cleanup, "curl_easy_cleanup");
-        find(fns_.slist_append, "curl_slist_append");
-        find(fns_.slist_free_all, "curl_slist_free_all");
-        find(fns_.multi_init, "curl_multi_init");
-        find(fns_.multi_add_handle, "curl_multi_add_handle");
-        find(fns_.multi_remove_handle, "curl_multi_remove_handle");
-        find(fns_.multi_perform, "curl_multi_perform");
-        find(fns_.multi_info_read, "curl_multi_info_read");
-        find(fns_.multi_cleanup, "curl_multi_cleanup");
-        if (missing.empty() && fns_.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) missing = "curl_global_init failed";
-        error_ = missing;
-        state_.store(missing.empty() ? READY : FAILED, std::memory_order_release);
+        SharedLibrary lib(ORV_CURL_LIBRARY);
+        lib.find(fns_.global_init, "curl_global_init");
+        lib.find(fns_.global_cleanup, "curl_global_cleanup");
+        lib.find(fns_.easy_init, "curl_easy_init");
+        lib.find(fns_.easy_setopt, "curl_easy_setopt");
+        lib.find(fns_.easy_getinfo, "curl_easy_getinfo");
+        lib.find(fns_.easy_strerror, "curl_easy_strerror");
+        lib.find(fns_.easy_cleanup, "curl_easy_cleanup");
+        lib.find(fns_.slist_append, "curl_slist_append");
+        lib.find(fns_.slist_free_all, "curl_slist_free_all");
+        lib.find(fns_.multi_init, "curl_multi_init");
+        lib.find(fns_.multi_add_handle, "curl_multi_add_handle");
+        lib.find(fns_.multi_remove_handle, "curl_multi_remove_handle");
+        lib.find(fns_.multi_perform, "curl_multi_perform");
+        lib.find(fns_.multi_info_read, "curl_multi_info_read");
+        lib.find(fns_.multi_cleanup, "curl_multi_cleanup");
+        error_ = lib.error();
+        if (error_.empty() && fns_.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) error_ = "curl_global_init failed";
+        state_.store(error_.empty() ? READY : FAILED, std::memory_order_release);
     }
     CurlLibrary() = default;
     std::once_flag started_;

@@ -1,16 +1,15 @@
 #include "platform/system/Audio.h"
+#include "platform/runtime/SharedLibrary.h"
 #include "platform/runtime/TracedError.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 namespace platform {
 
@@ -23,7 +22,7 @@ Audio* liveAudio = nullptr;  // the mixer is process-wide: one service at a time
 #endif
 
 // The mixer library's functions. It is opened when the first audio service starts rather than
-// linked: it brings some thirty codec and sound-server libraries that the program's start, and
+// linked: it brings some fourteen codec and sound-server libraries that the program's start, and
 // every symbol look-up of the libraries loaded after it, would otherwise pay for.
 struct Mixer {
     decltype(&Mix_Init) Init;
@@ -50,32 +49,26 @@ const Mixer* mixer = nullptr;
 // Opens the mixer library once; false (with the reason) when it or one of its functions is missing.
 bool loadMixer(std::string* error) {
     static const std::string failure = [] {
-        void* lib = dlopen(ORV_MIXER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return std::string(dlerror());
+        SharedLibrary lib(ORV_MIXER_LIBRARY);
         static Mixer m;
-        std::string missing;
-        auto find = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            if (!fn && missing.empty()) missing = std::string(ORV_MIXER_LIBRARY) + " has no " + name;
-        };
-        find(m.Init, "Mix_Init");
-        find(m.Quit, "Mix_Quit");
-        find(m.OpenAudio, "Mix_OpenAudio");
-        find(m.CloseAudio, "Mix_CloseAudio");
-        find(m.QuerySpec, "Mix_QuerySpec");
-        find(m.AllocateChannels, "Mix_AllocateChannels");
-        find(m.ChannelFinished, "Mix_ChannelFinished");
-        find(m.LoadWAV_RW, "Mix_LoadWAV_RW");
-        find(m.FreeChunk, "Mix_FreeChunk");
-        find(m.PlayChannelTimed, "Mix_PlayChannelTimed");
-        find(m.HaltChannel, "Mix_HaltChannel");
-        find(m.Pause, "Mix_Pause");
-        find(m.Resume, "Mix_Resume");
-        find(m.Playing, "Mix_Playing");
-        find(m.Paused, "Mix_Paused");
-        find(m.Volume, "Mix_Volume");
-        if (missing.empty()) mixer = &m;
-        return missing;
+        lib.find(m.Init, "Mix_Init");
+        lib.find(m.Quit, "Mix_Quit");
+        lib.find(m.OpenAudio, "Mix_OpenAudio");
+        lib.find(m.CloseAudio, "Mix_CloseAudio");
+        lib.find(m.QuerySpec, "Mix_QuerySpec");
+        lib.find(m.AllocateChannels, "Mix_AllocateChannels");
+        lib.find(m.ChannelFinished, "Mix_ChannelFinished");
+        lib.find(m.LoadWAV_RW, "Mix_LoadWAV_RW");
+        lib.find(m.FreeChunk, "Mix_FreeChunk");
+        lib.find(m.PlayChannelTimed, "Mix_PlayChannelTimed");
+        lib.find(m.HaltChannel, "Mix_HaltChannel");
+        lib.find(m.Pause, "Mix_Pause");
+        lib.find(m.Resume, "Mix_Resume");
+        lib.find(m.Playing, "Mix_Playing");
+        lib.find(m.Paused, "Mix_Paused");
+        lib.find(m.Volume, "Mix_Volume");
+        if (lib.error().empty()) mixer = &m;
+        return lib.error();
     }();
     if (error) *error = failure;
     return failure.empty();
