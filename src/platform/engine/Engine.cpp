@@ -125,10 +125,9 @@ void Engine::renderFrame() {
     if (!renderer_ || !presenting_) return;
     renderer_->setTime(static_cast<float>(runtime_->nowMs() / 1000.0));
     display_->renderFrame();
-    // The start-up benchmark waits for this line to time the first presented frame.
-    static bool reported = false;
-    if (!reported) {
-        reported = true;
+    if (!presentedOnce_) {
+        presentedOnce_ = true;
+        // The start-up benchmark waits for this line to time the first presented frame.
         if (std::getenv("ORV_REPORT_FIRST_FRAME")) {
             std::fputs("first frame presented\n", stderr);
             std::fflush(stderr);

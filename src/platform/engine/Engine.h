@@ -73,6 +73,7 @@ private:
     EngineOptions options_;
     bool minimized_ = false;  // the window is minimised: the application is suspended
     bool presenting_ = true;
+    bool presentedOnce_ = false;  // the first frame was drawn
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Display> display_;

@@ -174,6 +174,18 @@ TEST_F(EngineTest, TheAudioDeviceOpensAfterTheFirstFrameOrAtTheFirstLoad) {
     EXPECT_EQ(engine.audio().play(1, blip), 1);
 }
 
+// The first frame draws from a small atlas page; every engine's renderer gets its full-size page
+// once that frame is out, the second engine of a process as well as the first.
+TEST_F(EngineTest, EachEnginesRendererGetsItsFullAtlasPageAfterItsFirstFrame) {
+    for (int i = 0; i < 2; ++i) {
+        platform::Engine engine(headlessOptions(root));
+        const std::size_t before = engine.memory().textureMemory();
+        EXPECT_LT(before, 4u << 20) << "engine " << i << ": a small first page";
+        engine.runtime().advanceFrames(1);
+        EXPECT_GE(engine.memory().textureMemory(), before + (4u << 20)) << "engine " << i << ": the full page";
+    }
+}
+
 TEST_F(EngineTest, LogicOnlyEngineHasNoRenderer) {
     auto o = headlessOptions(root);
     o.graphics = false;
